@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+#include "cli/Commands.h"
+
+namespace tharn::cli {
+
+// Not built yet.
+int SceneExport(const std::vector<std::string>&) { throw UsageError{"this command is not available yet"}; }
+
+}  // namespace tharn::cli

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "common/Console.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/CheckedError.h"
+
+namespace tharn {
+
+namespace {
+[[noreturn]] void ThrowOutputError() { throw CheckedError("standard output", SystemReason(errno)); }
+}  // namespace
+
+void WriteLine(std::string_view line) {
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) ThrowOutputError();
+    if (std::fputc('\n', stdout) == EOF) ThrowOutputError();
+}
+
+void FlushOutput() {
+    if (std::fflush(stdout) != 0) ThrowOutputError();
+}
+
+}  // namespace tharn

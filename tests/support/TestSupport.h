@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tharn::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh directory under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// What a finished program left behind. exit_status is the program's status,
+// or 128 + the signal's number when a signal ended it.
+struct RunResult {
+    int exit_status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The path of a built program (build/bin/NAME).
+std::string ProgramPath(const std::string& name);
+
+// Runs a built program by name with the arguments, in the working directory,
+// with standard input empty (or stdin_data), and collects both outputs.
+RunResult RunProgram(const std::string& name, const std::vector<std::string>& arguments,
+                     const std::filesystem::path& working_directory, std::string_view stdin_data = {});
+
+Bytes ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const Bytes& bytes);
+void WriteFileText(const std::filesystem::path& path, std::string_view text);
+Bytes ToBytes(std::string_view text);
+
+// Every entry below root, as sorted relative paths (directories end in "/").
+std::vector<std::string> ListTree(const std::filesystem::path& root);
+
+// Reads a BMP file through Qt's decoder, independent of the project's writer.
+struct DecodedBmp {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    bool indexed = false;
+    std::vector<std::uint32_t> color_table;  // 0xAARRGGBB, indexed images only
+    std::vector<std::uint8_t> indices;       // indexed images: width * height, top row first
+    std::vector<std::uint32_t> rgb;          // every image: 0xRRGGBB per pixel, top row first
+};
+DecodedBmp DecodeBmpWithQt(const std::filesystem::path& path);
+
+}  // namespace tharn::test
