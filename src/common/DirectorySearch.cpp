@@ -43,7 +43,8 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 
 }  // namespace
 
-bool WildcardMatches(std::string_view pattern, std::string_view name) {
+namespace {
+bool PlainWildcardMatches(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0;
     std::size_t star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
@@ -62,6 +63,17 @@ bool WildcardMatches(std::string_view pattern, std::string_view name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
+}
+}  // namespace
+
+bool WildcardMatches(std::string_view pattern, std::string_view name) {
+    if (PlainWildcardMatches(pattern, name)) return true;
+    // As on the original platform, a trailing ".*" also matches a name
+    // without an extension, so "*.*" matches every name.
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos)
+        return PlainWildcardMatches(pattern.substr(0, pattern.size() - 2), name);
+    return false;
 }
 
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {

@@ -15,6 +15,8 @@ struct MatchCase {
     bool matches;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.pattern << " ~ " << c.name; }
+
 class WildcardTest : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(WildcardTest, MatchesAsTheOriginalPlatform) {
@@ -28,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WildcardTest,
                                            MatchCase{"x?.cod", "x1.cod", true}, MatchCase{"x?.cod", "x12.cod", false},
                                            MatchCase{"?", "", false}, MatchCase{"*", "", true},
                                            MatchCase{"a*b*c", "aXXbYYc", true}, MatchCase{"a*b*c", "aXXbYY", false},
-                                           MatchCase{"*.tt", "room.ttx", false}, MatchCase{"[a]", "[A]", true}));
+                                           MatchCase{"*.tt", "room.ttx", false}, MatchCase{"room.*", "ROOM", true}, MatchCase{"[a]", "[A]", true}));
 
 TEST(NameOrderTest, FoldsCaseThenBreaksTiesByBytes) {
     EXPECT_TRUE(NameOrderLess("apple", "Banana"));
