@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scene/DEFTypes.h"
+
+namespace tharn {
+
+// Empties lines, then appends the scene definition text of def, one entry a
+// line, without line ends.
+void ExportDEF(const TDEF& def, std::vector<std::string>& lines);
+
+}  // namespace tharn
