@@ -28,7 +28,9 @@ std::string FlattenedFileName(std::string_view file_name) {
 }  // namespace
 
 std::string BaseNameOf(std::string_view archive_name) {
-    return std::string(archive_name.substr(0, archive_name.find('.')));
+    // A name without a dot has no base name at all.
+    std::size_t dot = archive_name.find('.');
+    return dot == std::string_view::npos ? std::string() : std::string(archive_name.substr(0, dot));
 }
 
 std::optional<std::string> OutputPathFor(std::string_view archive_name, std::string_view file_name) {

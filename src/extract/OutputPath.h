@@ -8,7 +8,8 @@
 namespace tharn {
 
 // The directory an archive's files go to: the archive name up to, not
-// including, its first "." ("ABC.HAG" gives "ABC"; "HAG" and ".HAG" give "").
+// including, its first "." ("ABC.HAG" gives "ABC"). A name without a dot
+// ("HAG") or with nothing before it (".HAG") has an empty base name.
 std::string BaseNameOf(std::string_view archive_name);
 
 // Where an entry's file is written, relative to the current directory: the
