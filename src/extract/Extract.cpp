@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "extract/Extract.h"
 
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -36,7 +37,7 @@ void NamingArchiveAsFormed(const std::string& formed_path, const std::string& op
     try {
         step();
     } catch (const CheckedError& error) {
-        if (error.File() != opened_path || opened_path == formed_path) throw;
+        if (error.File() != opened_path) throw;
         throw CheckedError(formed_path, error.Reason());
     }
 }

@@ -177,6 +177,27 @@ TEST(HashFileTest, CutOrNegativeCountsAreCheckedFailures) {
     }
 }
 
+TEST(HashFileTest, EveryCutAndEveryFlippedByteIsAnAnswerOrACheckedFailure) {
+    const Bytes good = Join({Count(2), EntryRecord("A.TT", 1, 1, 0, 5, 0), EntryRecord("B", 0, 0, 0, 0, 0),
+                             IndexRecord("ABC.DAT", 1), IndexRecord("DEF.DAT", 0)});
+    std::vector<Bytes> variants;
+    for (std::size_t length = 0; length <= good.size(); ++length) variants.emplace_back(good.begin(), good.begin() + static_cast<long>(length));
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        variants.push_back(good);
+        variants.back()[at] ^= 0x80;
+    }
+    testing::internal::CaptureStdout();
+    for (const Bytes& bytes : variants) {
+        HashFile hash;
+        hash.file = std::make_unique<MemoryInput>("t.has", bytes);
+        try {
+            ReadHashFile(hash);
+        } catch (const CheckedError&) {
+        }
+    }
+    testing::internal::GetCapturedStdout();
+}
+
 TEST(HashFileTest, ReadsEntriesOneAfterAnother) {
     MemoryInput input("t.has", Join({EntryRecord("ONE", 1, 1, 10, 20, 30), EntryRecord("TWO", 2, 0, 40, 50, 60),
                                      Bytes(46, 0)}));
