@@ -12,6 +12,7 @@ const std::string& WorkDirectory() {
     static const std::string directory = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tharn-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
         return pattern;
     }();
     return directory;
