@@ -14,8 +14,8 @@ namespace tharn {
 
 // The SS sprite file: an 8-byte file header ("SS4M" and a value nobody
 // reads), then tagged blocks up to the end of the file. Every number is
-// little-endian and 32-bit signed; sums and differences of them are taken
-// as 32-bit numbers (wrapping), as the files were written for.
+// little-endian and 32-bit signed, and sums, differences and products of
+// them are 32-bit results (wrapping, computed without overflow in C++).
 
 // Packed data or pixels of one frame; a new one is filled with zero bytes.
 using TBuffer = std::vector<std::uint8_t>;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -60,7 +61,8 @@ inline Bytes LiteralPackets(const Bytes& pixels) {
 inline Bytes PatternPixels(std::int32_t width, std::int32_t height, int seed) {
     Bytes pixels;
     for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x) pixels.push_back(static_cast<std::uint8_t>(x * 7 + y * 31 + seed * 13));
+        for (std::int32_t x = 0; x < width; ++x)
+            pixels.push_back(static_cast<std::uint8_t>(x * 7 + y * 31 + seed * 13));
     return pixels;
 }
 

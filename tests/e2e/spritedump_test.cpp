@@ -64,7 +64,8 @@ TEST(SpritedumpTest, RunsAndLiteralsFillTheFrameAndTheRestStaysZero) {
     test::WriteFileBytes(dir / "runs.ss", SSFile().Palette(kPalette).Sprites(frames).bytes());
     auto result = test::RunProgram("spritedump", {"runs.ss"}, dir.Path());
     EXPECT_EQ(result.exit_status, 0) << result.err;
-    const std::vector<Bytes> expected = {{5, 5, 5, 1, 2, 3}, {7, 7, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 2}, {4, 8, 7, 0, 0, 0}};
+    const std::vector<Bytes> expected = {
+        {5, 5, 5, 1, 2, 3}, {7, 7, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 2}, {4, 8, 7, 0, 0, 0}};
     for (std::size_t i = 0; i < expected.size(); ++i)
         ExpectBmp(dir / ("runs#" + std::to_string(i) + ".bmp"), 3, 2, ExpectedPalette(kPalette), expected[i]);
 }
