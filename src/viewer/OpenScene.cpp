@@ -8,7 +8,7 @@
 
 namespace tharn {
 
-std::string ParseSceneFile(const std::string& file_name, TDEF& scene) {
+std::string ReadSceneFile(const std::string& file_name, TDEF& scene) {
     return ParseDEFMessage(ParseDEF(file_name, scene), file_name);
 }
 

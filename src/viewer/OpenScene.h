@@ -14,7 +14,7 @@ namespace tharn {
 // succeeded; exceptions of ParseDEF and LoadTT pass through.
 
 // ParseDEF of the scene file into scene.
-std::string ParseSceneFile(const std::string& file_name, TDEF& scene);
+std::string ReadSceneFile(const std::string& file_name, TDEF& scene);
 
 // Finds the background without regard to case and loads it with LoadTT;
 // messages name it as it was formed.
