@@ -10,6 +10,7 @@
 
 #include "viewer/qt/MainForm.h"
 #include "viewer/qt/QtText.h"
+#include "viewer/qt/ViewerFonts.h"
 
 namespace tharn {
 
@@ -18,10 +19,7 @@ TDEFShowForm::TDEFShowForm(TMainForm& main_form) : QWidget(nullptr, Qt::Window),
     setWindowTitle("DEF content");
     // Only the main window's closing ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont form_font("MS Sans Serif");
-    form_font.setStyleHint(QFont::SansSerif);
-    form_font.setPixelSize(11);
-    setFont(form_font);
+    setFont(FormFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
@@ -29,10 +27,7 @@ TDEFShowForm::TDEFShowForm(TMainForm& main_form) : QWidget(nullptr, Qt::Window),
 
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName("DEFMemo");
-    QFont memo_font("Courier New");
-    memo_font.setStyleHint(QFont::TypeWriter);
-    memo_font.setPixelSize(13);
-    memo_->setFont(memo_font);
+    memo_->setFont(MemoFont());
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

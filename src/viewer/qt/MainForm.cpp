@@ -26,6 +26,7 @@
 #include "viewer/qt/DEFContent.h"
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"
+#include "viewer/qt/ViewerFonts.h"
 
 namespace tharn {
 
@@ -54,10 +55,7 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
       picture_(state.CurrentDEF, state.Background) {
     setObjectName("MainForm");
     setWindowTitle(kCaption);
-    QFont form_font("MS Sans Serif");
-    form_font.setStyleHint(QFont::SansSerif);
-    form_font.setPixelSize(11);
-    setFont(form_font);
+    setFont(FormFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
@@ -299,20 +297,28 @@ void TMainForm::OpenDEF() {
 }
 
 // The file is written beside its target and moved over it only once it is
-// complete, so a failed write never leaves a cut-off scene file behind.
+// complete, so a failed write never leaves a cut-off scene file behind. The
+// writes are unbuffered and checked one by one: a failure that only showed
+// at the final flush would not stop QSaveFile from committing.
 void TMainForm::ExportDEFFile() {
     if (!dialogs_.RunFileDialog(this, kDEFSaveDialog, def_save_name_)) return;
     const QString file_name = def_save_name_;
     QSaveFile file(file_name);
-    if (!file.open(QIODevice::WriteOnly)) return ShowError(FillIn(kCouldNotWriteText, file_name.toStdString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return ShowError(FillIn(kCouldNotWriteText, file_name.toStdString()));
     ExportDEF(state_.CurrentDEF, state_.DEFText);
     QByteArray text;
     for (const std::string& line : state_.DEFText) {
         text.append(line.data(), static_cast<qsizetype>(line.size()));
         text.append("\r\n", 2);
     }
-    if (file.write(text) != text.size() || !file.commit())
-        throw CheckedError(file_name.toStdString(), file.errorString().toStdString());
+    auto fail = [&] { throw CheckedError(file_name.toStdString(), file.errorString().toStdString()); };
+    for (qsizetype done = 0; done < text.size();) {
+        const qint64 written = file.write(text.constData() + done, text.size() - done);
+        if (written <= 0) fail();
+        done += static_cast<qsizetype>(written);
+    }
+    if (!file.commit()) fail();
 }
 
 }  // namespace tharn
