@@ -63,10 +63,23 @@ public:
     static constexpr std::uint32_t ToPixel(TColorRGB color) { return 0xFF000000u | (color & 0xFFFFFFu); }
 
 private:
+    // A line's walk along its longer axis from step first to step last.
+    struct LineWalk {
+        std::int64_t steps, rise;           // lengths along the longer and the shorter axis
+        std::int64_t first, last;           // the steps inside the raster's longer extent
+        std::int64_t minor, remainder;      // shorter coordinate at step first, and its rounding rest
+        int minor_direction;
+        std::int64_t minor_size;            // the raster's extent along the shorter axis
+        std::int64_t index;                 // pixel index at step first (used only while inside)
+        std::int64_t major_stride, minor_stride;
+    };
+    template <bool kClipMinor>
+    void Walk(LineWalk line);
+
     std::size_t Columns() const { return static_cast<std::size_t>(width_); }
     bool Inside(std::int64_t x, std::int64_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     void HorizontalRun(std::int64_t y, std::int64_t from, std::int64_t to);
-    void VerticalRun(std::int64_t x, std::int64_t from, std::int64_t to);
+    void VerticalRuns(std::int64_t first, std::int64_t second, std::int64_t from, std::int64_t to);
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
