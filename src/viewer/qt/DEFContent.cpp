@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStringList>
@@ -28,6 +29,8 @@ TDEFShowForm::TDEFShowForm(TMainForm& main_form) : QWidget(nullptr, Qt::Window),
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName("DEFMemo");
     memo_->setFont(MemoFont());
+    // Tab stops every eight characters, as a text box of the original platform has them.
+    memo_->setTabStopDistance(8 * QFontMetricsF(memo_->font()).horizontalAdvance(' '));
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -187,6 +187,8 @@ void TMainForm::Guarded(Body&& body) {
         dialogs_.ShowError(this, "Out of memory.");
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, FromUtf8(error.what()));
+    } catch (...) {
+        dialogs_.ShowError(this, "Unknown error.");
     }
 }
 
