@@ -11,7 +11,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "common/TrueColorBMP.h"
 #include "render/RasterPoints.h"
 #include "scene/DEFExport.h"
 #include "viewer/MinimizeName.h"
@@ -521,7 +520,9 @@ void TMainFormTest::exportDEFFailingHalfwayKeepsTheOldFile() {
     std::signal(SIGXFSZ, old_handler);
 
     QCOMPARE(windows.Dialogs().errors.size(), 1);
-    QVERIFY2(windows.Dialogs().errors[0].startsWith(folder.PathOf("scene.def") + ": "),
+    // "FILE: REASON", the reason in the system's words ("File too large").
+    QVERIFY2(windows.Dialogs().errors[0].startsWith(folder.PathOf("scene.def") + ": ") &&
+                 windows.Dialogs().errors[0].size() > folder.PathOf("scene.def").size() + 2,
              qPrintable(windows.Dialogs().errors[0]));
     QCOMPARE(ReadFileBytes(folder.Path() / "scene.def"), ToBytes(old_text));
     QCOMPARE(ListTree(folder.Path()), std::vector<std::string>{"scene.def"});
