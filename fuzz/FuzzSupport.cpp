@@ -9,11 +9,20 @@
 namespace tharn::fuzz {
 
 const std::string& WorkDirectory() {
-    static const std::string directory = [] {
+    static std::string directory = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tharn-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
         return pattern;
     }();
+    static const bool cleanup_registered = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(directory, ignored);
+        });
+        return true;
+    }();
+    (void)cleanup_registered;
     return directory;
 }
 

@@ -8,6 +8,8 @@
 namespace tharn::fuzz {
 
 // A private directory of this fuzzing process, made once, kept for the run.
+// Making it also sends standard output to /dev/null, so that the programs'
+// console lines do not flood the fuzzer's log.
 const std::string& WorkDirectory();
 
 // Writes the input to a file of the given name in WorkDirectory() and

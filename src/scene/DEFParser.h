@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "common/Input.h"
+#include "scene/DEFScanner.h"
 #include "scene/DEFTypes.h"
 
 namespace tharn {
@@ -14,14 +16,28 @@ namespace tharn {
 inline constexpr std::int32_t DEF_E_OPEN = static_cast<std::int32_t>(0x80010001u);
 inline constexpr std::int32_t DEF_E_PARSE = static_cast<std::int32_t>(0x80010002u);
 
-// Where the scanner's and the parser's diagnostic lines go, one call a line
-// without its line end. Console programs print them; the viewer passes none.
-using DiagnosticSink = std::function<void(std::string_view line)>;
+// Thrown by the raising conversion of a numeral that is a lone "-" or lies
+// outside the 32-bit range; what() is "'TEXT' is not a valid integer value".
+class DEFConversionError : public std::runtime_error {
+public:
+    explicit DEFConversionError(std::string_view numeral);
+};
 
 // Reads the scene definition file into def, in place. Returns 0, DEF_E_OPEN
 // (def untouched) or DEF_E_PARSE. A numeral that the raising conversion
-// cannot convert, and a failed file operation, throw instead of returning
-// (std::runtime_error / CheckedError); def is then left partly filled.
+// cannot convert (DEFConversionError), and a failed file operation
+// (CheckedError), throw instead of returning; def is then left partly filled
+// and the file is closed. Diagnostic lines go to sink; none drops them.
 std::int32_t ParseDEF(const std::string& file_name, TDEF& def, const DiagnosticSink& sink = {});
+
+// The same parse over an input that the caller opened and closes: 0 or
+// DEF_E_PARSE, with the same exceptions.
+std::int32_t ParseDEF(Input& input, TDEF& def, const DiagnosticSink& sink = {});
+
+// The two numeral conversions: both accept an optional "-" and decimal digits
+// whose value lies in the 32-bit range. The raising one throws
+// DEFConversionError, the other returns false, for anything else.
+std::int32_t ConvertNumeral(std::string_view numeral);
+bool TryConvertNumeral(std::string_view numeral, std::int32_t& value);
 
 }  // namespace tharn

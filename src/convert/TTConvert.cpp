@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "convert/TTConvert.h"
+
+#include "common/Console.h"
+#include "convert/SaveBMP2.h"
+
+namespace tharn {
+
+namespace {
+constexpr const char* kInvalidTTFile = " is not a valid TT file.";
+}  // namespace
+
+const char* TTConverter::InvalidFileMessage() const { return kInvalidTTFile; }
+
+void ConvertTT(Input& input, TTTHeader& header, const std::string& path) {
+    WriteLine("Converting " + path + " (" + std::to_string(header.Width) + "x" + std::to_string(header.Height) +
+              ") ...");
+    ScalePalette(header.Palette);
+    std::string output_name = StripExtension(path) + ".bmp";
+    std::vector<std::uint8_t> image = AssembleTiles(input, header);
+    SaveBMP(output_name, header.Width, header.Height, header.Palette, image.data());
+}
+
+}  // namespace tharn

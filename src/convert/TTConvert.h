@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "common/Input.h"
+#include "convert/ConverterFrame.h"
+#include "convert/TTFormat.h"
+
+namespace tharn {
+
+// Converts the opened TT file whose header has just passed CheckTTHeader:
+// writes the "Converting" line, scales the header's palette (once per header
+// read), assembles the tiles and only then writes StripExtension(path) +
+// ".bmp". Checked failures throw CheckedError.
+void ConvertTT(Input& input, TTTHeader& header, const std::string& path);
+
+// What tiledump plugs into the converter frame.
+class TTConverter final : public Converter {
+public:
+    bool CheckHeader(Input& input) override { return CheckTTHeader(input, header_); }
+    const char* InvalidFileMessage() const override;
+    void Convert(Input& input, const std::string& path) override { ConvertTT(input, header_, path); }
+
+private:
+    TTTHeader header_;
+};
+
+}  // namespace tharn

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#include "scene/DEFExport.h"
+
+#include <cstddef>
+
+namespace tharn {
+
+namespace {
+
+// A rail block has at least this many lines between "rails {" and "}".
+constexpr std::size_t kMinimumRailLines = 8;
+constexpr std::size_t kPointsPerRailLine = 4;
+
+std::string Number(std::int32_t value) { return std::to_string(value); }
+
+// Texts go between the quotes as they are: the format has no escapes.
+std::string QuotedText(const std::string& text) { return "\"" + text + "\""; }
+
+void AppendRails(const TRails& rails, std::vector<std::string>& lines) {
+    lines.emplace_back("rails {");
+    std::size_t point_lines = 0;
+    std::string line = "\t";
+    for (std::size_t index = 0; index < rails.size(); ++index) {
+        line += "(" + Number(rails[index].x) + ", " + Number(rails[index].y) + ") ";
+        if ((index + 1) % kPointsPerRailLine == 0 || index + 1 == rails.size()) {
+            lines.push_back(line);
+            ++point_lines;
+            line = "\t";
+        }
+    }
+    for (; point_lines < kMinimumRailLines; ++point_lines) lines.emplace_back("\t");
+    lines.emplace_back("}");
+    lines.emplace_back();
+}
+
+std::string DepthsLine(const TDepths& depths) {
+    std::string line = "depths (";
+    for (std::size_t index = 0; index < depths.size(); ++index) {
+        if (index > 0) line += ", ";
+        line += Number(depths[index]);
+    }
+    return line + ")";
+}
+
+// The sprite is written only when it is set; name, verb and prep always.
+std::string HotspotFirstLine(const THotspot& hotspot) {
+    std::string line = "\t{ " + Number(hotspot.x1) + ", " + Number(hotspot.y1) + ", " + Number(hotspot.x2) + ", " +
+                       Number(hotspot.y2) + ",";
+    if (!hotspot.sprite.empty()) line += " sprite: " + QuotedText(hotspot.sprite) + ",";
+    line += " name: " + QuotedText(hotspot.name) + ", verb: " + QuotedText(hotspot.verb) +
+            ", prep: " + QuotedText(hotspot.prep) + ",";
+    return line;
+}
+
+// The feet are written only when feet_x is set, so a lone feet_y is lost;
+// syntax, facing and cursor always.
+std::string HotspotSecondLine(const THotspot& hotspot) {
+    std::string line;
+    if (hotspot.feet_x != -1)
+        line = "\t  feet_x: " + Number(hotspot.feet_x) + ", feet_y: " + Number(hotspot.feet_y) + ",";
+    line += " syntax: " + Number(hotspot.syntax) + ", facing: " + Number(hotspot.facing) +
+            ", cursor: " + Number(hotspot.cursor) + " }";
+    return line;
+}
+
+}  // namespace
+
+void ExportDEF(const TDEF& def, std::vector<std::string>& lines) {
+    lines.clear();
+    lines.emplace_back("scenefile v5_00");
+    lines.emplace_back();
+    lines.push_back("scene: " + def.scene);
+    lines.emplace_back();
+    lines.push_back("artbase: " + QuotedText(def.artbase));
+    lines.emplace_back();
+    lines.push_back("frontscale: " + Number(def.frontscale) + "  backscale: " + Number(def.backscale));
+    lines.push_back("fronty: " + Number(def.fronty) + "  backy: " + Number(def.backy));
+    lines.emplace_back();
+    if (!def.rails.empty()) AppendRails(def.rails, lines);
+    lines.push_back(DepthsLine(def.depths));
+    lines.emplace_back();
+    if (def.hotspots.empty()) return;
+    lines.emplace_back("hotspots {");
+    for (const THotspot& hotspot : def.hotspots) {
+        lines.push_back(HotspotFirstLine(hotspot));
+        lines.push_back(HotspotSecondLine(hotspot));
+    }
+    lines.emplace_back("}");
+}
+
+}  // namespace tharn

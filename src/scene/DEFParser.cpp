@@ -1,0 +1,302 @@
+// SPDX-License-Identifier: MIT
+#include "scene/DEFParser.h"
+
+#include <charconv>
+#include <memory>
+#include <optional>
+
+#include "common/FileInput.h"
+
+namespace tharn {
+
+namespace {
+
+// The parser's diagnostic lines. Those with a token in them are put together
+// by the helpers below from the two pieces around the token.
+constexpr std::string_view kEmptyInput = "Empty input.";
+constexpr std::string_view kPrematureEnd = "Premature end of input, 'v5_00' expected.";
+constexpr std::string_view kColonExpected = "':' expected.";
+constexpr std::string_view kIdentifierOrNumeralExpected = "Identifier or numeral expected.";
+constexpr std::string_view kLiteralStringExpected = "Literal string expected.";
+constexpr std::string_view kNumeralExpected = "Numeral expected.";
+constexpr std::string_view kRailsRedefined = "'rails' redefined.";
+constexpr std::string_view kOpenBraceExpected = "'{' expected.";
+constexpr std::string_view kOpenParenOrCloseBraceExpected = "'(' or '}' expected.";
+constexpr std::string_view kCommaExpected = "',' expected.";
+constexpr std::string_view kCloseParenExpected = "')' expected.";
+constexpr std::string_view kOpenParenExpected = "'(' expected.";
+constexpr std::string_view kNumeralOrCloseParenExpected = "Numeral or ')' expected.";
+constexpr std::string_view kCommaOrCloseParenExpected = "',' or ')' expected.";
+constexpr std::string_view kNumeralOrCloseBraceExpected = "Numeral or '}' expected.";
+constexpr std::string_view kCommaOrCloseBraceExpected = "',' or '}' expected.";
+
+std::string Quoted(std::string_view before, std::string_view token, std::string_view after) {
+    std::string line;
+    line.reserve(before.size() + token.size() + after.size());
+    line.append(before).append(token).append(after);
+    return line;
+}
+
+// "'KEY' redefined." for a keyword or a hotspot key.
+std::string Redefined(std::string_view key) { return Quoted("'", key, "' redefined."); }
+
+// One run of the parse over an open input; the scanner state lives here.
+class SceneParse {
+public:
+    SceneParse(Input& input, TDEF& def, const DiagnosticSink& sink) : scanner_(input, sink), def_(def) {}
+
+    std::int32_t Run();
+
+private:
+    bool ReadHeader();
+    std::optional<bool> ReadEntry(const std::string& keyword);
+
+    bool ReadScene();
+    bool ReadArtbase();
+    bool ReadInteger(std::string_view keyword, std::int32_t& field);
+    bool ReadRails();
+    bool ReadRailPoint();
+    bool ReadDepths();
+    bool ReadHotspots();
+    bool ReadHotspot();
+    bool ReadHotspotKeys(THotspot& hotspot);
+    std::optional<bool> ReadHotspotKey(THotspot& hotspot);
+    bool ReadTextKey(std::string_view key, std::string& field);
+    bool ReadIntegerKey(std::string_view key, std::int32_t& field);
+
+    // Reads one token; true only when it is of the given kind.
+    bool Expect(TTokenKind kind) { return scanner_.ScanToken() && scanner_.Kind() == kind; }
+    // Reads one numeral and converts it with the raising conversion.
+    bool ExpectValue(std::int32_t& value);
+    bool Fail(std::string_view line) {
+        scanner_.WriteDiagnostic(line);
+        return false;
+    }
+
+    DEFScanner scanner_;
+    TDEF& def_;
+};
+
+std::int32_t SceneParse::Run() {
+    if (!ReadHeader()) return DEF_E_PARSE;
+    MakeEmpty(def_);
+    for (;;) {
+        // The end of the input, and an illegal byte, end the entries.
+        if (!scanner_.ScanToken()) return 0;
+        if (scanner_.Kind() != tkIdentifier) continue;  // stray tokens are skipped
+        std::optional<bool> read = ReadEntry(scanner_.Text());
+        if (!read) scanner_.WriteDiagnostic(Quoted("Unknown identifier '", scanner_.Text(), "'."));
+        if (!read || !*read) return DEF_E_PARSE;
+    }
+}
+
+// The two header words are compared by their text alone; their kind is not
+// tested. The model is untouched until both are accepted.
+bool SceneParse::ReadHeader() {
+    if (!scanner_.ScanToken()) {
+        if (scanner_.Kind() == tkEndOfInput) scanner_.WriteDiagnostic(kEmptyInput);
+        return false;
+    }
+    if (scanner_.Text() != "scenefile")
+        return Fail(Quoted("'scenefile' expected, '", scanner_.Text(), "' found."));
+    if (!scanner_.ScanToken()) {
+        if (scanner_.Kind() == tkEndOfInput) scanner_.WriteDiagnostic(kPrematureEnd);
+        return false;
+    }
+    if (scanner_.Text() != "v5_00") return Fail(Quoted("'v5_00' expected, '", scanner_.Text(), "' found."));
+    return true;
+}
+
+// Runs the entry rule of keyword and tells whether it succeeded; nothing
+// when the word is no keyword.
+std::optional<bool> SceneParse::ReadEntry(const std::string& keyword) {
+    if (keyword == "scene") return ReadScene();
+    if (keyword == "artbase") return ReadArtbase();
+    if (keyword == "frontscale") return ReadInteger("frontscale", def_.frontscale);
+    if (keyword == "backscale") return ReadInteger("backscale", def_.backscale);
+    if (keyword == "fronty") return ReadInteger("fronty", def_.fronty);
+    if (keyword == "backy") return ReadInteger("backy", def_.backy);
+    if (keyword == "rails") return ReadRails();
+    if (keyword == "depths") return ReadDepths();
+    if (keyword == "hotspots") return ReadHotspots();
+    return std::nullopt;
+}
+
+bool SceneParse::ReadScene() {
+    if (IsDefined(def_.scene)) return Fail(Redefined("scene"));
+    if (!Expect(tkColon)) return Fail(kColonExpected);
+    if (!scanner_.ScanToken() || (scanner_.Kind() != tkIdentifier && scanner_.Kind() != tkNumeral))
+        return Fail(kIdentifierOrNumeralExpected);
+    def_.scene = scanner_.Text();
+    return true;
+}
+
+bool SceneParse::ReadArtbase() {
+    if (IsDefined(def_.artbase)) return Fail(Redefined("artbase"));
+    if (!Expect(tkColon)) return Fail(kColonExpected);
+    if (!Expect(tkString)) return Fail(kLiteralStringExpected);
+    def_.artbase = scanner_.Text();
+    return true;
+}
+
+// frontscale, backscale, fronty and backy: ":" and a numeral.
+bool SceneParse::ReadInteger(std::string_view keyword, std::int32_t& field) {
+    if (IsDefined(field)) return Fail(Redefined(keyword));
+    if (!Expect(tkColon)) return Fail(kColonExpected);
+    return ExpectValue(field);
+}
+
+bool SceneParse::ExpectValue(std::int32_t& value) {
+    if (!Expect(tkNumeral)) return Fail(kNumeralExpected);
+    value = ConvertNumeral(scanner_.Text());
+    return true;
+}
+
+bool SceneParse::ReadRails() {
+    if (IsDefined(def_.rails)) return Fail(kRailsRedefined);
+    if (!Expect(tkOpenBrace)) return Fail(kOpenBraceExpected);
+    for (;;) {
+        if (!scanner_.ScanToken()) return Fail(kOpenParenOrCloseBraceExpected);
+        if (scanner_.Kind() == tkCloseBrace) return true;
+        // This line has no full stop.
+        if (scanner_.Kind() != tkOpenParen) return Fail(Quoted("Unexpected '", scanner_.Text(), "'"));
+        if (!ReadRailPoint()) return false;
+    }
+}
+
+// "(" already read: x "," y ")". Each value is converted as soon as it is read.
+bool SceneParse::ReadRailPoint() {
+    TRailPoint point;
+    if (!ExpectValue(point.x)) return false;
+    if (!Expect(tkComma)) return Fail(kCommaExpected);
+    if (!ExpectValue(point.y)) return false;
+    if (!Expect(tkCloseParen)) return Fail(kCloseParenExpected);
+    def_.rails.push_back(point);
+    return true;
+}
+
+// Each value is appended as soon as it is read, before its separator.
+bool SceneParse::ReadDepths() {
+    if (!Expect(tkOpenParen)) return Fail(kOpenParenExpected);
+    for (;;) {
+        if (!scanner_.ScanToken()) return Fail(kNumeralOrCloseParenExpected);
+        if (scanner_.Kind() == tkCloseParen) return true;
+        if (scanner_.Kind() != tkNumeral) return Fail(kNumeralOrCloseParenExpected);
+        def_.depths.push_back(ConvertNumeral(scanner_.Text()));
+        if (!scanner_.ScanToken()) return Fail(kCommaOrCloseParenExpected);
+        if (scanner_.Kind() == tkCloseParen) return true;
+        if (scanner_.Kind() != tkComma) return Fail(kCommaOrCloseParenExpected);
+    }
+}
+
+bool SceneParse::ReadHotspots() {
+    if (!Expect(tkOpenBrace)) return Fail(kOpenBraceExpected);
+    for (;;) {
+        if (!scanner_.ScanToken()) return Fail(kNumeralOrCloseBraceExpected);
+        if (scanner_.Kind() == tkCloseBrace) return true;
+        if (scanner_.Kind() != tkOpenBrace) return Fail(kNumeralOrCloseBraceExpected);
+        if (!ReadHotspot()) return false;  // the hotspot wrote its own line, if any
+    }
+}
+
+// "{" already read: four edges, then "}" or "," and the key list. A hotspot
+// that fails is not appended.
+bool SceneParse::ReadHotspot() {
+    THotspot hotspot = NewHotspot();
+    std::int32_t* edges[] = {&hotspot.x1, &hotspot.y1, &hotspot.x2, &hotspot.y2};
+    for (std::int32_t* edge : edges) {
+        if (!ExpectValue(*edge)) return false;
+        if (edge != edges[3] && !Expect(tkComma)) return Fail(kCommaExpected);
+    }
+    if (!scanner_.ScanToken()) return Fail(kCommaOrCloseBraceExpected);
+    if (scanner_.Kind() == tkComma) {
+        if (!ReadHotspotKeys(hotspot)) return false;
+    } else if (scanner_.Kind() != tkCloseBrace) {
+        return Fail(kCommaOrCloseBraceExpected);
+    }
+    def_.hotspots.push_back(std::move(hotspot));
+    return true;
+}
+
+// The key list after the edges' ",". It ends at the hotspot's "}" or where the
+// scanner fails; tokens that are not identifiers (extra commas, even a
+// closing brace straight after a comma) are skipped.
+bool SceneParse::ReadHotspotKeys(THotspot& hotspot) {
+    for (;;) {
+        if (!scanner_.ScanToken()) return true;
+        if (scanner_.Kind() != tkIdentifier) continue;
+        std::optional<bool> read = ReadHotspotKey(hotspot);
+        if (!read) return Fail(Quoted("Unexpected identifier '", scanner_.Text(), "'."));
+        if (!*read) return false;
+        if (!scanner_.ScanToken()) return Fail(kCommaOrCloseBraceExpected);
+        if (scanner_.Kind() == tkCloseBrace) return true;
+        if (scanner_.Kind() != tkComma) return Fail(kCommaOrCloseBraceExpected);
+    }
+}
+
+// Reads the key that the current identifier names and tells whether it
+// succeeded; nothing when the identifier is no key.
+std::optional<bool> SceneParse::ReadHotspotKey(THotspot& hotspot) {
+    const std::string& key = scanner_.Text();
+    if (key == "name") return ReadTextKey("name", hotspot.name);
+    if (key == "sprite") return ReadTextKey("sprite", hotspot.sprite);
+    if (key == "verb") return ReadTextKey("verb", hotspot.verb);
+    if (key == "prep") return ReadTextKey("prep", hotspot.prep);
+    if (key == "feet_x") return ReadIntegerKey("feet_x", hotspot.feet_x);
+    if (key == "feet_y") return ReadIntegerKey("feet_y", hotspot.feet_y);
+    if (key == "syntax") return ReadIntegerKey("syntax", hotspot.syntax);
+    if (key == "facing") return ReadIntegerKey("facing", hotspot.facing);
+    if (key == "cursor") return ReadIntegerKey("cursor", hotspot.cursor);
+    return std::nullopt;
+}
+
+bool SceneParse::ReadTextKey(std::string_view key, std::string& field) {
+    if (IsDefined(field)) return Fail(Redefined(key));
+    if (!Expect(tkColon)) return Fail(kColonExpected);
+    if (!Expect(tkString)) return Fail(kLiteralStringExpected);
+    field = scanner_.Text();
+    return true;
+}
+
+// A value the non-raising conversion refuses fails the hotspot without a line.
+bool SceneParse::ReadIntegerKey(std::string_view key, std::int32_t& field) {
+    if (IsDefined(field)) return Fail(Redefined(key));
+    if (!Expect(tkColon)) return Fail(kColonExpected);
+    if (!Expect(tkNumeral)) return Fail(kNumeralExpected);
+    return TryConvertNumeral(scanner_.Text(), field);
+}
+
+}  // namespace
+
+DEFConversionError::DEFConversionError(std::string_view numeral)
+    : std::runtime_error(Quoted("'", numeral, "' is not a valid integer value")) {}
+
+bool TryConvertNumeral(std::string_view numeral, std::int32_t& value) {
+    const char* end = numeral.data() + numeral.size();
+    std::int32_t converted = 0;
+    auto [stop, error] = std::from_chars(numeral.data(), end, converted);
+    if (error != std::errc{} || stop != end) return false;
+    value = converted;
+    return true;
+}
+
+std::int32_t ConvertNumeral(std::string_view numeral) {
+    std::int32_t value = 0;
+    if (!TryConvertNumeral(numeral, value)) throw DEFConversionError(numeral);
+    return value;
+}
+
+std::int32_t ParseDEF(Input& input, TDEF& def, const DiagnosticSink& sink) {
+    return SceneParse(input, def, sink).Run();
+}
+
+std::int32_t ParseDEF(const std::string& file_name, TDEF& def, const DiagnosticSink& sink) {
+    std::unique_ptr<FileInput> file = FileInput::Open(file_name);
+    if (!file) return DEF_E_OPEN;
+    // On an exception the file closes as it goes out of scope.
+    std::int32_t result = ParseDEF(*file, def, sink);
+    file->Close();
+    return result;
+}
+
+}  // namespace tharn
