@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // make-samples OUTPUT_FOLDER: writes the sample game into the folder (made
 // when missing): the scene hall.def, its background hall.tt, its walk layer
-// hall.cod, the sprite file walker.ss, and the hash file tharn.has with the
+// hallwalk.cod (not hall.cod: tiledump and layerdump would both write
+// hall.bmp), the sprite file walker.ss, and the hash file tharn.has with the
 // archives GLOBAL.HAG and ROOMS.HAG that hold all of them. The same program
 // always writes the same bytes.
 #include <filesystem>
@@ -54,7 +55,7 @@ HagCatalogue SampleCatalogue(const Bytes& scene, const Bytes& picture, const Byt
     catalogue.AddFile(kRoomsArchive, "hall.def", scene);
     catalogue.AddEmptySlot();
     catalogue.AddFile(kRoomsArchive, "hall.tt", picture);
-    catalogue.AddFile(kRoomsArchive, "hall.cod", layer);
+    catalogue.AddFile(kRoomsArchive, "hallwalk.cod", layer);
     HashSlotRecord oldSprite;
     oldSprite.FileName = "gfx/oldwalk.ss";
     oldSprite.Sct = kGlobalArchive;
@@ -75,7 +76,7 @@ int MakeSamples(const std::filesystem::path& folder) {
     const Bytes sprite = EncodeSS(DrawWalkerSprite());
     WriteSample(folder, "hall.def", scene);
     WriteSample(folder, "hall.tt", picture);
-    WriteSample(folder, "hall.cod", layer);
+    WriteSample(folder, "hallwalk.cod", layer);
     WriteSample(folder, "walker.ss", sprite);
 
     const HagCatalogue catalogue = SampleCatalogue(scene, picture, layer, sprite);

@@ -6,15 +6,14 @@
 
 #include "common/ByteOrder.h"
 #include "common/Limits.h"
+#include "extract/HashFile.h"
 
 namespace tharn {
 
 namespace {
 
-constexpr std::size_t kNameFieldSize = 33;
-
 void CheckName(const std::string& name) {
-    if (name.size() > kNameFieldSize) throw std::invalid_argument("hash file name longer than 33 bytes: " + name);
+    if (name.size() > kStoredNameSize) throw std::invalid_argument("hash file name longer than 33 bytes: " + name);
     if (name.find('\0') != std::string::npos) throw std::invalid_argument("hash file name holds a zero byte");
 }
 
@@ -22,7 +21,7 @@ void CheckName(const std::string& name) {
 void PutName(std::vector<std::uint8_t>& out, const std::string& name) {
     CheckName(name);
     out.insert(out.end(), name.begin(), name.end());
-    out.resize(out.size() + kNameFieldSize - name.size(), 0);
+    out.resize(out.size() + kStoredNameSize - name.size(), 0);
 }
 
 void PutSlot(std::vector<std::uint8_t>& out, const HashSlotRecord& slot) {
@@ -52,11 +51,6 @@ std::vector<std::uint8_t> EncodeHashFile(const std::vector<HashSlotRecord>& slot
     return out;
 }
 
-std::string HagCatalogue::ArchiveNameFor(const std::string& indexName) {
-    const std::size_t dot = indexName.find('.');
-    return (dot == std::string::npos ? std::string() : indexName.substr(0, dot + 1)) + "HAG";
-}
-
 void HagCatalogue::AddArchive(std::uint8_t number, const std::string& indexName) {
     if (number >= Limits::kArchiveSlots) throw std::invalid_argument("archive number above 9");
     if (FindArchive(number) != nullptr) throw std::invalid_argument("archive number declared twice");
@@ -64,7 +58,7 @@ void HagCatalogue::AddArchive(std::uint8_t number, const std::string& indexName)
     const std::size_t dot = indexName.find('.');
     if (dot == std::string::npos || dot == 0)
         throw std::invalid_argument("archive index name has no base before a '.': " + indexName);
-    archives_.push_back(Archive{number, indexName, ArchiveNameFor(indexName), {}});
+    archives_.push_back(Archive{number, indexName, ArchiveNameOf(indexName), {}});
 }
 
 void HagCatalogue::AddFile(std::uint8_t number, const std::string& fileName, const std::vector<std::uint8_t>& data,

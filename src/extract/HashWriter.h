@@ -41,14 +41,9 @@ public:
     struct Archive {
         std::uint8_t Number = 0;
         std::string IndexName;           // as stored in its archive record, such as "GLOBAL.DAT"
-        std::string FileName;            // the name the extractor forms from it, such as "GLOBAL.HAG"
+        std::string FileName;            // ArchiveNameOf(IndexName), such as "GLOBAL.HAG"
         std::vector<std::uint8_t> Bytes;
     };
-
-    // The archive file name an extractor forms from an index name: every
-    // character up to and including the first ".", then "HAG" ("HAG" alone
-    // when there is no ".").
-    static std::string ArchiveNameFor(const std::string& indexName);
 
     // Declares archive number (0 to 9) under indexName, which must name a
     // base ("GLOBAL.DAT", not "NODOT" or ".DAT") so that the extractor has a

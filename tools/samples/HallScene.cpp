@@ -2,6 +2,7 @@
 #include "samples/HallScene.h"
 
 #include "samples/HallLayout.h"
+#include "scene/DEFExport.h"
 
 namespace tharn::samples {
 
@@ -57,33 +58,6 @@ THotspots HallHotspots() {
     };
 }
 
-void AppendRails(std::string& text, const TRails& rails) {
-    text += "rails {\n";
-    int lines = 0;
-    std::string line = "\t";
-    for (std::size_t i = 0; i < rails.size(); ++i) {
-        line += "(" + std::to_string(rails[i].x) + ", " + std::to_string(rails[i].y) + ") ";
-        if (i % 4 == 3 || i + 1 == rails.size()) {
-            text += line + "\n";
-            line = "\t";
-            ++lines;
-        }
-    }
-    for (; lines < 8; ++lines) text += "\t\n";
-    text += "}\n\n";
-}
-
-void AppendHotspot(std::string& text, const THotspot& hotspot) {
-    text += "\t{ " + std::to_string(hotspot.x1) + ", " + std::to_string(hotspot.y1) + ", " +
-            std::to_string(hotspot.x2) + ", " + std::to_string(hotspot.y2) + ",";
-    if (!hotspot.sprite.empty()) text += " sprite: \"" + hotspot.sprite + "\",";
-    text += " name: \"" + hotspot.name + "\", verb: \"" + hotspot.verb + "\", prep: \"" + hotspot.prep + "\",\n";
-    if (hotspot.feet_x != -1)
-        text += "\t  feet_x: " + std::to_string(hotspot.feet_x) + ", feet_y: " + std::to_string(hotspot.feet_y) + ",";
-    text += " syntax: " + std::to_string(hotspot.syntax) + ", facing: " + std::to_string(hotspot.facing) +
-            ", cursor: " + std::to_string(hotspot.cursor) + " }\n";
-}
-
 }  // namespace
 
 TDEF HallScene(const std::string& artbase) {
@@ -102,18 +76,10 @@ TDEF HallScene(const std::string& artbase) {
 }
 
 std::string SceneText(const TDEF& def) {
-    std::string text = "scenefile v5_00\n\nscene: " + def.scene + "\n\nartbase: \"" + def.artbase + "\"\n\n";
-    text += "frontscale: " + std::to_string(def.frontscale) + "  backscale: " + std::to_string(def.backscale) + "\n";
-    text += "fronty: " + std::to_string(def.fronty) + "  backy: " + std::to_string(def.backy) + "\n\n";
-    if (!def.rails.empty()) AppendRails(text, def.rails);
-    text += "depths (";
-    for (std::size_t i = 0; i < def.depths.size(); ++i) text += (i > 0 ? ", " : "") + std::to_string(def.depths[i]);
-    text += ")\n\n";
-    if (!def.hotspots.empty()) {
-        text += "hotspots {\n";
-        for (const THotspot& hotspot : def.hotspots) AppendHotspot(text, hotspot);
-        text += "}\n";
-    }
+    std::vector<std::string> lines;
+    ExportDEF(def, lines);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
     return text;
 }
 

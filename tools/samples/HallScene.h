@@ -14,7 +14,8 @@ namespace tharn::samples {
 // umlauts and sharp s.
 TDEF HallScene(const std::string& artbase);
 
-// The scene definition text of def, each line ended by LF.
+// The scene definition text of def as ExportDEF lays it out, each line
+// ended by LF.
 std::string SceneText(const TDEF& def);
 
 }  // namespace tharn::samples
