@@ -27,6 +27,8 @@ struct HeaderCase {
     std::uint16_t width, height;
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
+
 class CheckCODHeaderTest : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(CheckCODHeaderTest, TheSizeMustBeExactlyThePixelsAndTheHeader) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "common/ByteOrder.h"
 #include "common/CheckedError.h"
 #include "common/MemoryInput.h"
+#include "convert/ConvertTestFiles.h"
 #include "convert/TTFormat.h"
 #include "support/TestSupport.h"
 
@@ -11,30 +11,10 @@ namespace tharn {
 namespace {
 
 using test::Bytes;
-
-struct Dimensions {
-    std::int32_t width, height, tiles_across, tiles_down, tile_width, tile_height;
-};
-
-// A TT header (1056 bytes) with a palette whose byte k is k % 251, followed
-// by the tile data as given.
-Bytes TTFile(const Dimensions& d, const Bytes& tiles = {}) {
-    Bytes file;
-    file.insert(file.end(), {0x20, 0x20, 0x54, 0x54});  // Magic "  TT"
-    PutI32(file, 0x01020304);                          // unused field
-    PutI32(file, d.width);                             // Width
-    PutI32(file, d.height);                            // Height
-    PutI32(file, d.tiles_across);                      // TilesAcross
-    PutI32(file, d.tiles_down);                        // TilesDown
-    PutI32(file, d.tile_width);                        // TileWidth
-    PutI32(file, d.tile_height);                       // TileHeight
-    for (int k = 0; k < kPaletteBytes; ++k) PutU8(file, static_cast<std::uint8_t>(k % 251));  // Palette
-    EXPECT_EQ(file.size(), kTTHeaderSize);
-    file.insert(file.end(), tiles.begin(), tiles.end());
-    return file;
-}
+using test::TTFile;
 
 TEST(TTFormatTest, HeaderFieldsAndThePaletteAreReadAsStored) {
+    ASSERT_EQ(TTFile({0, 0, 0, 0, 0, 0}).size(), kTTHeaderSize);
     MemoryInput input("room.tt", TTFile({650, 480, 11, 8, 64, 60}));
     TTTHeader header;
     ASSERT_TRUE(CheckTTHeader(input, header));
@@ -54,6 +34,8 @@ struct HeaderCase {
     Bytes file;
     bool valid;
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
 
 class CheckTTHeaderTest : public testing::TestWithParam<HeaderCase> {};
 
@@ -207,6 +189,8 @@ struct PlaceCase {
     std::int64_t x, y;
     std::vector<std::uint8_t> expected;  // the image after placing tile bytes 1, 2, 3, ...
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
 class PlaceTileTest : public testing::TestWithParam<PlaceCase> {};
 

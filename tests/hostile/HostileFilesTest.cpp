@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: MIT
+// Feeds every program cut and damaged copies of the sample files and the
+// kept hostile fixtures: each run must end by itself with status 0 to 3,
+// within 5 seconds, under 256 MiB of peak resident memory, without a
+// sanitizer report, and without writing beside its working directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "support/TestSupport.h"
+
+namespace tharn {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+constexpr std::size_t kEveryPrefixUpTo = 2048;
+constexpr int kSeededLengths = 300;
+constexpr int kSeededChanges = 300;
+constexpr std::size_t kRunsPerChunk = 200;
+constexpr auto kTimeLimit = std::chrono::seconds(5);
+constexpr long kMemoryLimitKiB = 256 * 1024;
+
+// How one program reads one kind of file. The damaged file is written as
+// input_name in the working directory; companions (other files of the same
+// sample folder, undamaged) are copied beside it first.
+struct Reader {
+    const char* extension;  // of the files it reads, lower case
+    const char* program;
+    std::vector<std::string> arguments;  // "{in}" stands for the damaged file
+    bool with_companions;
+};
+
+const std::vector<Reader>& Readers() {
+    static const std::vector<Reader> readers = {
+        {".tt", "tiledump", {"{in}"}, false},
+        {".cod", "layerdump", {"{in}"}, false},
+        {".ss", "spritedump", {"{in}"}, false},
+        {".has", "hagunpack", {"{in}", "."}, true},
+        {".def", "tharn", {"scene", "check", "{in}"}, false},
+    };
+    return readers;
+}
+
+std::string LowerExtension(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension;
+}
+
+// One variant of a file: a prefix of some length, or the whole file with
+// a few bytes changed.
+struct Variant {
+    std::size_t length;
+    std::uint32_t change_seed;  // 0: no changes
+};
+
+std::vector<Variant> VariantsOf(const fs::path& file, std::size_t size) {
+    std::vector<Variant> variants;
+    for (std::size_t length = 0; length <= std::min(size, kEveryPrefixUpTo); ++length) variants.push_back({length, 0});
+    std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>{}(file.filename().string())));
+    if (size > kEveryPrefixUpTo)
+        for (int i = 0; i < kSeededLengths; ++i)
+            variants.push_back({kEveryPrefixUpTo + random() % (size - kEveryPrefixUpTo), 0});
+    for (int i = 0; i < kSeededChanges; ++i) variants.push_back({size, static_cast<std::uint32_t>(random() | 1u)});
+    return variants;
+}
+
+Bytes Damage(const Bytes& original, const Variant& variant) {
+    Bytes bytes(original.begin(), original.begin() + static_cast<long>(variant.length));
+    if (variant.change_seed == 0 || bytes.empty()) return bytes;
+    std::mt19937 random(variant.change_seed);
+    static const std::uint8_t kTelling[] = {0x00, 0xFF, 0x7F, 0x80, 0x01, 0xFE};
+    int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i) {
+        // Half the changes fall into the first 64 bytes, where the headers are.
+        std::size_t span = (random() % 2 == 0) ? std::min<std::size_t>(64, bytes.size()) : bytes.size();
+        std::size_t at = random() % span;
+        bytes[at] = (random() % 2 == 0) ? kTelling[random() % sizeof kTelling] : static_cast<std::uint8_t>(random());
+    }
+    return bytes;
+}
+
+struct Outcome {
+    int status = -1;
+    bool timed_out = false;
+    long peak_kib = 0;
+    std::string err;
+};
+
+Outcome RunLimited(const std::string& program, const std::vector<std::string>& arguments, const fs::path& directory) {
+    std::string path = test::ProgramPath(program);
+    std::vector<std::string> words{path};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    fs::path err_file = directory / ".stderr";
+    pid_t child = ::fork();
+    if (child == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(err, 2);
+        if (::chdir(directory.c_str()) != 0) ::_exit(126);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    Outcome outcome;
+    auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    int status = 0;
+    rusage usage{};
+    auto pause = std::chrono::microseconds(50);
+    for (;;) {
+        pid_t done = ::wait4(child, &status, WNOHANG, &usage);
+        if (done == child) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            outcome.timed_out = true;
+            ::kill(child, SIGKILL);
+            ::wait4(child, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+    }
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.peak_kib = usage.ru_maxrss;
+    std::error_code ignored;
+    if (fs::exists(err_file, ignored)) {
+        Bytes err = test::ReadFileBytes(err_file);
+        outcome.err.assign(err.begin(), err.end());
+        fs::remove(err_file, ignored);
+    }
+    return outcome;
+}
+
+// The folders whose files are swept: the samples and the kept fixtures.
+std::vector<fs::path> SweptFiles() {
+    std::vector<fs::path> files;
+    for (const char* folder : {"samples", "tests/data/hostile"}) {
+        fs::path root = fs::path(THARN_SOURCE_DIR) / folder;
+        std::error_code ignored;
+        if (!fs::is_directory(root, ignored)) continue;
+        for (const auto& entry : fs::directory_iterator(root))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct Sweep {
+    const Reader* reader;
+    fs::path file;
+    std::size_t first, last;  // range of variants
+    std::string name;
+};
+
+std::vector<Sweep> AllSweeps() {
+    std::vector<Sweep> sweeps;
+    for (const fs::path& file : SweptFiles()) {
+        std::size_t size = fs::file_size(file);
+        std::size_t count = VariantsOf(file, size).size();
+        for (std::size_t r = 0; r < Readers().size(); ++r) {
+            const Reader& reader = Readers()[r];
+            if (LowerExtension(file) != reader.extension) continue;
+            for (std::size_t first = 0; first < count; first += kRunsPerChunk) {
+                std::string name = std::string(reader.program) + "_" + std::to_string(r) + "_" +
+                                   file.parent_path().filename().string() + "_" + file.filename().string() + "_" +
+                                   std::to_string(first / kRunsPerChunk);
+                for (char& c : name)
+                    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                sweeps.push_back({&reader, file, first, std::min(count, first + kRunsPerChunk), name});
+            }
+        }
+    }
+    return sweeps;
+}
+
+// The scene file beside a picture, for rendering a damaged background.
+fs::path SceneBeside(const fs::path& picture) {
+    for (const auto& entry : fs::directory_iterator(picture.parent_path()))
+        if (LowerExtension(entry.path()) == ".def") return entry.path();
+    return {};
+}
+
+void PrintTo(const Sweep& sweep, std::ostream* out) { *out << sweep.name; }
+
+class HostileFilesTest : public ::testing::TestWithParam<Sweep> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HostileFilesTest);
+
+TEST_P(HostileFilesTest, EveryRunEndsCleanly) {
+    const Sweep& sweep = GetParam();
+    if (!fs::exists(test::ProgramPath(sweep.reader->program))) GTEST_SKIP() << sweep.reader->program << " is not built";
+    Bytes original = test::ReadFileBytes(sweep.file);
+    std::vector<Variant> variants = VariantsOf(sweep.file, original.size());
+    fs::path scene = SceneBeside(sweep.file);
+    for (std::size_t v = sweep.first; v < sweep.last; ++v) {
+        test::TempDir root;
+        fs::path work = root / "work";
+        fs::create_directory(work);
+        if (sweep.reader->with_companions)
+            for (const auto& entry : fs::directory_iterator(sweep.file.parent_path()))
+                if (entry.is_regular_file() && entry.path() != sweep.file)
+                    fs::copy_file(entry.path(), work / entry.path().filename());
+        fs::path damaged = work / sweep.file.filename();
+        test::WriteFileBytes(damaged, Damage(original, variants[v]));
+        std::vector<std::string> arguments;
+        for (const std::string& argument : sweep.reader->arguments) {
+            if (argument == "{in}") arguments.push_back(damaged.filename().string());
+            else if (argument == "{def}") arguments.push_back(scene.filename().string());
+            else arguments.push_back(argument);
+        }
+        Outcome outcome = RunLimited(sweep.reader->program, arguments, work);
+        std::string what = sweep.file.filename().string() + " variant " + std::to_string(v) + " (length " +
+                           std::to_string(variants[v].length) + ", change seed " +
+                           std::to_string(variants[v].change_seed) + "): ";
+        ASSERT_FALSE(outcome.timed_out) << what << "did not end within 5 s";
+        ASSERT_TRUE(outcome.status >= 0 && outcome.status <= 3) << what << "exit status " << outcome.status << "\n"
+                                                                << outcome.err;
+        ASSERT_LT(outcome.peak_kib, kMemoryLimitKiB) << what << "peak memory " << outcome.peak_kib << " KiB";
+        ASSERT_EQ(outcome.err.find("Sanitizer"), std::string::npos) << what << outcome.err;
+        ASSERT_EQ(outcome.err.find("runtime error"), std::string::npos) << what << outcome.err;
+        ASSERT_EQ(test::ListTree(root.Path()).front(), "work/") << what << "wrote beside its working directory";
+        ASSERT_EQ(test::ListTree(root.Path()).size(), 1u + test::ListTree(work).size()) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, HostileFilesTest, ::testing::ValuesIn(AllSweeps()),
+                         [](const ::testing::TestParamInfo<Sweep>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tharn
