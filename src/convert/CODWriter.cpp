@@ -5,6 +5,7 @@
 
 #include "common/ByteOrder.h"
 #include "common/FileOutput.h"
+#include "convert/CODFormat.h"
 
 namespace tharn {
 
@@ -13,7 +14,7 @@ std::vector<std::uint8_t> EncodeCOD(std::uint32_t width, std::uint32_t height, c
     if (pixels.size() != static_cast<std::size_t>(width) * height)
         throw std::invalid_argument("COD pixel count is not width x height");
     std::vector<std::uint8_t> out;
-    out.reserve(4 + pixels.size());
+    out.reserve(kCODHeaderSize + pixels.size());
     PutU16(out, static_cast<std::uint16_t>(width));   // width
     PutU16(out, static_cast<std::uint16_t>(height));  // height
     out.insert(out.end(), pixels.begin(), pixels.end());

@@ -2,22 +2,23 @@
 #include "convert/SSWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
 #include "common/ByteOrder.h"
 #include "common/FileOutput.h"
+#include "convert/SSFormat.h"
 
 namespace tharn {
 
 namespace {
 
 constexpr std::size_t kMaxPacketCount = 255;
-constexpr std::size_t kSpriteBlockFixedSize = 56;  // block header and sprite block header
-constexpr std::size_t kSpriteHeaderSize = 48;
-constexpr std::size_t kFrameHeaderSize = 60;
 
-void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const std::array<std::uint8_t, 4>& tag) {
+    out.insert(out.end(), tag.begin(), tag.end());
+}
 
 void PutLiteral(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& literal) {
     if (literal.empty()) return;
@@ -26,20 +27,20 @@ void PutLiteral(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>&
     out.insert(out.end(), literal.begin(), literal.end());
 }
 
-bool IsEmptyFrame(const SSFramePicture& frame) {
+bool HasNoPixels(const SSFramePicture& frame) {
     return static_cast<std::int64_t>(frame.Width) * frame.Height <= 0;
 }
 
 void CheckFrame(const SSFramePicture& frame) {
     const std::size_t expected =
-        IsEmptyFrame(frame) ? 0 : static_cast<std::size_t>(frame.Width) * static_cast<std::size_t>(frame.Height);
+        HasNoPixels(frame) ? 0 : static_cast<std::size_t>(frame.Width) * static_cast<std::size_t>(frame.Height);
     if (frame.Pixels.size() != expected) throw std::invalid_argument("SS frame pixel count is not width x height");
 }
 
 void PutPaletteBlock(std::vector<std::uint8_t>& out, const SSContents& contents) {
     if (contents.PaletteEntries < 0 || contents.PaletteEntries > kPaletteEntries)
         throw std::invalid_argument("SS palette entry count outside 0 to 256");
-    PutTag(out, "LAP ");
+    PutTag(out, kPaletteTag);
     PutU32(out, static_cast<std::uint32_t>(12 + 4 * contents.PaletteEntries));  // block size
     PutI32(out, contents.PaletteEntries);                                        // entry count
     for (int index = 0; index < contents.PaletteEntries; ++index) {
@@ -57,7 +58,7 @@ void PutFrame(std::vector<std::uint8_t>& out, const SSFramePicture& frame) {
     PutI32(out, frame.Width);        // bytes 16 to 19: width
     PutI32(out, frame.Height);       // bytes 20 to 23: height
     out.resize(out.size() + kFrameHeaderSize - 24, 0);  // bytes 24 to 59: not interpreted
-    if (IsEmptyFrame(frame)) return;
+    if (HasNoPixels(frame)) return;
     const std::vector<std::uint8_t> packed = PackFramePixels(frame.Pixels.data(), frame.Pixels.size());
     out.insert(out.end(), packed.begin(), packed.end());
 }
@@ -71,12 +72,12 @@ void PutSpriteBlock(std::vector<std::uint8_t>& out, const std::vector<SSFramePic
         offsets.push_back(static_cast<std::uint32_t>(frameData.size()));
         PutFrame(frameData, frame);
     }
-    const std::size_t blockSize = kSpriteBlockFixedSize + 4 * frames.size() + frameData.size();
+    const std::size_t blockSize = kFrameTableStart + 4 * frames.size() + frameData.size();
     if (blockSize > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::invalid_argument("SS sprite block too large for its 32-bit size");
-    PutTag(out, "SS  ");
+    PutTag(out, kSpriteTag);
     PutU32(out, static_cast<std::uint32_t>(blockSize));  // block size, headers included
-    out.resize(out.size() + kSpriteHeaderSize - 4, 0);   // sprite block header bytes 0 to 43
+    out.resize(out.size() + kSpriteBlockHeaderSize - 4, 0);  // sprite block header bytes 0 to 43
     PutU32(out, static_cast<std::uint32_t>(frames.size()));  // header bytes 44 to 47: frame count
     for (std::uint32_t offset : offsets) PutU32(out, offset);  // relative to the frame data area
     out.insert(out.end(), frameData.begin(), frameData.end());
@@ -113,7 +114,7 @@ std::vector<std::uint8_t> PackFramePixels(const std::uint8_t* pixels, std::size_
 
 std::vector<std::uint8_t> EncodeSS(const SSContents& contents) {
     std::vector<std::uint8_t> out;
-    PutTag(out, "SS4M");
+    PutTag(out, kSSMagic);
     PutU32(out, 0);  // not interpreted by the readers
     PutPaletteBlock(out, contents);
     for (const auto& frames : contents.Sprites) PutSpriteBlock(out, frames);

@@ -8,6 +8,8 @@
 
 #include "common/FileInput.h"
 #include "convert/CODFormat.h"
+#include "convert/SSFormat.h"
+#include "convert/SpriteDump.h"
 #include "convert/TTFormat.h"
 #include "scene/DEFParser.h"
 #include "support/TestSupport.h"
@@ -100,6 +102,59 @@ TEST(SampleGameTest, WalkLayerCoversTheScene) {
     ASSERT_TRUE(CheckCODHeader(*input, header));
     EXPECT_EQ(header.Width, kSceneWidth);
     EXPECT_EQ(header.Height, kSceneHeight);
+}
+
+// The packets of every frame of the sample sprite file, as the kinds they
+// begin with: true for a run, false for a literal.
+std::vector<bool> PacketKinds(Input& input) {
+    std::vector<bool> kinds;
+    EXPECT_TRUE(CheckSSHeader(input));
+    while (!input.AtEnd()) {
+        const TBlockHeader block = ReadBlockHeader(input);
+        if (KindOfBlock(block) != BlockKind::Sprite) {
+            SkipBlockBody(input, block);
+            continue;
+        }
+        const std::int32_t count = ReadFrameCount(input);
+        TSpriteList table = ReadFrameTable(input, count, block.Size);
+        const std::uint64_t dataStart = input.Position();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            const TFrameHeader frame = ReadFrameHeader(input, dataStart, table, i);
+            std::vector<std::uint8_t> packed(static_cast<std::size_t>(frame.PackedLength));
+            input.ReadExact(packed.data(), packed.size());
+            for (std::size_t p = 0; p + 1 < packed.size(); p += packed[p] != 0 ? 2 : 2 + packed[p + 1])
+                kinds.push_back(packed[p] != 0);
+        }
+    }
+    return kinds;
+}
+
+TEST(SampleGameTest, SpriteFileIsAWalkCycleOfRunsAndLiterals) {
+    auto input = FileInput::Open((kSamples / "walker.ss").string());
+    ASSERT_TRUE(input);
+    const std::vector<bool> kinds = PacketKinds(*input);
+    EXPECT_GT(std::count(kinds.begin(), kinds.end(), true), 100);
+    EXPECT_GT(std::count(kinds.begin(), kinds.end(), false), 100);
+
+    test::TempDir dir;
+    fs::copy_file(kSamples / "walker.ss", dir / "walker.ss");
+    const test::RunResult run = test::RunProgram("spritedump", {"walker.ss"}, dir.Path());
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int frame = 0; frame < 8; ++frame) {
+        const test::DecodedBmp bmp = test::DecodeBmpWithQt(dir / ("walker#" + std::to_string(frame) + ".bmp"));
+        ASSERT_TRUE(bmp.ok) << frame;
+        EXPECT_EQ(bmp.width, 32);
+        EXPECT_EQ(bmp.height, 48);
+        // A figure on a clear background: about a quarter of the frame.
+        const auto figure = bmp.indices.size() - std::count(bmp.indices.begin(), bmp.indices.end(), 0);
+        EXPECT_GT(figure, bmp.indices.size() / 6) << frame;
+        EXPECT_LT(figure, bmp.indices.size() / 2) << frame;
+        frames.push_back(bmp.indices);
+    }
+    EXPECT_FALSE(fs::exists(dir / "walker#8.bmp"));
+    EXPECT_NE(frames[0], frames[2]);  // legs apart, then passing
+    EXPECT_NE(frames[0], frames[4]);  // one leg ahead, then the other
 }
 
 TEST(SampleGameTest, ArchivesHoldEverySampleFile) {

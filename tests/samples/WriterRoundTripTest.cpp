@@ -10,6 +10,9 @@
 #include "common/MemoryInput.h"
 #include "convert/CODFormat.h"
 #include "convert/CODWriter.h"
+#include "convert/SpriteDump.h"
+#include "convert/SSFormat.h"
+#include "convert/SSWriter.h"
 #include "convert/TTFormat.h"
 #include "convert/TTWriter.h"
 #include "extract/HashFile.h"
@@ -101,6 +104,97 @@ TEST(WriterRoundTripTest, CODImages) {
         input.ReadExact(read.data(), read.size());
         EXPECT_EQ(read, pixels);
         EXPECT_TRUE(input.AtEnd());
+    }
+}
+
+// What the SS reader's stages find in a file: the palette as the last
+// palette block left it, and every sprite block's frames.
+struct ReadSprites {
+    TPalette palette{};
+    std::vector<std::vector<SSFramePicture>> sprites;
+};
+
+ReadSprites ReadBack(Input& input) {
+    ReadSprites read;
+    EXPECT_TRUE(CheckSSHeader(input));
+    while (!input.AtEnd()) {
+        const TBlockHeader block = ReadBlockHeader(input);
+        const std::uint64_t blockEnd = input.Position() - kBlockHeaderSize + static_cast<std::uint64_t>(block.Size);
+        switch (KindOfBlock(block)) {
+        case BlockKind::Palette:
+            ReadPaletteBlock(input, read.palette);
+            break;
+        case BlockKind::Sprite: {
+            const std::int32_t count = ReadFrameCount(input);
+            TSpriteList table = ReadFrameTable(input, count, block.Size);
+            const std::uint64_t dataStart = input.Position();
+            std::vector<SSFramePicture> frames;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+                const TFrameHeader frame = ReadFrameHeader(input, dataStart, table, i);
+                SSFramePicture picture{frame.Width, frame.Height, {}};
+                if (!IsEmptyFrame(frame)) picture.Pixels = ReadFramePixels(input, frame, static_cast<std::int32_t>(i));
+                frames.push_back(std::move(picture));
+            }
+            read.sprites.push_back(std::move(frames));
+            break;
+        }
+        case BlockKind::Unknown:
+            ADD_FAILURE() << "unknown block " << TagText(block);
+            SkipBlockBody(input, block);
+            break;
+        }
+        EXPECT_EQ(input.Position(), blockEnd) << "the next block must start where the block size says";
+    }
+    return read;
+}
+
+TEST(WriterRoundTripTest, SSFilesOfRandomFrames) {
+    Draw draw(23);
+    for (int round = 0; round < 60; ++round) {
+        SSContents contents;
+        contents.PaletteEntries = round == 0 ? 0 : draw.Between(1, 256);
+        for (int entry = 0; entry < contents.PaletteEntries; ++entry)
+            for (int component = 0; component < 3; ++component)
+                contents.Palette[4 * entry + component] = static_cast<std::uint8_t>(draw.Between(0, 63));
+        contents.Sprites.resize(static_cast<std::size_t>(draw.Between(0, 3)));
+        for (auto& frames : contents.Sprites)
+            for (int frame = draw.Between(0, 5); frame > 0; --frame) {
+                const int width = draw.Between(0, 1) == 0 ? 0 : draw.Between(1, 60);
+                const int height = draw.Between(0, 50);
+                // Long runs and noisy stretches, so that both packet kinds
+                // and their 255-byte limits come up.
+                Bytes pixels;
+                while (pixels.size() < static_cast<std::size_t>(width) * height) {
+                    const Bytes stretch = draw.Between(0, 1) == 0
+                                              ? Bytes(static_cast<std::size_t>(draw.Between(1, 600)),
+                                                      static_cast<std::uint8_t>(draw.Between(0, 255)))
+                                              : draw.Pixels(static_cast<std::size_t>(draw.Between(1, 600)));
+                    pixels.insert(pixels.end(), stretch.begin(), stretch.end());
+                }
+                pixels.resize(static_cast<std::size_t>(width) * height);
+                frames.push_back(SSFramePicture{width, height, pixels});
+            }
+
+        MemoryInput input("random.ss", EncodeSS(contents));
+        const ReadSprites read = ReadBack(input);
+        TPalette expectedPalette{};
+        for (int entry = 0; entry < contents.PaletteEntries; ++entry)
+            for (int component = 0; component < 3; ++component)
+                expectedPalette[4 * entry + component] = contents.Palette[4 * entry + component];
+        ScalePalette(expectedPalette);
+        EXPECT_EQ(read.palette, expectedPalette);
+        ASSERT_EQ(read.sprites.size(), contents.Sprites.size());
+        for (std::size_t sprite = 0; sprite < read.sprites.size(); ++sprite) {
+            ASSERT_EQ(read.sprites[sprite].size(), contents.Sprites[sprite].size());
+            for (std::size_t frame = 0; frame < read.sprites[sprite].size(); ++frame) {
+                const SSFramePicture& got = read.sprites[sprite][frame];
+                const SSFramePicture& wrote = contents.Sprites[sprite][frame];
+                SCOPED_TRACE(testing::Message() << "sprite " << sprite << " frame " << frame);
+                EXPECT_EQ(got.Width, wrote.Width);
+                EXPECT_EQ(got.Height, wrote.Height);
+                EXPECT_EQ(got.Pixels, wrote.Pixels);
+            }
+        }
     }
 }
 
