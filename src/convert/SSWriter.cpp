@@ -27,14 +27,16 @@ void PutLiteral(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>&
     out.insert(out.end(), literal.begin(), literal.end());
 }
 
-bool HasNoPixels(const SSFramePicture& frame) {
-    return static_cast<std::int64_t>(frame.Width) * frame.Height <= 0;
-}
+bool HasNoPixels(const SSFramePicture& frame) { return frame.Width == 0 || frame.Height == 0; }
 
+// Readers take width x height as a 32-bit signed product, so a frame must
+// keep within it to be read back with the pixels it was written with.
 void CheckFrame(const SSFramePicture& frame) {
-    const std::size_t expected =
-        HasNoPixels(frame) ? 0 : static_cast<std::size_t>(frame.Width) * static_cast<std::size_t>(frame.Height);
-    if (frame.Pixels.size() != expected) throw std::invalid_argument("SS frame pixel count is not width x height");
+    if (frame.Width < 0 || frame.Height < 0) throw std::invalid_argument("SS frame size is negative");
+    const std::uint64_t pixels = static_cast<std::uint64_t>(frame.Width) * static_cast<std::uint64_t>(frame.Height);
+    if (pixels > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        throw std::invalid_argument("SS frame has more pixels than a 32-bit count");
+    if (frame.Pixels.size() != pixels) throw std::invalid_argument("SS frame pixel count is not width x height");
 }
 
 void PutPaletteBlock(std::vector<std::uint8_t>& out, const SSContents& contents) {

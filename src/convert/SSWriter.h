@@ -10,7 +10,7 @@
 namespace tharn {
 
 // One frame of a sprite: Width x Height palette indices, top row first. A
-// frame whose Width x Height is 0 or less is empty and carries no pixels.
+// frame with a width or height of 0 is empty and carries no pixels.
 struct SSFramePicture {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
@@ -38,9 +38,9 @@ std::vector<std::uint8_t> PackFramePixels(const std::uint8_t* pixels, std::size_
 // last word is the frame count, the frame offsets relative to the frame data
 // area, and each frame as a 60-byte header (width at 16, height at 20, the
 // rest 0) followed by its packed pixels. Throws std::invalid_argument for a
-// palette entry count outside 0 to 256, a colour byte above 63, a frame whose
-// pixel count is not Width x Height (0 for an empty frame), or a block that
-// would not fit a 32-bit size.
+// palette entry count outside 0 to 256, a colour byte above 63, a frame with
+// a negative size, more than 2^31 - 1 pixels or a pixel count that is not
+// Width x Height, or a block that would not fit a 32-bit size.
 std::vector<std::uint8_t> EncodeSS(const SSContents& contents);
 
 // Writes EncodeSS's bytes to path; a failure to create or write throws

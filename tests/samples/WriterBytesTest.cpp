@@ -198,8 +198,13 @@ TEST(SSWriterTest, RefusesWhatNoReaderCouldGetBack) {
     SSContents shortFrame;
     shortFrame.Sprites = {{SSFramePicture{2, 2, {1, 2, 3}}}};
     SSContents pixelsOfEmptyFrame;
-    pixelsOfEmptyFrame.Sprites = {{SSFramePicture{-2, 2, {1, 2, 3, 4}}}};
-    for (const SSContents* contents : {&tooManyEntries, &negativeEntries, &eightBit, &shortFrame, &pixelsOfEmptyFrame})
+    pixelsOfEmptyFrame.Sprites = {{SSFramePicture{0, 2, {1, 2}}}};
+    SSContents negativeSize;  // readers would take -2 x -2 for an empty frame
+    negativeSize.Sprites = {{SSFramePicture{-2, -2, {1, 2, 3, 4}}}};
+    SSContents beyond32Bits;  // 65536 x 65536 is 0 as a 32-bit product
+    beyond32Bits.Sprites = {{SSFramePicture{65536, 65536, {}}}};
+    for (const SSContents* contents :
+         {&tooManyEntries, &negativeEntries, &eightBit, &shortFrame, &pixelsOfEmptyFrame, &negativeSize, &beyond32Bits})
         EXPECT_THROW(EncodeSS(*contents), std::invalid_argument);
 }
 
