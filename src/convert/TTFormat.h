@@ -6,6 +6,7 @@
 
 #include "common/Input.h"
 #include "common/Palette.h"
+#include "convert/ImageMemory.h"
 
 namespace tharn {
 
@@ -35,6 +36,10 @@ bool CheckTTHeader(Input& input, TTTHeader& header);
 // CheckedError when the tile data ends early (checked against the input's
 // size before anything is allocated) or a read fails.
 std::vector<std::uint8_t> AssembleTiles(Input& input, const TTTHeader& header);
+
+// AssembleTiles into ImageMemory, for a converter that writes the picture
+// out whole: the same checks, reads and placement.
+ImageMemory AssembleTilesToImageMemory(Input& input, const TTTHeader& header);
 
 // Copies the visible part of one tile, whose top-left corner is (x, y), into
 // the image (Width x Height bytes).
