@@ -30,7 +30,7 @@ PY
 picture_bytes=$((4096 * 4096))
 memory_limit_kib=$(((2 * picture_bytes + 16 * 1024 * 1024) / 1024))
 
-hyperfine --warmup 3 --min-runs 20 --export-json times.json \
+hyperfine --warmup 5 --min-runs 50 --export-json times.json \
     --command-name "cat room.tt" "cat room.tt > copy.tt" \
     --command-name "tiledump" "$THARN_BIN/tiledump room.tt > /dev/null" \
     --command-name "cat layer.cod" "cat layer.cod > copy.cod" \
@@ -43,14 +43,15 @@ layerdump_kib=$(peak_kib "$THARN_BIN/layerdump" layer.cod)
 python3 - "$tiledump_kib" "$layerdump_kib" "$memory_limit_kib" <<'PY'
 import json, sys
 tiledump_kib, layerdump_kib, limit_kib = map(int, sys.argv[1:])
-means = {r["command"]: r["mean"] for r in json.load(open("times.json"))["results"]}
+# Medians: the machine may be busy, and a median shrugs off the odd slow run.
+medians = {r["command"]: r["median"] for r in json.load(open("times.json"))["results"]}
 failed = False
 for program, baseline, peak in (("tiledump", "cat room.tt", tiledump_kib), ("layerdump", "cat layer.cod", layerdump_kib)):
-    ratio = means[program] / means[baseline]
+    ratio = medians[program] / medians[baseline]
     time_ok, memory_ok = ratio <= 1.5, peak <= limit_kib
     failed |= not (time_ok and memory_ok)
-    print(f"{program}: {means[program] * 1000:.1f} ms, {ratio:.2f} x cat ({means[baseline] * 1000:.1f} ms), "
-          f"target 1.5 x: {'met' if time_ok else 'MISSED'}; peak memory {peak / 1024:.1f} MiB, "
+    print(f"{program}: {medians[program] * 1000:.1f} ms, {ratio:.2f} x cat ({medians[baseline] * 1000:.1f} ms), "
+          f"median, target 1.5 x: {'met' if time_ok else 'MISSED'}; peak memory {peak / 1024:.1f} MiB, "
           f"limit {limit_kib / 1024:.0f} MiB: {'met' if memory_ok else 'MISSED'}")
 sys.exit(1 if failed else 0)
 PY
