@@ -18,15 +18,15 @@ peak_memory_kib() {
 }
 
 # compare_with_peer LABEL PROGRAM-NAME PROGRAM-COMMAND PEER-NAME PEER-COMMAND [PREPARE]
-# Runs both commands with hyperfine (2 warm-ups, 10 runs, PREPARE before each
-# run), measures the program's peak memory, and records medians and their
+# Runs both commands with hyperfine (3 warm-ups, THARN_BENCH_RUNS runs or
+# 30, PREPARE before each run), measures the program's peak memory, and records medians and their
 # ratio. PROGRAM-COMMAND starts the program with "exec" (for instance
 # "cd out && exec hagunpack ..."), so that its peak memory can be read alone.
 compare_with_peer() {
     local label=$1 program=$2 program_command=$3 peer=$4 peer_command=$5 prepare=${6:-true}
     local json
     json=$(mktemp)
-    hyperfine --warmup 2 --runs 10 --export-json "$json" --prepare "$prepare" \
+    hyperfine --warmup 3 --runs "${THARN_BENCH_RUNS:-30}" --export-json "$json" --prepare "$prepare" \
         -n "$program" -n "$peer" "$program_command" "$peer_command"
     bash -c "$prepare"
     local peak
@@ -35,7 +35,9 @@ compare_with_peer() {
 import json, sys
 path, label, program, peer, peak = sys.argv[1:]
 medians = {r["command"]: r["median"] for r in json.load(open(path))["results"]}
-print("\t".join([label, program, peer, f"{medians[program] / medians[peer]:.2f}",
+def ratio(value):
+    return f"{value:.2f}" if value >= 0.1 else f"{value:.4f}"
+print("\t".join([label, program, peer, ratio(medians[program] / medians[peer]),
                  f"{medians[program] * 1000:.1f} ms", f"{int(peak) / 1024:.1f} MiB"]))
 PYTHON
     rm -f "$json"

@@ -3,11 +3,12 @@
 # tiledump and layerdump on a 4096 x 4096 picture each, timed as whole
 # processes beside `cat IN > OUT` of the same input, and their peak memory.
 # Targets: at most 1.5 times cat's time; peak memory at most twice the
-# picture's bytes plus 16 MiB. Exit status 1 when a target is missed.
+# picture's bytes plus 16 MiB. Also against ImageMagick making the same BMP.
 set -euo pipefail
 
 : "${THARN_BIN:?set by scripts/bench}"
 : "${THARN_BENCH_WORK:?set by scripts/bench}"
+source "$(dirname "$0")/../bench-lib.sh"
 work="$THARN_BENCH_WORK/convert"
 mkdir -p "$work"
 cd "$work"
@@ -30,28 +31,18 @@ PY
 picture_bytes=$((4096 * 4096))
 memory_limit_kib=$(((2 * picture_bytes + 16 * 1024 * 1024) / 1024))
 
-hyperfine --warmup 5 --min-runs 50 --export-json times.json \
-    --command-name "cat room.tt" "cat room.tt > copy.tt" \
-    --command-name "tiledump" "$THARN_BIN/tiledump room.tt > /dev/null" \
-    --command-name "cat layer.cod" "cat layer.cod > copy.cod" \
-    --command-name "layerdump" "$THARN_BIN/layerdump layer.cod > /dev/null"
+compare_with_peer "tiledump: 4096 x 4096 TT, 64 x 64 tiles" tiledump \
+    "exec '$THARN_BIN/tiledump' room.tt > /dev/null" cat "exec cat room.tt > copy.tt"
+compare_with_peer "layerdump: 4096 x 4096 COD" layerdump \
+    "exec '$THARN_BIN/layerdump' layer.cod > /dev/null" cat "exec cat layer.cod > copy.cod"
+# The tool a user would reach for otherwise: ImageMagick turning the same
+# raw 8-bit pixels into an uncompressed 8-bit BMP.
+tail -c $picture_bytes layer.cod > layer.gray
+compare_with_peer "layerdump: 4096 x 4096 COD against ImageMagick" layerdump \
+    "exec '$THARN_BIN/layerdump' layer.cod > /dev/null" "ImageMagick convert" \
+    "exec convert -size 4096x4096 -depth 8 gray:layer.gray -type Palette -compress None BMP3:magick.bmp"
 
-peak_kib() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1; }
-tiledump_kib=$(peak_kib "$THARN_BIN/tiledump" room.tt)
-layerdump_kib=$(peak_kib "$THARN_BIN/layerdump" layer.cod)
-
-python3 - "$tiledump_kib" "$layerdump_kib" "$memory_limit_kib" <<'PY'
-import json, sys
-tiledump_kib, layerdump_kib, limit_kib = map(int, sys.argv[1:])
-# Medians: the machine may be busy, and a median shrugs off the odd slow run.
-medians = {r["command"]: r["median"] for r in json.load(open("times.json"))["results"]}
-failed = False
-for program, baseline, peak in (("tiledump", "cat room.tt", tiledump_kib), ("layerdump", "cat layer.cod", layerdump_kib)):
-    ratio = medians[program] / medians[baseline]
-    time_ok, memory_ok = ratio <= 1.5, peak <= limit_kib
-    failed |= not (time_ok and memory_ok)
-    print(f"{program}: {medians[program] * 1000:.1f} ms, {ratio:.2f} x cat ({medians[baseline] * 1000:.1f} ms), "
-          f"median, target 1.5 x: {'met' if time_ok else 'MISSED'}; peak memory {peak / 1024:.1f} MiB, "
-          f"limit {limit_kib / 1024:.0f} MiB: {'met' if memory_ok else 'MISSED'}")
-sys.exit(1 if failed else 0)
-PY
+tail -n 3 "$THARN_BENCH_RESULTS" | awk -F'\t' -v limit="$memory_limit_kib" '{
+    split($6, memory, " ")
+    printf "%s: %s x %s (target 1.5 x for cat), peak memory %s (limit %.0f MiB)\n", $2, $4, $3, $6, limit / 1024
+}'

@@ -75,7 +75,7 @@ tail -n 1 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print "hagunpack / tar -xf: " $4
 # is hagunpack's own (target: under 8 MiB).
 rm -rf big && mkdir -p big/arc big/out
 generate_set big/t.has big/arc 0:1073741824
-compare_with_peer "hagunpack: one 1 GiB entry" hagunpack \
+THARN_BENCH_RUNS=5 compare_with_peer "hagunpack: one 1 GiB entry" hagunpack \
     "cd big/out && exec '$THARN_BIN/hagunpack' ../t.has ../arc >/dev/null" \
     cat "exec cat big/arc/GFX.HAG > big/copy.bin" 'rm -rf big/out big/copy.bin && mkdir big/out'
 (cd big/out && "$THARN_BIN/hagunpack" ../t.has ../arc >/dev/null)
