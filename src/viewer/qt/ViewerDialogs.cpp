@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "viewer/qt/ViewerDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tharn {
+
+bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QString& file_name) {
+    QFileDialog dialog(parent);
+    dialog.setObjectName(spec.name);
+    dialog.setSizeGripEnabled(true);
+    if (spec.mode == FileDialogMode::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+    dialog.setDefaultSuffix(spec.default_suffix);
+    dialog.setNameFilters(spec.filters);
+    if (!file_name.isEmpty()) dialog.selectFile(file_name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    file_name = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+void TQtViewerDialogs::ShowError(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, QMessageBox::tr("Error"), text, QMessageBox::Ok);
+}
+
+}  // namespace tharn

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tharn {
+
+enum class FileDialogMode { Open, Save };
+
+// What one of the window's file dialogs looks like.
+struct FileDialogSpec {
+    QString name;            // the dialog's name, e.g. "DEFOpenDialog"
+    FileDialogMode mode;
+    QString default_suffix;  // added to a name typed without an extension
+    QStringList filters;     // in Qt's form, "DEF file (*.def)"
+};
+
+// The window's modal dialogs and message boxes, behind one seam so that
+// tests can answer them.
+class TViewerDialogs {
+public:
+    virtual ~TViewerDialogs() = default;
+    // Runs the file dialog. file_name comes in as the name chosen last
+    // (empty at first) and holds the chosen name afterwards; false when the
+    // user cancels, file_name then unchanged. Save dialogs ask before a file
+    // is overwritten; the open dialog also accepts names that do not exist.
+    virtual bool RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QString& file_name) = 0;
+    // The standard error box: error icon, the standard title, one OK button.
+    virtual void ShowError(QWidget* parent, const QString& text) = 0;
+};
+
+// The real dialogs: QFileDialog and QMessageBox.
+class TQtViewerDialogs final : public TViewerDialogs {
+public:
+    bool RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QString& file_name) override;
+    void ShowError(QWidget* parent, const QString& text) override;
+};
+
+}  // namespace tharn

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "render/TTFixture.h"
+#include "support/TestSupport.h"
+#include "viewer/TTLoader.h"
+
+namespace tharn {
+namespace {
+
+using test::Bytes;
+
+void ExpectPicture(const Raster& bitmap, const test::TTPicture& picture) {
+    ASSERT_EQ(bitmap.Width(), picture.width);
+    ASSERT_EQ(bitmap.Height(), picture.height);
+    for (std::int32_t y = 0; y < picture.height; ++y)
+        for (std::int32_t x = 0; x < picture.width; ++x)
+            ASSERT_EQ(bitmap.Pixel(x, y), picture.ColorAt(x, y)) << x << "," << y;
+}
+
+TEST(TTLoaderTest, PaintsEveryPixelInTheTrueColourOfItsEntry) {
+    test::TempDir dir;
+    // 10 x 7 in tiles of 4 x 3: the right-edge tiles hold 2 packed columns,
+    // the bottom ones 1 row.
+    test::TTPicture picture = test::PatternPicture(10, 7, 4, 3);
+    picture.palette[4 * 9 + 0] = 63;  // entry 9 stored as (63, 32, 0, 5)
+    picture.palette[4 * 9 + 1] = 32;
+    picture.palette[4 * 9 + 2] = 0;
+    picture.palette[4 * 9 + 3] = 5;
+    picture.pixels[0] = 9;
+    test::WriteFileBytes(dir / "room.tt", test::EncodeTT(picture));
+    Raster bitmap(3, 3, 0x123456);
+    ASSERT_EQ(LoadTT((dir / "room.tt").string(), bitmap), 0);
+    ExpectPicture(bitmap, picture);
+    EXPECT_EQ(bitmap.Pixel(0, 0), 0x0080FCu);  // red 0, green 128, blue 252
+}
+
+TEST(TTLoaderTest, BytesAfterTheLastTileChangeNothing) {
+    test::TempDir dir;
+    const test::TTPicture picture = test::PatternPicture(8, 4, 4, 4);
+    Bytes bytes = test::EncodeTT(picture);
+    bytes.insert(bytes.end(), 100, 0x77);
+    test::WriteFileBytes(dir / "room.tt", bytes);
+    Raster bitmap;
+    ASSERT_EQ(LoadTT((dir / "room.tt").string(), bitmap), 0);
+    ExpectPicture(bitmap, picture);
+}
+
+struct FailureCase {
+    const char* what;
+    std::int32_t code;
+    Bytes (*file)();  // null: no file at all
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.what; }
+
+class TTLoaderFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(TTLoaderFailureTest, LeavesThePreviousPictureUntouched) {
+    const FailureCase& failure = GetParam();
+    test::TempDir dir;
+    const test::TTPicture previous = test::PatternPicture(5, 4, 2, 2);
+    test::WriteFileBytes(dir / "previous.tt", test::EncodeTT(previous));
+    Raster bitmap;
+    ASSERT_EQ(LoadTT((dir / "previous.tt").string(), bitmap), 0);
+    if (failure.file != nullptr) test::WriteFileBytes(dir / "bad.tt", failure.file());
+    EXPECT_EQ(LoadTT((dir / "bad.tt").string(), bitmap), failure.code) << failure.what;
+    ExpectPicture(bitmap, previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, TTLoaderFailureTest,
+    testing::Values(FailureCase{"missing file", TT_E_OPEN, nullptr},
+                    FailureCase{"1055 bytes", TT_E_FORMAT,
+                                [] {
+                                    Bytes bytes = test::EncodeTT(test::PatternPicture(0, 0, 1, 1));
+                                    bytes.pop_back();
+                                    return bytes;
+                                }},
+                    FailureCase{"magic the wrong way round", TT_E_FORMAT,
+                                [] {
+                                    Bytes bytes = test::EncodeTT(test::PatternPicture(4, 4, 2, 2));
+                                    bytes[0] = bytes[1] = 0x54;
+                                    bytes[2] = bytes[3] = 0x20;
+                                    return bytes;
+                                }},
+                    FailureCase{"last tile missing", TT_E_READ,
+                                [] { return test::EncodeTT(test::PatternPicture(9, 9, 4, 4), 1); }},
+                    FailureCase{"last tile cut short", TT_E_READ,
+                                [] {
+                                    Bytes bytes = test::EncodeTT(test::PatternPicture(9, 9, 4, 4));
+                                    bytes.pop_back();
+                                    return bytes;
+                                }}));
+
+TEST(TTLoaderTest, DirectoriesDoNotOpen) {
+    test::TempDir dir;
+    Raster bitmap(2, 2);
+    EXPECT_EQ(LoadTT(dir.Path().string(), bitmap), TT_E_OPEN);
+    EXPECT_EQ(bitmap.Width(), 2);
+}
+
+// The viewer and tiledump read the same file to the same colours.
+TEST(TTLoaderTest, ColoursEqualThoseOfTiledumpsBMP) {
+    test::TempDir dir;
+    const test::TTPicture picture = test::PatternPicture(13, 6, 5, 4);
+    test::WriteFileBytes(dir / "ROOM.TT", test::EncodeTT(picture));
+    const test::RunResult run = test::RunProgram("tiledump", {"ROOM.TT"}, dir.Path());
+    ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+    const test::DecodedBmp dumped = test::DecodeBmpWithQt(dir / "ROOM.bmp");
+    ASSERT_TRUE(dumped.ok);
+    Raster bitmap;
+    ASSERT_EQ(LoadTT((dir / "ROOM.TT").string(), bitmap), 0);
+    ASSERT_EQ(dumped.width, bitmap.Width());
+    ASSERT_EQ(dumped.height, bitmap.Height());
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y)
+        for (std::int32_t x = 0; x < bitmap.Width(); ++x)
+            ASSERT_EQ(dumped.rgb[static_cast<std::size_t>(y * bitmap.Width() + x)] & 0xFFFFFFu, bitmap.Pixel(x, y));
+}
+
+}  // namespace
+}  // namespace tharn

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+namespace tharn::test {
+
+// Each runs one Qt Test class and returns its failure count.
+int RunMainFormTests(int argc, char** argv);
+int RunDEFContentTests(int argc, char** argv);
+int RunViewerDialogsTests(int argc, char** argv);
+
+}  // namespace tharn::test
