@@ -14,7 +14,6 @@ constexpr int kFacingUpRight = 1;
 constexpr int kFacingRight = 3;
 constexpr int kFacingDown = 6;
 constexpr int kFacingUpLeft = 11;
-constexpr int kNoFacing = -1;
 
 THotspot Spot(const Box& box, const char* name, const char* verb, const char* prep) {
     THotspot hotspot = NewHotspot();
