@@ -6,6 +6,7 @@
 # peak memory of extracting one entry of 1 GiB (target: under 8 MiB).
 set -euo pipefail
 : "${THARN_BIN:?}" "${THARN_BENCH_WORK:?}"
+source "$(dirname "$0")/../bench-lib.sh"
 work="$THARN_BENCH_WORK/hag"
 mkdir -p "$work"
 cd "$work"
@@ -61,28 +62,23 @@ print(" ".join(f"{n % 4}:{int(s * scale)}" for n, s in enumerate(sizes)))')
 fi
 printf 'set: %s files, %s bytes\n' "$(find set/tree -type f | wc -l)" "$(du -sb set/tree | cut -f1)"
 
-hyperfine --warmup 2 --runs 10 --export-json hag-times.json \
-    --prepare 'rm -rf out && mkdir out' \
-    -n hagunpack "cd out && '$THARN_BIN/hagunpack' ../set/t.has ../set/arc >/dev/null" \
-    -n 'tar -xf' 'cd out && tar -xf ../set/tree.tar'
+compare_with_peer "hagunpack: extract 2,000 files (256 MiB)" hagunpack \
+    "cd out && exec '$THARN_BIN/hagunpack' ../set/t.has ../set/arc >/dev/null" \
+    "tar -xf" "cd out && exec tar -xf ../set/tree.tar" 'rm -rf out && mkdir out'
 rm -rf out && mkdir out
 (cd out && "$THARN_BIN/hagunpack" ../set/t.has ../set/arc >/dev/null)
 diff -r set/tree out >/dev/null && echo "hagunpack's tree equals the tar file's tree"
 rm -rf out
-python3 - <<'PYTHON'
-import json
-runs = {r["command"]: r["mean"] for r in json.load(open("hag-times.json"))["results"]}
-ratio = runs["hagunpack"] / runs["tar -xf"]
-print(f"hagunpack / tar -xf: {ratio:.2f} (target: at most 1.20)")
-PYTHON
+tail -n 1 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print "hagunpack / tar -xf: " $4 " (target: at most 1.20)"}'
 
-# One entry of 1 GiB; peak memory from GNU time (its own process is small,
-# unlike a forked interpreter, whose pages would count as the child's).
+# One entry of 1 GiB against cat of the same bytes; the recorded peak memory
+# is hagunpack's own (target: under 8 MiB).
 rm -rf big && mkdir -p big/arc big/out
 generate_set big/t.has big/arc 0:1073741824
-(cd big/out && /usr/bin/time -v "$THARN_BIN/hagunpack" ../t.has ../arc 2>../time.txt >/dev/null)
-seconds=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' big/time.txt)
-peak_kib=$(sed -n 's/.*Maximum resident set size (kbytes): //p' big/time.txt)
-printf '1 GiB entry: %s (m:ss), peak memory %s KiB (target: under 8192 KiB)\n' "$seconds" "$peak_kib"
+THARN_BENCH_RUNS=5 compare_with_peer "hagunpack: one 1 GiB entry" hagunpack \
+    "cd big/out && exec '$THARN_BIN/hagunpack' ../t.has ../arc >/dev/null" \
+    cat "exec cat big/arc/GFX.HAG > big/copy.bin" 'rm -rf big/out big/copy.bin && mkdir big/out'
+(cd big/out && "$THARN_BIN/hagunpack" ../t.has ../arc >/dev/null)
+tail -n 1 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print "1 GiB entry: peak memory " $6 " (target: under 8 MiB)"}'
 cmp -n 1073741824 big/arc/GFX.HAG big/out/GFX/dir0_file00000.bin && echo "1 GiB entry copied exactly"
 rm -rf big

@@ -5,6 +5,7 @@
 # files of the size of one frame's BMP. Target: spritedump within 2 x split.
 set -euo pipefail
 : "${THARN_BIN:?run through scripts/bench}" "${THARN_BENCH_WORK:?run through scripts/bench}"
+source "$(dirname "$0")/../bench-lib.sh"
 
 frames=10000
 bmp_size=$((1078 + 32 * 32))  # headers and palette, 32 rows of 32 bytes
@@ -30,8 +31,8 @@ with open(path, "wb") as out:
 PY
 head -c $((frames * bmp_size)) /dev/urandom >"$work/split/input"
 
-hyperfine --warmup 2 --runs 10 \
-    --prepare "find '$work/ss' -name '*.bmp' -delete" \
-    -n spritedump "cd '$work/ss' && '$THARN_BIN/spritedump' walk.ss >/dev/null" \
-    --prepare "find '$work/split' -name 'part*' -delete" \
-    -n split "cd '$work/split' && split -b $bmp_size -a 4 -d input part"
+compare_with_peer "spritedump: 10,000 frames of 32 x 32" spritedump \
+    "cd '$work/ss' && exec '$THARN_BIN/spritedump' walk.ss >/dev/null" \
+    split "cd '$work/split' && exec split -b $bmp_size -a 4 -d input part" \
+    "find '$work/ss' -name '*.bmp' -delete; find '$work/split' -name 'part*' -delete"
+tail -n 1 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print "spritedump / split: " $4 " (target: at most 2.00)"}'

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "convert/CODFormat.h"
 
-#include <vector>
-
 #include "common/ByteOrder.h"
 #include "common/Console.h"
 #include "common/Limits.h"
+#include "convert/ImageMemory.h"
 #include "convert/SaveBMP2.h"
 
 namespace tharn {
@@ -45,7 +44,7 @@ void MakeLayerPalette(TPalette& palette) {
 
 void ConvertCOD(Input& input, std::uint16_t width, std::uint16_t height, TPalette palette,
                 const std::string& output_name) {
-    std::vector<std::uint8_t> pixels(std::size_t{width} * height, 0);
+    ImageMemory pixels(std::size_t{width} * height);
     input.ReadExact(pixels.data(), pixels.size());
     SaveBMP(output_name, width, height, palette, pixels.data());
 }

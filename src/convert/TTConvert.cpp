@@ -17,7 +17,7 @@ void ConvertTT(Input& input, TTTHeader& header, const std::string& path) {
               ") ...");
     ScalePalette(header.Palette);
     std::string output_name = StripExtension(path) + ".bmp";
-    std::vector<std::uint8_t> image = AssembleTiles(input, header);
+    ImageMemory image = AssembleTilesToImageMemory(input, header);
     SaveBMP(output_name, header.Width, header.Height, header.Palette, image.data());
 }
 

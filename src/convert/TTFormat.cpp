@@ -72,21 +72,40 @@ bool CheckTTHeader(Input& input, TTTHeader& header) {
     return got == kTTHeaderSize && header.Magic == kTTMagic && DimensionsUsable(header);
 }
 
-std::vector<std::uint8_t> AssembleTiles(Input& input, const TTTHeader& header) {
-    // Compared before anything is allocated, so that a header cannot ask for
-    // more memory than its file could fill.
-    std::uint64_t promised = PromisedTileBytes(header);
-    if (promised > input.Remaining()) throw CheckedError(input.Name(), kUnexpectedEndOfFile);
+namespace {
 
-    std::vector<std::uint8_t> image(ImageBytes(header), 0);
-    if (promised == 0) return image;
+// Compared before anything is allocated, so that a header cannot ask for
+// more memory than its file could fill.
+void CheckTileDataPresent(Input& input, const TTTHeader& header) {
+    if (PromisedTileBytes(header) > input.Remaining()) throw CheckedError(input.Name(), kUnexpectedEndOfFile);
+}
+
+// Reads every tile record with one read each into one reused tile buffer
+// and places it in the image of Width x Height bytes.
+void ReadAndPlaceTiles(Input& input, const TTTHeader& header, std::uint8_t* image) {
+    if (PromisedTileBytes(header) == 0) return;
     std::vector<std::uint8_t> tile(static_cast<std::size_t>(header.TileWidth) *
                                    static_cast<std::size_t>(header.TileHeight));
     for (std::int64_t j = 0; j < header.TilesDown; ++j)
         for (std::int64_t i = 0; i < header.TilesAcross; ++i) {
             input.ReadExact(tile.data(), tile.size());
-            PlaceTile(tile.data(), image.data(), i * header.TileWidth, j * header.TileHeight, header);
+            PlaceTile(tile.data(), image, i * header.TileWidth, j * header.TileHeight, header);
         }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> AssembleTiles(Input& input, const TTTHeader& header) {
+    CheckTileDataPresent(input, header);
+    std::vector<std::uint8_t> image = MakeImageVector(ImageBytes(header));
+    ReadAndPlaceTiles(input, header, image.data());
+    return image;
+}
+
+ImageMemory AssembleTilesToImageMemory(Input& input, const TTTHeader& header) {
+    CheckTileDataPresent(input, header);
+    ImageMemory image(ImageBytes(header));
+    ReadAndPlaceTiles(input, header, image.data());
     return image;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/Input.h"
 #include "common/Palette.h"
+#include "convert/ImageMemory.h"
 
 namespace tharn {
 
@@ -27,17 +28,25 @@ struct TTTHeader {
 // Reads the header from the start of the input into header. True when all
 // 1056 bytes were read, Magic is right and the dimensions can be converted
 // (0 <= Width <= 65532, 0 <= Height <= 65535, and tile sizes of at least 1
-// when any tile is to be read). A device failure throws CheckedError.
+// when any tile is to be read), and the image holds no more bytes than the
+// tile data the header promises or 1 MiB, whichever is more. A device
+// failure throws CheckedError.
 bool CheckTTHeader(Input& input, TTTHeader& header);
 
-// Reads every tile record behind the header and returns the image, Width x
-// Height bytes, top row first; pixels that no tile covers are 0. Throws
+// Reads every tile record behind a header that passed CheckTTHeader and
+// returns the image, Width x Height bytes, top row first; pixels that no
+// tile covers are 0. Writes nothing to the console. Throws
 // CheckedError when the tile data ends early (checked against the input's
 // size before anything is allocated) or a read fails.
 std::vector<std::uint8_t> AssembleTiles(Input& input, const TTTHeader& header);
 
-// Copies the visible part of one tile, whose top-left corner is (x, y), into
-// the image (Width x Height bytes).
+// AssembleTiles into ImageMemory, for a converter that writes the picture
+// out whole: the same checks, reads and placement.
+ImageMemory AssembleTilesToImageMemory(Input& input, const TTTHeader& header);
+
+// Copies the visible part of one tile (TileWidth x TileHeight bytes), whose
+// top-left corner is (x, y), into the image (Width x Height bytes). Reads and
+// writes only inside those two buffers, whatever the header holds.
 void PlaceTile(const std::uint8_t* tile, std::uint8_t* image, std::int64_t x, std::int64_t y, const TTTHeader& header);
 
 }  // namespace tharn

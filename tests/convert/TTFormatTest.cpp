@@ -111,6 +111,12 @@ TEST(TTFormatTest, CutTilesAtTheRightAndBottomEdgesArePlacedPacked) {
         0xD0, 0xD1, 0xE0, 0xE1, 0xF0,  //
     };
     EXPECT_EQ(Assemble(TTFile({5, 3, 3, 2, 2, 2}, kEdgeTiles)), expected);
+    // The converter's own assembly gives the same picture.
+    MemoryInput input("t.tt", TTFile({5, 3, 3, 2, 2, 2}, kEdgeTiles));
+    TTTHeader header;
+    ASSERT_TRUE(CheckTTHeader(input, header));
+    ImageMemory memory = AssembleTilesToImageMemory(input, header);
+    EXPECT_EQ(std::vector<std::uint8_t>(memory.data(), memory.data() + memory.size()), expected);
     // Bytes after the last tile record change nothing.
     Bytes longer = kEdgeTiles;
     longer.insert(longer.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -132,6 +138,8 @@ TEST(TTFormatTest, MissingTileDataEndsTheReadBeforeAnyImage) {
         } catch (const CheckedError& error) {
             EXPECT_STREQ(error.what(), "short.tt: unexpected end of file");
         }
+        input.Seek(kTTHeaderSize);
+        EXPECT_THROW(AssembleTilesToImageMemory(input, header), CheckedError);
     }
 }
 

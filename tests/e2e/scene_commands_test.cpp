@@ -84,27 +84,14 @@ const CommandCase kCommandCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SceneCommandTest, testing::ValuesIn(kCommandCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const std::string kSampleExport =
-    "scenefile v5_00\r\n"
-    "\r\n"
-    "scene: hall\r\n"
-    "\r\n"
-    "artbase: \"hall\"\r\n"
-    "\r\n"
-    "frontscale: 100  backscale: 60\r\n"
-    "fronty: 190  backy: 120\r\n"
-    "\r\n"
-    "rails {\r\n"
-    "\t(20, 180) (150, 170) (300, 185) \r\n"
-    "\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n"
-    "}\r\n"
-    "\r\n"
-    "depths (0, 120, 160)\r\n"
-    "\r\n"
-    "hotspots {\r\n"
-    "\t{ 10, 20, 60, 90, name: \"door\", verb: \"open\", prep: \"with\",\r\n"
-    "\t  feet_x: 35, feet_y: 150, syntax: 1, facing: 0, cursor: 2 }\r\n"
-    "}\r\n";
+// The sample is stored in the writer's layout with LF line ends; exported,
+// it is the same text with CR LF.
+std::string SampleExport() {
+    const test::Bytes stored = test::ReadFileBytes(THARN_SOURCE_DIR "/samples/hall.def");
+    std::string text;
+    for (std::uint8_t byte : stored) text += byte == '\n' ? std::string("\r\n") : std::string(1, static_cast<char>(byte));
+    return text;
+}
 
 TEST(SceneCommandFileTest, SampleChecksCleanAndExportsInTheWritersLayout) {
     test::TempDir dir;
@@ -115,14 +102,15 @@ TEST(SceneCommandFileTest, SampleChecksCleanAndExportsInTheWritersLayout) {
     EXPECT_EQ(check.err, "");
     test::RunResult exported = test::RunProgram("tharn", {"scene", "export", sample}, dir.Path());
     EXPECT_EQ(exported.exit_status, 0);
-    EXPECT_EQ(exported.out, kSampleExport);
+    const std::string sampleExport = SampleExport();
+    EXPECT_EQ(exported.out, sampleExport);
     EXPECT_EQ(exported.err, "");
 
     // The exported text reads back to the same text.
     test::WriteFileText(dir / "again.def", exported.out);
     test::RunResult again = test::RunProgram("tharn", {"scene", "export", "again.def"}, dir.Path());
     EXPECT_EQ(again.exit_status, 0);
-    EXPECT_EQ(again.out, kSampleExport);
+    EXPECT_EQ(again.out, sampleExport);
 }
 
 TEST(SceneCommandFileTest, FolderCannotBeOpened) {

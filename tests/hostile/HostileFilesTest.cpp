@@ -47,6 +47,10 @@ const std::vector<Reader>& Readers() {
         {".ss", "spritedump", {"{in}"}, false},
         {".has", "hagunpack", {"{in}", "."}, true},
         {".def", "tharn", {"scene", "check", "{in}"}, false},
+        {".def", "tharn", {"scene", "render", "{in}", "out.bmp", "--rails", "--hotspots", "--facings", "--feet",
+                           "--pointer", "250,80", "--active-hotspots", "--active-facings", "--active-feet"},
+         true},
+        {".tt", "tharn", {"scene", "render", "{def}", "out.bmp", "--rails", "--hotspots", "--pointer", "1,1"}, true},
     };
     return readers;
 }

@@ -89,8 +89,8 @@ TEST(DEFRoundTripTest, SampleSceneSurvivesParseWriteParse) {
     TDEF first;
     ASSERT_EQ(ParseDEF(THARN_SOURCE_DIR "/samples/hall.def", first), 0);
     EXPECT_EQ(first.scene, "hall");
-    EXPECT_EQ(first.rails.size(), 3u);
-    ASSERT_EQ(first.hotspots.size(), 1u);
+    EXPECT_EQ(first.rails.size(), 8u);
+    ASSERT_EQ(first.hotspots.size(), 8u);
     EXPECT_EQ(first.hotspots[0].name, "door");
     test::ParseOutcome outcome = WriteAndParse(first);
     EXPECT_EQ(outcome.code, 0);

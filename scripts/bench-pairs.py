@@ -1,0 +1,41 @@
+# SPDX-License-Identifier: MIT
+"""Turns one Google Benchmark JSON report into rows of the summary table:
+each program benchmark beside its peer, with the ratio of their medians.
+
+Usage: bench-pairs.py REPORT.json PEAK-KIB
+"""
+import json
+import sys
+
+# benchmark of the program, its peer, the row's label, program and peer names
+PAIRS = [
+]
+
+
+def medians(report):
+    times = {}
+    for run in report["benchmarks"]:
+        if run.get("aggregate_name") == "median":
+            scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
+            times[run["run_name"]] = run["real_time"] * scale
+    return times
+
+
+def main():
+    report = json.load(open(sys.argv[1]))
+    peak_kib = int(sys.argv[2] or 0)
+    times = medians(report)
+    for program_bench, peer_bench, label, program, peer in PAIRS:
+        if program_bench in times and peer_bench in times:
+            ratio = times[program_bench] / times[peer_bench]
+            print("\t".join([label, program, peer, f"{ratio:.2f}", format_time(times[program_bench]),
+                             f"{peak_kib / 1024:.1f} MiB (whole benchmark)"]))
+
+
+def format_time(seconds):
+    if seconds < 1e-3:
+        return f"{seconds * 1e6:.1f} µs"
+    return f"{seconds * 1e3:.1f} ms"
+
+
+main()

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+// make-samples OUTPUT_FOLDER: writes the sample game into the folder (made
+// when missing): the scene hall.def, its background hall.tt, its walk layer
+// hallwalk.cod (not hall.cod: tiledump and layerdump would both write
+// hall.bmp), the sprite file walker.ss, and the hash file tharn.has with the
+// archives GLOBAL.HAG and ROOMS.HAG that hold all of them. The same program
+// always writes the same bytes.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/CheckedError.h"
+#include "common/Console.h"
+#include "common/FileOutput.h"
+#include "common/ProgramMain.h"
+#include "convert/CODWriter.h"
+#include "convert/SSWriter.h"
+#include "convert/TTWriter.h"
+#include "extract/HashWriter.h"
+#include "samples/HallLayout.h"
+#include "samples/HallPicture.h"
+#include "samples/HallScene.h"
+#include "samples/WalkerSprite.h"
+
+namespace tharn::samples {
+
+namespace {
+
+// Tiles that do not divide the picture, so the last column is stored packed
+// and the last row is cut.
+constexpr int kTileWidth = 96;
+constexpr int kTileHeight = 80;
+
+constexpr std::uint8_t kGlobalArchive = 0;
+constexpr std::uint8_t kRoomsArchive = 1;
+
+using Bytes = std::vector<std::uint8_t>;
+
+void WriteSample(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
+    auto output = FileOutput::Create((folder / name).string());
+    output->Write(bytes);
+    output->Close();
+    WriteLine("Wrote " + output->Name() + " (" + std::to_string(bytes.size()) + " bytes)");
+}
+
+Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The archives hold every sample file; two slots are deleted entries, one of
+// them still carrying the name of the file it once held.
+HagCatalogue SampleCatalogue(const Bytes& scene, const Bytes& picture, const Bytes& layer, const Bytes& sprite) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(kGlobalArchive, "GLOBAL.DAT");
+    catalogue.AddArchive(kRoomsArchive, "ROOMS.DAT");
+    catalogue.AddFile(kRoomsArchive, "hall.def", scene);
+    catalogue.AddEmptySlot();
+    catalogue.AddFile(kRoomsArchive, "hall.tt", picture);
+    catalogue.AddFile(kRoomsArchive, "hallwalk.cod", layer);
+    HashSlotRecord oldSprite;
+    oldSprite.FileName = "gfx/oldwalk.ss";
+    oldSprite.Sct = kGlobalArchive;
+    oldSprite.FileSize = 512;
+    catalogue.AddEmptySlot(oldSprite);
+    catalogue.AddFile(kGlobalArchive, "gfx/walker.ss", sprite);
+    return catalogue;
+}
+
+int MakeSamples(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw CheckedError(folder.string(), "cannot create folder: " + error.message());
+
+    const Bytes scene = TextBytes(SceneText(HallScene("hall")));
+    const Bytes picture = EncodeTT(DrawHallPicture(), kTileWidth, kTileHeight);
+    const Bytes layer = EncodeCOD(kHallWidth, kHallHeight, DrawHallLayer());
+    const Bytes sprite = EncodeSS(DrawWalkerSprite());
+    WriteSample(folder, "hall.def", scene);
+    WriteSample(folder, "hall.tt", picture);
+    WriteSample(folder, "hallwalk.cod", layer);
+    WriteSample(folder, "walker.ss", sprite);
+
+    const HagCatalogue catalogue = SampleCatalogue(scene, picture, layer, sprite);
+    WriteSample(folder, "tharn.has", catalogue.HashFileBytes());
+    for (const HagCatalogue::Archive& archive : catalogue.Archives())
+        WriteSample(folder, archive.FileName, archive.Bytes);
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace tharn::samples
+
+int main(int argc, char** argv) {
+    return tharn::RunProgram("make-samples", [&]() {
+        if (argc != 2) {
+            std::cerr << "Usage: make-samples <output folder>\n";
+            return 2;
+        }
+        return tharn::samples::MakeSamples(argv[1]);
+    });
+}
