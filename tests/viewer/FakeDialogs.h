@@ -15,7 +15,7 @@ namespace tharn::test {
 class TFakeDialogs final : public TViewerDialogs {
 public:
     struct Request {
-        FileDialogSpec spec;
+        FileDialogSetup setup;
         QString offered_name;  // the name the dialog was opened with
     };
 
@@ -23,8 +23,8 @@ public:
     void Answer(const QString& file_name) { answers_.push_back(file_name); }
     void Cancel() { answers_.push_back(std::nullopt); }
 
-    bool RunFileDialog(QWidget*, const FileDialogSpec& spec, QString& file_name) override {
-        requests.push_back({spec, file_name});
+    bool RunFileDialog(QWidget*, const FileDialogSetup& setup, QString& file_name) override {
+        requests.push_back({setup, file_name});
         if (answers_.empty()) {
             unanswered = true;
             return false;

@@ -197,10 +197,10 @@ void TMainFormTest::openDEFLoadsSceneAndBackgroundAndFitsTheWindow() {
 
     // The dialog was asked as the table says, and keeps the name for next time.
     const TFakeDialogs::Request& asked = windows.Dialogs().requests.at(0);
-    QCOMPARE(asked.spec.name, QString("DEFOpenDialog"));
-    QCOMPARE(asked.spec.mode, FileDialogMode::Open);
-    QCOMPARE(asked.spec.default_suffix, QString("def"));
-    QCOMPARE(asked.spec.filters, QStringList({"DEF file (*.def)", "All files (*)"}));
+    QCOMPARE(asked.setup.name, QString("DEFOpenDialog"));
+    QCOMPARE(asked.setup.mode, FileDialogMode::Open);
+    QCOMPARE(asked.setup.default_suffix, QString("def"));
+    QCOMPARE(asked.setup.filters, QStringList({"DEF file (*.def)", "All files (*)"}));
     QCOMPARE(asked.offered_name, QString());
     windows.Dialogs().Cancel();
     windows.Click("OpenDEFButton");
@@ -225,10 +225,10 @@ void TMainFormTest::cancelledDialogsChangeNothing() {
         windows.Click(button);
     }
     QCOMPARE(windows.Dialogs().requests.size(), 3u);
-    QCOMPARE(windows.Dialogs().requests[1].spec.name, QString("DEFSaveDialog"));
-    QCOMPARE(windows.Dialogs().requests[2].spec.name, QString("BMPSaveDialog"));
-    QCOMPARE(windows.Dialogs().requests[2].spec.default_suffix, QString("bmp"));
-    QCOMPARE(windows.Dialogs().requests[2].spec.filters, QStringList({"BMP file (*.bmp)", "All files (*)"}));
+    QCOMPARE(windows.Dialogs().requests[1].setup.name, QString("DEFSaveDialog"));
+    QCOMPARE(windows.Dialogs().requests[2].setup.name, QString("BMPSaveDialog"));
+    QCOMPARE(windows.Dialogs().requests[2].setup.default_suffix, QString("bmp"));
+    QCOMPARE(windows.Dialogs().requests[2].setup.filters, QStringList({"BMP file (*.bmp)", "All files (*)"}));
     QCOMPARE(windows.Dialogs().errors, QStringList());
     QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek"));
     QCOMPARE(windows.State().CurrentDEF, TDEF{});
@@ -453,8 +453,8 @@ void TMainFormTest::exportDEFBeforeAnyOpenWritesTheInitialValue() {
     windows.Click("ExportDEFButton");
     QCOMPARE(windows.Dialogs().errors, QStringList());
     QCOMPARE(ReadFileBytes(folder.Path() / "out.def"), ToBytes(kInitialSceneFile));
-    QCOMPARE(windows.Dialogs().requests[0].spec.mode, FileDialogMode::Save);
-    QCOMPARE(windows.Dialogs().requests[0].spec.default_suffix, QString("def"));
+    QCOMPARE(windows.Dialogs().requests[0].setup.mode, FileDialogMode::Save);
+    QCOMPARE(windows.Dialogs().requests[0].setup.default_suffix, QString("def"));
     QCOMPARE(ListTree(folder.Path()), std::vector<std::string>{"out.def"});
 }
 

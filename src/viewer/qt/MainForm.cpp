@@ -30,9 +30,9 @@
 
 namespace tharn {
 
-const FileDialogSpec kDEFOpenDialog{"DEFOpenDialog", FileDialogMode::Open, "def", {"DEF file (*.def)", "All files (*)"}};
-const FileDialogSpec kDEFSaveDialog{"DEFSaveDialog", FileDialogMode::Save, "def", {"DEF file (*.def)", "All files (*)"}};
-const FileDialogSpec kBMPSaveDialog{"BMPSaveDialog", FileDialogMode::Save, "bmp", {"BMP file (*.bmp)", "All files (*)"}};
+const FileDialogSetup kDEFOpenDialog{"DEFOpenDialog", FileDialogMode::Open, "def", {"DEF file (*.def)", "All files (*)"}};
+const FileDialogSetup kDEFSaveDialog{"DEFSaveDialog", FileDialogMode::Save, "def", {"DEF file (*.def)", "All files (*)"}};
+const FileDialogSetup kBMPSaveDialog{"BMPSaveDialog", FileDialogMode::Save, "bmp", {"BMP file (*.bmp)", "All files (*)"}};
 
 namespace {
 

@@ -112,8 +112,8 @@ private:
 };
 
 // The file dialogs of the main window.
-extern const FileDialogSpec kDEFOpenDialog;
-extern const FileDialogSpec kDEFSaveDialog;
-extern const FileDialogSpec kBMPSaveDialog;
+extern const FileDialogSetup kDEFOpenDialog;
+extern const FileDialogSetup kDEFSaveDialog;
+extern const FileDialogSetup kBMPSaveDialog;
 
 }  // namespace tharn

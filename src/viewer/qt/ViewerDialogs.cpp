@@ -6,11 +6,11 @@
 
 namespace tharn {
 
-bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QString& file_name) {
+bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSetup& setup, QString& file_name) {
     QFileDialog dialog(parent);
-    dialog.setObjectName(spec.name);
+    dialog.setObjectName(setup.name);
     dialog.setSizeGripEnabled(true);
-    if (spec.mode == FileDialogMode::Open) {
+    if (setup.mode == FileDialogMode::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile);
     } else {
@@ -18,8 +18,8 @@ bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSpec& spec
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     }
-    dialog.setDefaultSuffix(spec.default_suffix);
-    dialog.setNameFilters(spec.filters);
+    dialog.setDefaultSuffix(setup.default_suffix);
+    dialog.setNameFilters(setup.filters);
     if (!file_name.isEmpty()) dialog.selectFile(file_name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     file_name = dialog.selectedFiles().constFirst();

@@ -11,7 +11,7 @@ namespace tharn {
 enum class FileDialogMode { Open, Save };
 
 // What one of the window's file dialogs looks like.
-struct FileDialogSpec {
+struct FileDialogSetup {
     QString name;            // the dialog's name, e.g. "DEFOpenDialog"
     FileDialogMode mode;
     QString default_suffix;  // added to a name typed without an extension
@@ -27,7 +27,7 @@ public:
     // (empty at first) and holds the chosen name afterwards; false when the
     // user cancels, file_name then unchanged. Save dialogs ask before a file
     // is overwritten; the open dialog also accepts names that do not exist.
-    virtual bool RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QString& file_name) = 0;
+    virtual bool RunFileDialog(QWidget* parent, const FileDialogSetup& setup, QString& file_name) = 0;
     // The standard error box: error icon, the standard title, one OK button.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
 };
@@ -35,7 +35,7 @@ public:
 // The real dialogs: QFileDialog and QMessageBox.
 class TQtViewerDialogs final : public TViewerDialogs {
 public:
-    bool RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QString& file_name) override;
+    bool RunFileDialog(QWidget* parent, const FileDialogSetup& setup, QString& file_name) override;
     void ShowError(QWidget* parent, const QString& text) override;
 };
 
