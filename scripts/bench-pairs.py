@@ -9,6 +9,10 @@ import sys
 
 # benchmark of the program, its peer, the row's label, program and peer names
 PAIRS = [
+    ("BM_ComposeEveryOverlay", "BM_CopyBackground",
+     "overlays: compose 640 x 480 with 200 hotspots, every overlay", "RedrawImage", "plain copy"),
+    ("BM_PointerPassEveryHighlight", "BM_CopyBackground",
+     "overlays: one pointer pass, every overlay and highlight", "pointer pass", "plain copy"),
 ]
 
 
