@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ByteOrder.h"
+#include "support/HashRecords.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
@@ -19,31 +20,11 @@ using test::Bytes;
 constexpr const char* kBanner = "Tharnwick Source file extractor\nearly alpha, use at your own risk ...\n";
 constexpr const char* kHeading = " RealOfs EntryOfs Sct   FileOfs FileSize FileName\n";
 
-Bytes StoredName(const std::string& name) {
-    Bytes field(name.begin(), name.end());
-    field.resize(33, 0);
-    return field;
-}
-
-Bytes Entry(const std::string& file_name, std::uint8_t sct, std::uint8_t used, std::int32_t file_ofs,
-            std::int32_t file_size, std::int32_t entry_ofs) {
-    Bytes record = StoredName(file_name);  // FileName, zero-padded to 33
-    PutU8(record, sct);                    // Sct
-    PutU8(record, used);                   // Used
-    PutI32(record, file_ofs);              // FileOfs
-    PutI32(record, file_size);             // FileSize
-    PutI32(record, entry_ofs);             // EntryOfs
-    return record;
-}
+constexpr auto* Entry = &test::EntryRecord;
+constexpr auto* Index = &test::IndexRecord;
 
 Bytes Used(const std::string& file_name, std::uint8_t sct, std::int32_t file_ofs, std::int32_t file_size) {
     return Entry(file_name, sct, 1, file_ofs, file_size, 0);
-}
-
-Bytes Index(const std::string& index_name, std::uint8_t index_number) {
-    Bytes record = StoredName(index_name);  // IndexName, zero-padded to 33
-    PutU8(record, index_number);            // IndexNumber
-    return record;
 }
 
 // Entry count, entry records, archive records.

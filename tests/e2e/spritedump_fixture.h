@@ -13,6 +13,7 @@
 
 #include "common/ByteOrder.h"
 #include "common/Palette.h"
+#include "support/BmpExpectations.h"
 #include "support/TestSupport.h"
 
 // SS files written byte by byte for spritedump's end-to-end tests, and the
@@ -136,52 +137,14 @@ inline TPalette ExpectedPalette(const std::vector<PaletteEntry>& entries) {
     return palette;
 }
 
-// The 8-bit BMP file of the pixels: bottom-up rows padded to 4 bytes.
-inline Bytes ExpectedBmp(std::int32_t width, std::int32_t height, const TPalette& palette, const Bytes& pixels) {
-    const std::uint32_t stride = (static_cast<std::uint32_t>(width) + 3) / 4 * 4;
-    const std::uint32_t image_size = stride * static_cast<std::uint32_t>(height);
-    Bytes bmp;
-    Append(bmp, "BM");
-    PutU32(bmp, 1078 + image_size);  // file size
-    PutU16(bmp, 0);
-    PutU16(bmp, 0);
-    PutU32(bmp, 1078);  // offset of the rows
-    PutU32(bmp, 40);    // info header size
-    PutI32(bmp, width);
-    PutI32(bmp, height);
-    PutU16(bmp, 1);  // planes
-    PutU16(bmp, 8);  // bits per pixel
-    PutU32(bmp, 0);  // no compression
-    PutU32(bmp, image_size);
-    for (int field = 0; field < 4; ++field) PutU32(bmp, 0);  // resolutions, colours
-    bmp.insert(bmp.end(), palette.begin(), palette.end());
-    for (std::int32_t row = height - 1; row >= 0; --row) {
-        auto begin = pixels.begin() + static_cast<std::ptrdiff_t>(row) * width;
-        bmp.insert(bmp.end(), begin, begin + width);
-        bmp.insert(bmp.end(), stride - static_cast<std::uint32_t>(width), 0);
-    }
-    return bmp;
-}
-
 // The file holds exactly the expected BMP, and Qt's decoder reads the same
 // size, palette and pixels from it.
 inline void ExpectBmp(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
                       const TPalette& palette, const Bytes& pixels) {
     SCOPED_TRACE(path.string());
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    EXPECT_EQ(test::ReadFileBytes(path), ExpectedBmp(width, height, palette, pixels));
-    test::DecodedBmp decoded = test::DecodeBmpWithQt(path);
-    ASSERT_TRUE(decoded.ok);
-    EXPECT_EQ(decoded.width, width);
-    EXPECT_EQ(decoded.height, height);
-    ASSERT_TRUE(decoded.indexed);
-    ASSERT_EQ(decoded.color_table.size(), 256u);
-    for (int i = 0; i < 256; ++i) {
-        std::uint32_t expected = 0xFF000000u | (std::uint32_t{palette[4 * i + 2]} << 16) |
-                                 (std::uint32_t{palette[4 * i + 1]} << 8) | palette[4 * i];
-        EXPECT_EQ(decoded.color_table[static_cast<std::size_t>(i)], expected) << "palette slot " << i;
-    }
-    EXPECT_EQ(decoded.indices, pixels);
+    EXPECT_EQ(test::ReadFileBytes(path), test::ReferenceBmp(width, height, palette, pixels));
+    test::ExpectQtDecodes(path, width, height, palette, pixels);
 }
 
 inline std::string Lines(const std::vector<std::string>& lines) {

@@ -6,34 +6,16 @@
 #include "common/ByteOrder.h"
 #include "common/CheckedError.h"
 #include "common/MemoryInput.h"
+#include "support/HashRecords.h"
 
 namespace tharn {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes StoredName(const std::string& name) {
-    Bytes field(name.begin(), name.end());
-    field.resize(kStoredNameSize, 0);
-    return field;
-}
-
-Bytes EntryRecord(const std::string& file_name, std::uint8_t sct, std::uint8_t used, std::int32_t file_ofs,
-                  std::int32_t file_size, std::int32_t entry_ofs) {
-    Bytes record = StoredName(file_name);  // FileName, zero-padded to 33
-    PutU8(record, sct);                    // Sct
-    PutU8(record, used);                   // Used
-    PutI32(record, file_ofs);              // FileOfs
-    PutI32(record, file_size);             // FileSize
-    PutI32(record, entry_ofs);             // EntryOfs
-    return record;
-}
-
-Bytes IndexRecord(const std::string& index_name, std::uint8_t index_number) {
-    Bytes record = StoredName(index_name);  // IndexName, zero-padded to 33
-    PutU8(record, index_number);            // IndexNumber
-    return record;
-}
+using test::EntryRecord;
+using test::IndexRecord;
+using test::StoredName;
 
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes all;
