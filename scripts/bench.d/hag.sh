@@ -17,14 +17,14 @@ cd "$work"
 generate_set() {
     python3 - "$@" <<'PYTHON'
 import struct, sys
-hash_path, archive_dir, specs = sys.argv[1], sys.argv[2], sys.argv[3:]
+hash_path, archive_dir, layouts = sys.argv[1], sys.argv[2], sys.argv[3:]
 names = ["GFX.DAT", "SND.DAT", "MAP.DAT", "TXT.DAT"]
 chunk = bytes((k * 7 + k // 251) & 0xFF for k in range(1 << 20))
 archives = [open(f"{archive_dir}/{name.split('.')[0]}.HAG", "wb") for name in names]
 offsets = [0] * len(names)
 entries = []
-for number, spec in enumerate(specs):
-    sct, size = (int(part) for part in spec.split(":"))
+for number, entry_layout in enumerate(layouts):
+    sct, size = (int(part) for part in entry_layout.split(":"))
     name = f"dir{number % 20}/file{number:05}.bin".encode()
     entries.append(name.ljust(33, b"\0") + bytes([sct, 1]) + struct.pack("<iii", offsets[sct], size, number))
     left, shift = size, number % 4096
@@ -47,14 +47,14 @@ PYTHON
 # 2,000 files of 1 KiB to 255 KiB (a fixed spread, 256 MiB in all), over four archives.
 if [ ! -f set.stamp ]; then
     rm -rf set && mkdir -p set/arc
-    specs=$(python3 -c '
+    layouts=$(python3 -c '
 import random
 random.seed(5)
 sizes = [random.randint(1024, 255 * 1024) for _ in range(2000)]
 scale = 256 * 1024 * 1024 / sum(sizes)
 print(" ".join(f"{n % 4}:{int(s * scale)}" for n, s in enumerate(sizes)))')
     # shellcheck disable=SC2086
-    generate_set set/t.has set/arc $specs
+    generate_set set/t.has set/arc $layouts
     rm -rf set/tree && mkdir set/tree
     (cd set/tree && "$THARN_BIN/hagunpack" ../t.has ../arc >/dev/null)
     tar -cf set/tree.tar -C set/tree .
