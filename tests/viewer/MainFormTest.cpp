@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -76,6 +77,7 @@ private slots:
     void failedBackgroundKeepsTheOldPictureUnderTheNewCaption();
     void exceptionInAHandlerIsShownAndTheWindowGoesOn();
     void captionIsShortenedToTheWindowWidthLess200();
+    void captionShowsTheFileNameAsItStands();
     void checkBoxesRedrawAtEveryChangeOfState();
     void pointerMovesHighlightAndNameTheHotspots();
     void pointerMovesWithAButtonHeldReachBeyondThePicture();
@@ -349,6 +351,18 @@ void TMainFormTest::captionIsShortenedToTheWindowWidthLess200() {
     ViewerWindows fresh;
     fresh.Open(near);
     QCOMPARE(fresh.Main().windowTitle(), "ScenePeek - " + near);
+}
+
+// What the window system shows, not only what the window was given.
+void TMainFormTest::captionShowsTheFileNameAsItStands() {
+    SceneFolder folder;
+    folder.WriteBackground("rooms/hall.tt", HallBackground());
+    const QString scene = folder.WriteScene("a[*]b&c.def", kHallScene);
+    ViewerWindows windows;
+    windows.Open(scene);
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    QVERIFY(windows.Main().windowHandle() != nullptr);
+    QCOMPARE(windows.Main().windowHandle()->title(), "ScenePeek - " + scene);
 }
 
 void TMainFormTest::checkBoxesRedrawAtEveryChangeOfState() {

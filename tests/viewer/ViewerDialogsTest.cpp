@@ -114,9 +114,11 @@ void TViewerDialogsTest::errorBoxHasTheErrorIconAndOneOkButton() {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title, text;
     qsizetype buttons = 0;
+    Qt::TextFormat format = Qt::AutoText;
     WhileOpen([&] {
         auto* box = OpenModal<QMessageBox>();
         if (box == nullptr) return false;
+        format = box->textFormat();
         icon = box->icon();
         title = box->windowTitle();
         text = box->text();
@@ -125,11 +127,13 @@ void TViewerDialogsTest::errorBoxHasTheErrorIconAndOneOkButton() {
         return true;
     });
     TQtViewerDialogs dialogs;
-    dialogs.ShowError(nullptr, QString::fromUtf8("Could not open /s/caf\u00e9.def."));
+    dialogs.ShowError(nullptr, QString::fromUtf8("Could not open /s/<b>caf\u00e9</b>.def."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(title, QString("Error"));
-    QCOMPARE(text, QString::fromUtf8("Could not open /s/caf\u00e9.def."));
+    QCOMPARE(text, QString::fromUtf8("Could not open /s/<b>caf\u00e9</b>.def."));
     QCOMPARE(buttons, qsizetype{1});
+    // A name that looks like markup is shown as it stands, not rendered.
+    QCOMPARE(format, Qt::PlainText);
 }
 
 int RunViewerDialogsTests(int argc, char** argv) {

@@ -287,7 +287,10 @@ void TMainForm::OpenDEF() {
     std::string error = ReadSceneFile(path, state_.CurrentDEF);
     if (!error.empty()) return ShowError(error);
 
-    setWindowTitle(kCaptionPrefix + ShortenedFileName(file_name));
+    // Qt drops a "[*]" from a window title (its mark for unsaved changes);
+    // doubled, it is shown once, so the caption shows the name as it stands.
+    QString caption = kCaptionPrefix + ShortenedFileName(file_name);
+    setWindowTitle(caption.replace("[*]", "[*][*]"));
     error = LoadBackground(FormBackgroundName(path, state_.CurrentDEF.artbase), state_.Background);
     if (!error.empty()) return ShowError(error);
 

@@ -26,8 +26,12 @@ bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSetup& set
     return true;
 }
 
+// The text is shown as it stands: a file name that looks like markup must
+// not be rendered as rich text.
 void TQtViewerDialogs::ShowError(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, QMessageBox::tr("Error"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QMessageBox::tr("Error"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 }  // namespace tharn
