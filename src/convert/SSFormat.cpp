@@ -35,7 +35,10 @@ TBlockHeader ReadBlockHeader(Input& input) {
     TBlockHeader header;
     std::copy(bytes, bytes + 4, header.Tag.begin());
     header.Size = GetI32(bytes + 4);
-    if (header.Size < static_cast<std::int32_t>(kBlockHeaderSize))
+    // Only an unknown block is skipped by its size field, and a size below 8
+    // would move backwards; a palette block never consults the field, and a
+    // sprite block only uses it for the end entry of its frame table.
+    if (KindOfBlock(header) == BlockKind::Unknown && header.Size < static_cast<std::int32_t>(kBlockHeaderSize))
         throw CheckedError(input.Name(), "block size " + std::to_string(header.Size) + " is below 8");
     return header;
 }

@@ -61,7 +61,9 @@ struct TFrameHeader {
 bool HasSSMagic(const std::array<std::uint8_t, kSSFileHeaderSize>& header);
 
 // Reads a block header. Throws CheckedError when fewer than 8 bytes are left
-// and when the size field is below 8 (no block is shorter than its header).
+// and when the size field of an unknown block, which is skipped by it, is
+// below 8 (no block is shorter than its header). The size fields of palette
+// and sprite blocks are taken as they stand.
 TBlockHeader ReadBlockHeader(Input& input);
 
 // The kind of a block by its tag, compared on all four bytes.

@@ -73,13 +73,16 @@ EntryOutcome ExtractEntry(const THashEntry& entry, const TArchiveTable& archives
     std::unique_ptr<FileInput> archive = FileInput::Open(opened_path);
     if (archive == nullptr) return EntryOutcome::kArchiveNotOpened;
 
+    // Created for every entry whose archive opened, also one that is then
+    // refused, but never for a base name that would lie outside the current
+    // directory. A failure, usually because the directory exists, is left to
+    // show when the output file is created.
+    if (std::optional<std::string> base_directory = BaseDirectoryFor(archive_name))
+        ::mkdir(base_directory->c_str(), 0777);
+
     EntryOutcome outcome = EntryOutcome::kNotWritten;
     std::optional<std::string> output_path = OutputPathFor(archive_name, entry.FileName);
-    // Refused entries create nothing, not even the base-name directory.
     if (output_path && entry.FileSize >= 0) {
-        // A failure, usually because the directory exists, is left to show
-        // when the output file is created.
-        ::mkdir(BaseNameOf(archive_name).c_str(), 0777);
         if (std::unique_ptr<FileOutput> output = FileOutput::TryCreate(*output_path)) {
             NamingArchiveAsFormed(formed_path, opened_path, [&] {
                 SeekToData(*archive, entry.FileOfs);

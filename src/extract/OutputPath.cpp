@@ -33,11 +33,17 @@ std::string BaseNameOf(std::string_view archive_name) {
     return dot == std::string_view::npos ? std::string() : std::string(archive_name.substr(0, dot));
 }
 
-std::optional<std::string> OutputPathFor(std::string_view archive_name, std::string_view file_name) {
+std::optional<std::string> BaseDirectoryFor(std::string_view archive_name) {
     std::string base_name = BaseNameOf(archive_name);
     if (base_name.empty() || base_name.front() == '/') return std::nullopt;
+    return base_name;
+}
+
+std::optional<std::string> OutputPathFor(std::string_view archive_name, std::string_view file_name) {
+    std::optional<std::string> base_directory = BaseDirectoryFor(archive_name);
+    if (!base_directory) return std::nullopt;
     if (!file_name.empty() && file_name.front() == '\\') return std::nullopt;
-    std::string path = base_name + "/" + FlattenedFileName(file_name);
+    std::string path = *base_directory + "/" + FlattenedFileName(file_name);
     if (HasParentComponent(path)) return std::nullopt;
     return path;
 }

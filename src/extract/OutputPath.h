@@ -12,6 +12,11 @@ namespace tharn {
 // ("HAG") or with nothing before it (".HAG") has an empty base name.
 std::string BaseNameOf(std::string_view archive_name);
 
+// The base-name directory as it may be created below the current directory;
+// nullopt for an empty base name and one that starts at the root. (A base
+// name holds no ".", so it can have no ".." component.)
+std::optional<std::string> BaseDirectoryFor(std::string_view archive_name);
+
 // Where an entry's file is written, relative to the current directory: the
 // base name, "/", and FileName with every "/" replaced by "_" and every "\"
 // taken as a directory separator (the game's names use "\" for folders; "/"

@@ -242,6 +242,23 @@ TEST_F(HagunpackTest, NothingIsWrittenOutsideTheBaseDirectory) {
     EXPECT_FALSE(fs::exists(probe));
 }
 
+TEST_F(HagunpackTest, RefusedEntriesStillCreateTheirBaseDirectory) {
+    // The directory comes with every used entry whose archive opened, before
+    // the output file is refused.
+    WriteArchive("ABC.HAG", Pattern(16, 1));
+    WriteArchive("DEF.HAG", Pattern(16, 2));
+    WriteArchive("GHI.HAG", Pattern(16, 3));
+    WriteHash(HashFile({Used("..\\up", 0, 0, 4), Used("NEGATIVE", 1, 0, -1), Used("\\root", 2, 0, 4),
+                        Used("MISSING", 3, 0, 4)},
+                       {Index("ABC.DAT", 0), Index("DEF.DAT", 1), Index("GHI.DAT", 2), Index("JKL.DAT", 3)}));
+    auto result = Run();
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    std::string out = result.out;
+    EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), "4 files extracted, 3 errors occurred\n");
+    EXPECT_EQ(test::ListTree(Work()), (std::vector<std::string>{"ABC/", "DEF/", "GHI/"}));
+}
+
 TEST_F(HagunpackTest, FailedReadsSeeksAndWritesStopTheRun) {
     struct Case {
         const char* name;

@@ -150,6 +150,26 @@ TEST(SpritedumpTest, UnknownBlocksAreReportedAndSkippedBySize) {
     ExpectBmp(dir / "odd#0.bmp", 2, 1, ExpectedPalette(kPalette), {3, 3});
 }
 
+TEST(SpritedumpTest, SizeFieldsOfPaletteAndSpriteBlocksBelowEightAreNoFailure) {
+    // A palette block ends behind its last entry, whatever its size field
+    // says; a sprite block of N = 0 ends behind its 48-byte header.
+    test::TempDir dir;
+    Bytes palette_body;
+    PutI32(palette_body, 1);                              // entry count
+    palette_body.insert(palette_body.end(), {10, 20, 30, 2});  // blue, green, red, slot
+    SSFile file;
+    file.Block("LAP ", 0, palette_body)   // size field 0
+        .SpriteBlock(0, {}, {}, 4)        // size field 4
+        .Sprites({{1, 1, {0x01, 0x02}}});
+    test::WriteFileBytes(dir / "sizes.ss", file.bytes());
+    auto result = test::RunProgram("spritedump", {"sizes.ss"}, dir.Path());
+    EXPECT_EQ(result.out, Lines({"Analyzing sizes.ss", "Reading palette", "Found 0 sprite frames",
+                                 "Found 1 sprite frames", "  Converting frame #0"}));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_status, 0);
+    ExpectBmp(dir / "sizes#0.bmp", 1, 1, ExpectedPalette({{10, 20, 30, 2}}), {2});
+}
+
 TEST(SpritedumpTest, EachSpriteBlockUsesThePaletteOfItsStartAndOverwritesEarlierNumbers) {
     test::TempDir dir;
     const std::vector<PaletteEntry> second = {{1, 1, 1, 3}};

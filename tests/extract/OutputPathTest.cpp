@@ -13,6 +13,15 @@ TEST(OutputPathTest, BaseNameEndsBeforeTheFirstDot) {
     for (const auto& [archive_name, base_name] : cases) EXPECT_EQ(BaseNameOf(archive_name), base_name) << archive_name;
 }
 
+TEST(OutputPathTest, BaseDirectoryIsOnlyOneBelowTheCurrentDirectory) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"ABC.HAG", "ABC"},      {"sub/dir.HAG", "sub/dir"}, {"HAG", std::nullopt},
+        {".HAG", std::nullopt},  {"/tmp/x.HAG", std::nullopt},
+    };
+    for (const auto& [archive_name, directory] : cases)
+        EXPECT_EQ(BaseDirectoryFor(archive_name), directory) << archive_name;
+}
+
 struct PathCase {
     const char* archive_name;
     const char* file_name;

@@ -101,6 +101,19 @@ TEST(BlockHeaderTest, SizeBelowEightAndShortHeaderAreCheckedFailures) {
     }
 }
 
+TEST(BlockHeaderTest, PaletteAndSpriteBlocksKeepASizeBelowEight) {
+    for (std::string_view tag : {"LAP ", "SS  "})
+        for (std::int32_t size : {7, 0, -1, INT32_MIN}) {
+            Bytes bytes;
+            Append(bytes, tag);
+            PutI32(bytes, size);
+            MemoryInput input("f.ss", bytes);
+            TBlockHeader header;
+            EXPECT_EQ(ReasonOf([&] { header = ReadBlockHeader(input); }), "") << tag << size;
+            EXPECT_EQ(header.Size, size);
+        }
+}
+
 TEST(SkipBlockTest, MovesToTheEndOfTheBlock) {
     Bytes bytes;
     Append(bytes, "ABCD");  // unknown tag
