@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -101,25 +103,36 @@ struct Outcome {
     std::string err;
 };
 
+// GNU time starts the program from its own small process and reports the
+// program's peak resident memory alone. A child forked straight from this
+// test would carry this process's peak into its own count.
+constexpr const char* kGnuTime = "/usr/bin/time";
+
 Outcome RunLimited(const std::string& program, const std::vector<std::string>& arguments, const fs::path& directory) {
     std::string path = test::ProgramPath(program);
-    std::vector<std::string> words{path};
+    fs::path err_file = directory / ".stderr";
+    fs::path peak_file = directory / ".peak";
+    const bool measured_by_time = fs::exists(kGnuTime);
+    std::vector<std::string> words;
+    if (measured_by_time) words = {kGnuTime, "-q", "-f", "%M", "-o", peak_file.string()};
+    words.push_back(path);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    fs::path err_file = directory / ".stderr";
     pid_t child = ::fork();
     if (child == 0) {
+        ::setpgid(0, 0);  // its own group, so that a kill reaches the program too
         int null = ::open("/dev/null", O_RDWR);
         int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(err, 2);
         if (::chdir(directory.c_str()) != 0) ::_exit(126);
-        ::execv(path.c_str(), argv.data());
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    ::setpgid(child, child);
     Outcome outcome;
     auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
     int status = 0;
@@ -130,7 +143,7 @@ Outcome RunLimited(const std::string& program, const std::vector<std::string>& a
         if (done == child) break;
         if (std::chrono::steady_clock::now() > deadline) {
             outcome.timed_out = true;
-            ::kill(child, SIGKILL);
+            ::kill(-child, SIGKILL);
             ::wait4(child, &status, 0, &usage);
             break;
         }
@@ -140,6 +153,11 @@ Outcome RunLimited(const std::string& program, const std::vector<std::string>& a
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     outcome.peak_kib = usage.ru_maxrss;
     std::error_code ignored;
+    if (measured_by_time && fs::exists(peak_file, ignored)) {
+        Bytes peak = test::ReadFileBytes(peak_file);
+        outcome.peak_kib = std::atol(std::string(peak.begin(), peak.end()).c_str());
+        fs::remove(peak_file, ignored);
+    }
     if (fs::exists(err_file, ignored)) {
         Bytes err = test::ReadFileBytes(err_file);
         outcome.err.assign(err.begin(), err.end());
