@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,14 +11,87 @@
 #include <utility>
 
 #include "common/Input.h"
-#include "scene/DEFCharacterClasses.h"
-#include "scene/DEFTokenKind.h"
 
 namespace tharn {
 
 // Where the scanner's and the parser's diagnostic lines go, one call a line
 // without its line end. Console programs print them; the viewer passes none.
 using DiagnosticSink = std::function<void(std::string_view line)>;
+
+// Token kinds of the scene definition text, with the numbers that identify them.
+enum TTokenKind : int {
+    tkNone = 0,        // no token begun yet
+    tkIdentifier = 1,  // letter or "_", then letters, digits and "_"
+    tkNumeral = 2,     // digit or "-", then digits
+    tkColon = 3,
+    tkString = 4,  // the bytes between a pair of double quotes
+    tkOpenParen = 5,
+    tkCloseParen = 6,
+    tkOpenBrace = 7,
+    tkCloseBrace = 8,
+    tkComma = 9,
+    tkEndOfInput = 10,
+};
+
+// The character classes of the scene definition text, as tables indexed by
+// the byte.
+namespace scene_bytes {
+
+// What a byte can be when no token has begun. Only ASCII letters and digits
+// count; every byte not named here is illegal outside literal strings.
+enum class ByteClass : std::uint8_t {
+    kIllegal,
+    kLetter,  // A-Z, a-z and "_"
+    kDigit,
+    kMinus,
+    kWhiteSpace,  // TAB, LF, CR and space only
+    kQuote,
+    kPunctuation,  // a one-byte token: ":", "(", ")", "{", "}" or ","
+};
+
+struct ByteTables {
+    std::array<ByteClass, 256> byte_class{};
+    std::array<TTokenKind, 256> punctuation_kind{};
+    std::array<bool, 256> ends_numeral{};  // the delimiters that may follow a numeral directly
+    std::array<bool, 256> continues_identifier{};  // letters, digits and "_"
+    std::array<bool, 256> is_digit{};
+    std::array<bool, 256> is_white_space{};
+};
+
+constexpr ByteTables MakeByteTables() {
+    ByteTables tables;
+    for (auto& entry : tables.byte_class) entry = ByteClass::kIllegal;
+    for (int c = 'A'; c <= 'Z'; ++c) tables.byte_class[c] = ByteClass::kLetter;
+    for (int c = 'a'; c <= 'z'; ++c) tables.byte_class[c] = ByteClass::kLetter;
+    tables.byte_class['_'] = ByteClass::kLetter;
+    for (int c = '0'; c <= '9'; ++c) tables.byte_class[c] = ByteClass::kDigit;
+    tables.byte_class['-'] = ByteClass::kMinus;
+    for (int c : {9, 10, 13, 32}) tables.byte_class[c] = ByteClass::kWhiteSpace;
+    tables.byte_class['"'] = ByteClass::kQuote;
+    const std::pair<char, TTokenKind> punctuation[] = {{':', tkColon},      {'(', tkOpenParen},
+                                                       {')', tkCloseParen}, {'{', tkOpenBrace},
+                                                       {'}', tkCloseBrace}, {',', tkComma}};
+    for (auto [c, kind] : punctuation) {
+        tables.byte_class[static_cast<unsigned char>(c)] = ByteClass::kPunctuation;
+        tables.punctuation_kind[static_cast<unsigned char>(c)] = kind;
+        tables.ends_numeral[static_cast<unsigned char>(c)] = true;
+    }
+    tables.ends_numeral['"'] = true;
+    for (int c = 0; c < 256; ++c) {
+        ByteClass type = tables.byte_class[c];
+        tables.continues_identifier[c] = type == ByteClass::kLetter || type == ByteClass::kDigit;
+        tables.is_digit[c] = type == ByteClass::kDigit;
+        tables.is_white_space[c] = type == ByteClass::kWhiteSpace;
+    }
+    return tables;
+}
+
+inline constexpr ByteTables kTables = MakeByteTables();
+
+// Bytes are 0 to 255 here; the end of the input (-1) is tested before.
+constexpr ByteClass ClassOf(int byte) { return kTables.byte_class[static_cast<unsigned>(byte)]; }
+
+}  // namespace scene_bytes
 
 // The scanner's one diagnostic line.
 inline constexpr std::string_view kScannerError = "Scanner error.";
