@@ -2,6 +2,8 @@
 #include "scene/DEFExport.h"
 
 #include <cstddef>
+#include <initializer_list>
+#include <string_view>
 
 namespace tharn {
 
@@ -13,19 +15,27 @@ constexpr std::size_t kPointsPerRailLine = 4;
 
 std::string Number(std::int32_t value) { return std::to_string(value); }
 
-// Texts go between the quotes as they are: the format has no escapes.
-std::string QuotedText(const std::string& text) { return "\"" + text + "\""; }
+// Appends the pieces to line, in order.
+void Append(std::string& line, std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) line.append(piece);
+}
+
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+    std::string line;
+    Append(line, pieces);
+    return line;
+}
 
 void AppendRails(const TRails& rails, std::vector<std::string>& lines) {
     lines.emplace_back("rails {");
     std::size_t point_lines = 0;
     std::string line = "\t";
     for (std::size_t index = 0; index < rails.size(); ++index) {
-        line += "(" + Number(rails[index].x) + ", " + Number(rails[index].y) + ") ";
+        Append(line, {"(", Number(rails[index].x), ", ", Number(rails[index].y), ") "});
         if ((index + 1) % kPointsPerRailLine == 0 || index + 1 == rails.size()) {
             lines.push_back(line);
             ++point_lines;
-            line = "\t";
+            line.assign(1, '\t');
         }
     }
     for (; point_lines < kMinimumRailLines; ++point_lines) lines.emplace_back("\t");
@@ -39,16 +49,17 @@ std::string DepthsLine(const TDepths& depths) {
         if (index > 0) line += ", ";
         line += Number(depths[index]);
     }
-    return line + ")";
+    line += ")";
+    return line;
 }
 
-// The sprite is written only when it is set; name, verb and prep always.
+// Texts go between the quotes as they are: the format has no escapes. The
+// sprite is written only when it is set; name, verb and prep always.
 std::string HotspotFirstLine(const THotspot& hotspot) {
-    std::string line = "\t{ " + Number(hotspot.x1) + ", " + Number(hotspot.y1) + ", " + Number(hotspot.x2) + ", " +
-                       Number(hotspot.y2) + ",";
-    if (!hotspot.sprite.empty()) line += " sprite: " + QuotedText(hotspot.sprite) + ",";
-    line += " name: " + QuotedText(hotspot.name) + ", verb: " + QuotedText(hotspot.verb) +
-            ", prep: " + QuotedText(hotspot.prep) + ",";
+    std::string line = Joined({"\t{ ", Number(hotspot.x1), ", ", Number(hotspot.y1), ", ", Number(hotspot.x2), ", ",
+                               Number(hotspot.y2), ","});
+    if (!hotspot.sprite.empty()) Append(line, {" sprite: \"", hotspot.sprite, "\","});
+    Append(line, {" name: \"", hotspot.name, "\", verb: \"", hotspot.verb, "\", prep: \"", hotspot.prep, "\","});
     return line;
 }
 
@@ -57,9 +68,9 @@ std::string HotspotFirstLine(const THotspot& hotspot) {
 std::string HotspotSecondLine(const THotspot& hotspot) {
     std::string line;
     if (hotspot.feet_x != -1)
-        line = "\t  feet_x: " + Number(hotspot.feet_x) + ", feet_y: " + Number(hotspot.feet_y) + ",";
-    line += " syntax: " + Number(hotspot.syntax) + ", facing: " + Number(hotspot.facing) +
-            ", cursor: " + Number(hotspot.cursor) + " }";
+        Append(line, {"\t  feet_x: ", Number(hotspot.feet_x), ", feet_y: ", Number(hotspot.feet_y), ","});
+    Append(line, {" syntax: ", Number(hotspot.syntax), ", facing: ", Number(hotspot.facing), ", cursor: ",
+                  Number(hotspot.cursor), " }"});
     return line;
 }
 
@@ -69,12 +80,12 @@ void ExportDEF(const TDEF& def, std::vector<std::string>& lines) {
     lines.clear();
     lines.emplace_back("scenefile v5_00");
     lines.emplace_back();
-    lines.push_back("scene: " + def.scene);
+    lines.push_back(Joined({"scene: ", def.scene}));
     lines.emplace_back();
-    lines.push_back("artbase: " + QuotedText(def.artbase));
+    lines.push_back(Joined({"artbase: \"", def.artbase, "\""}));
     lines.emplace_back();
-    lines.push_back("frontscale: " + Number(def.frontscale) + "  backscale: " + Number(def.backscale));
-    lines.push_back("fronty: " + Number(def.fronty) + "  backy: " + Number(def.backy));
+    lines.push_back(Joined({"frontscale: ", Number(def.frontscale), "  backscale: ", Number(def.backscale)}));
+    lines.push_back(Joined({"fronty: ", Number(def.fronty), "  backy: ", Number(def.backy)}));
     lines.emplace_back();
     if (!def.rails.empty()) AppendRails(def.rails, lines);
     lines.push_back(DepthsLine(def.depths));

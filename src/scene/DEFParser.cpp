@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scene/DEFParser.h"
 
-#include <charconv>
+#include <climits>
 #include <memory>
 #include <optional>
 
@@ -49,7 +49,7 @@ public:
 
 private:
     bool ReadHeader();
-    std::optional<bool> ReadEntry(const std::string& keyword);
+    std::optional<bool> ReadEntry(std::string_view keyword);
 
     bool ReadScene();
     bool ReadArtbase();
@@ -109,7 +109,7 @@ bool SceneParse::ReadHeader() {
 
 // Runs the entry rule of keyword and tells whether it succeeded; nothing
 // when the word is no keyword.
-std::optional<bool> SceneParse::ReadEntry(const std::string& keyword) {
+std::optional<bool> SceneParse::ReadEntry(std::string_view keyword) {
     if (keyword == "scene") return ReadScene();
     if (keyword == "artbase") return ReadArtbase();
     if (keyword == "frontscale") return ReadInteger("frontscale", def_.frontscale);
@@ -199,10 +199,33 @@ bool SceneParse::ReadHotspots() {
     }
 }
 
+// The hotspot under construction stands at the end of the list, so that it
+// is filled in place; unless it is kept, it leaves the list again, also when
+// a raising conversion throws.
+class PendingHotspot {
+public:
+    explicit PendingHotspot(THotspots& hotspots) : hotspots_(hotspots), hotspot_(hotspots.emplace_back()) {}
+    ~PendingHotspot() {
+        if (!kept_) hotspots_.pop_back();
+    }
+    PendingHotspot(const PendingHotspot&) = delete;
+    PendingHotspot& operator=(const PendingHotspot&) = delete;
+
+    // A value-constructed THotspot is the new-hotspot state.
+    THotspot& Hotspot() { return hotspot_; }
+    void Keep() { kept_ = true; }
+
+private:
+    THotspots& hotspots_;
+    THotspot& hotspot_;
+    bool kept_ = false;
+};
+
 // "{" already read: four edges, then "}" or "," and the key list. A hotspot
 // that fails is not appended.
 bool SceneParse::ReadHotspot() {
-    THotspot hotspot = NewHotspot();
+    PendingHotspot pending(def_.hotspots);
+    THotspot& hotspot = pending.Hotspot();
     std::int32_t* edges[] = {&hotspot.x1, &hotspot.y1, &hotspot.x2, &hotspot.y2};
     for (std::int32_t* edge : edges) {
         if (!ExpectValue(*edge)) return false;
@@ -214,7 +237,7 @@ bool SceneParse::ReadHotspot() {
     } else if (scanner_.Kind() != tkCloseBrace) {
         return Fail(kCommaOrCloseBraceExpected);
     }
-    def_.hotspots.push_back(std::move(hotspot));
+    pending.Keep();
     return true;
 }
 
@@ -237,7 +260,7 @@ bool SceneParse::ReadHotspotKeys(THotspot& hotspot) {
 // Reads the key that the current identifier names and tells whether it
 // succeeded; nothing when the identifier is no key.
 std::optional<bool> SceneParse::ReadHotspotKey(THotspot& hotspot) {
-    const std::string& key = scanner_.Text();
+    std::string_view key = scanner_.Text();
     if (key == "name") return ReadTextKey("name", hotspot.name);
     if (key == "sprite") return ReadTextKey("sprite", hotspot.sprite);
     if (key == "verb") return ReadTextKey("verb", hotspot.verb);
@@ -272,11 +295,21 @@ DEFConversionError::DEFConversionError(std::string_view numeral)
     : std::runtime_error(Quoted("'", numeral, "' is not a valid integer value")) {}
 
 bool TryConvertNumeral(std::string_view numeral, std::int32_t& value) {
-    const char* end = numeral.data() + numeral.size();
-    std::int32_t converted = 0;
-    auto [stop, error] = std::from_chars(numeral.data(), end, converted);
-    if (error != std::errc{} || stop != end) return false;
-    value = converted;
+    bool negative = !numeral.empty() && numeral.front() == '-';
+    if (negative) numeral.remove_prefix(1);
+    if (numeral.empty()) return false;
+    // The magnitude stops growing one past the largest that fits, so any
+    // number of digits is safe.
+    constexpr std::int64_t kLimit = std::int64_t{INT32_MAX} + 1;
+    std::int64_t magnitude = 0;
+    for (char c : numeral) {
+        auto digit = static_cast<unsigned>(c) - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        magnitude = magnitude * 10 + digit;
+        if (magnitude > kLimit) return false;
+    }
+    if (!negative && magnitude == kLimit) return false;
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return true;
 }
 

@@ -31,7 +31,8 @@ public:
 std::int32_t ParseDEF(const std::string& file_name, TDEF& def, const DiagnosticSink& sink = {});
 
 // The same parse over an input that the caller opened and closes: 0 or
-// DEF_E_PARSE, with the same exceptions.
+// DEF_E_PARSE, with the same exceptions. The input is read in blocks, so it
+// may have been read past the place where the parse stopped.
 std::int32_t ParseDEF(Input& input, TDEF& def, const DiagnosticSink& sink = {});
 
 // The two numeral conversions: both accept an optional "-" and decimal digits

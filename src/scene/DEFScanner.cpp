@@ -1,144 +1,128 @@
 // SPDX-License-Identifier: MIT
 #include "scene/DEFScanner.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace tharn {
 
-namespace {
+using scene_bytes::ByteClass;
+using scene_bytes::ClassOf;
+using scene_bytes::kTables;
 
-// What a byte can be when no token has begun. Only ASCII letters and digits
-// count; every byte not named here is illegal outside literal strings.
-enum class ByteClass : std::uint8_t {
-    kIllegal,
-    kLetter,  // A-Z, a-z and "_"
-    kDigit,
-    kMinus,
-    kWhiteSpace,  // TAB, LF, CR and space only
-    kQuote,
-    kPunctuation,  // a one-byte token: ":", "(", ")", "{", "}" or ","
-};
+DEFScanner::DEFScanner(Input& input, DiagnosticSink sink)
+    : input_(input), sink_(std::move(sink)), window_(std::make_unique<std::uint8_t[]>(kWindowSize + 1)) {
+    cursor_ = end_ = window_.get();
+    window_[0] = kSentinel;
+}
 
-struct ByteTables {
-    std::array<ByteClass, 256> byte_class{};
-    std::array<TTokenKind, 256> punctuation_kind{};
-    std::array<bool, 256> ends_numeral{};  // the delimiters that may follow a numeral directly
-};
+// The window is refilled only when every byte in it has been read, so a byte
+// just read is always still there to be pushed back.
+bool DEFScanner::Refill() {
+    std::size_t got = input_.ReadSome(window_.get(), kWindowSize);
+    window_[got] = kSentinel;
+    cursor_ = window_.get();
+    end_ = cursor_ + got;
+    return got > 0;
+}
 
-constexpr ByteTables MakeByteTables() {
-    ByteTables tables;
-    for (auto& entry : tables.byte_class) entry = ByteClass::kIllegal;
-    for (int c = 'A'; c <= 'Z'; ++c) tables.byte_class[c] = ByteClass::kLetter;
-    for (int c = 'a'; c <= 'z'; ++c) tables.byte_class[c] = ByteClass::kLetter;
-    tables.byte_class['_'] = ByteClass::kLetter;
-    for (int c = '0'; c <= '9'; ++c) tables.byte_class[c] = ByteClass::kDigit;
-    tables.byte_class['-'] = ByteClass::kMinus;
-    for (int c : {9, 10, 13, 32}) tables.byte_class[c] = ByteClass::kWhiteSpace;
-    tables.byte_class['"'] = ByteClass::kQuote;
-    const std::pair<char, TTokenKind> punctuation[] = {{':', tkColon},      {'(', tkOpenParen},
-                                                       {')', tkCloseParen}, {'{', tkOpenBrace},
-                                                       {'}', tkCloseBrace}, {',', tkComma}};
-    for (auto [c, kind] : punctuation) {
-        tables.byte_class[static_cast<unsigned char>(c)] = ByteClass::kPunctuation;
-        tables.punctuation_kind[static_cast<unsigned char>(c)] = kind;
-        tables.ends_numeral[static_cast<unsigned char>(c)] = true;
+void DEFScanner::SpillText(const std::uint8_t* start, bool& spilled) {
+    auto* first = reinterpret_cast<const char*>(start);
+    auto* last = reinterpret_cast<const char*>(cursor_);
+    if (spilled) long_text_.append(first, last);
+    else long_text_.assign(first, last);
+    spilled = true;
+}
+
+void DEFScanner::TakeText(const std::uint8_t* start, bool spilled) {
+    auto* first = reinterpret_cast<const char*>(start);
+    auto length = static_cast<std::size_t>(cursor_ - start);
+    if (!spilled) {
+        text_ = std::string_view(first, length);
+        return;
     }
-    tables.ends_numeral['"'] = true;
-    return tables;
+    long_text_.append(first, length);
+    text_ = long_text_;
 }
 
-constexpr ByteTables kTables = MakeByteTables();
-
-bool ContinuesIdentifier(int byte) {
-    ByteClass type = kTables.byte_class[static_cast<unsigned>(byte)];
-    return type == ByteClass::kLetter || type == ByteClass::kDigit;
-}
-
-}  // namespace
-
-bool DEFScanner::ScanToken() {
-    kind_ = tkNone;
-    text_.clear();
-    for (;;) {
-        int byte = NextByte();
-        if (byte < 0) {
-            kind_ = tkEndOfInput;  // the normal end: no line
-            return false;
-        }
-        switch (kTables.byte_class[static_cast<unsigned>(byte)]) {
-        case ByteClass::kWhiteSpace:
-            continue;
-        case ByteClass::kLetter:
-            kind_ = tkIdentifier;
-            text_.push_back(static_cast<char>(byte));
-            return ScanIdentifier();
-        case ByteClass::kDigit:
-        case ByteClass::kMinus:
-            kind_ = tkNumeral;
-            text_.push_back(static_cast<char>(byte));
-            return ScanNumeral();
-        case ByteClass::kQuote:
-            kind_ = tkString;
-            return ScanString();
-        case ByteClass::kPunctuation:
-            kind_ = kTables.punctuation_kind[static_cast<unsigned>(byte)];
-            text_.push_back(static_cast<char>(byte));
-            return true;
-        case ByteClass::kIllegal:
-            break;
-        }
-        return Fail();
+bool DEFScanner::SkipWhiteSpaceInNextWindows() {
+    while (Refill()) {
+        cursor_ = SkipWhile(kTables.is_white_space, cursor_);
+        if (cursor_ != end_) return true;
     }
+    return false;
 }
 
-// Any byte that cannot continue the identifier ends it and is read again by
-// the next call.
+// The first byte has been read. Any byte that cannot continue the identifier
+// ends it and is pushed back, to be read again by the next call; the end of
+// the input ends it too, as a complete token.
 bool DEFScanner::ScanIdentifier() {
+    const std::uint8_t* start = cursor_ - 1;
+    bool spilled = false;
     for (;;) {
-        int byte = NextByte();
-        if (byte < 0) return true;
-        if (!ContinuesIdentifier(byte)) {
-            PushBack(byte);
-            return true;
-        }
-        text_.push_back(static_cast<char>(byte));
+        cursor_ = SkipWhile(kTables.continues_identifier, cursor_);
+        if (cursor_ != end_) break;
+        SpillText(start, spilled);
+        bool more = Refill();
+        start = cursor_;
+        if (!more) break;
     }
+    TakeText(start, spilled);
+    return true;
 }
 
-// A numeral ends only at white space (consumed) or at a delimiter (pushed
-// back); any other byte directly after its digits is illegal.
+// The first byte has been read. A numeral ends only at white space
+// (consumed), at a delimiter (pushed back) or at the end of the input; any
+// other byte directly after its digits is illegal and consumed.
 bool DEFScanner::ScanNumeral() {
+    const std::uint8_t* start = cursor_ - 1;
+    bool spilled = false;
     for (;;) {
-        int byte = NextByte();
-        if (byte < 0) return true;
-        auto index = static_cast<unsigned>(byte);
-        ByteClass type = kTables.byte_class[index];
-        if (type == ByteClass::kDigit) {
-            text_.push_back(static_cast<char>(byte));
-            continue;
-        }
-        if (type == ByteClass::kWhiteSpace) return true;
-        if (kTables.ends_numeral[index]) {
-            PushBack(byte);
+        cursor_ = SkipWhile(kTables.is_digit, cursor_);
+        if (cursor_ != end_) break;
+        SpillText(start, spilled);
+        bool more = Refill();
+        start = cursor_;
+        if (!more) {
+            TakeText(start, spilled);
             return true;
         }
-        return Fail();
     }
+    TakeText(start, spilled);
+    int byte = ReadByte();
+    if (ClassOf(byte) == ByteClass::kWhiteSpace) return true;
+    if (kTables.ends_numeral[static_cast<unsigned>(byte)]) {
+        PushBack();
+        return true;
+    }
+    return Fail();
 }
 
-// Everything up to the next double quote, line breaks and control bytes
-// included; there are no escapes.
+// The opening quote has been read. Everything up to the next double quote is
+// the text, line breaks and control bytes included; there are no escapes.
 bool DEFScanner::ScanString() {
+    const std::uint8_t* start = cursor_;
+    bool spilled = false;
     for (;;) {
-        int byte = NextByte();
-        if (byte < 0) {
+        auto* quote = static_cast<const std::uint8_t*>(
+            std::memchr(cursor_, '"', static_cast<std::size_t>(end_ - cursor_)));
+        if (quote != nullptr) {
+            cursor_ = quote;
+            TakeText(start, spilled);
+            ++cursor_;  // the closing quote is consumed
+            return true;
+        }
+        cursor_ = end_;
+        SpillText(start, spilled);
+        bool more = Refill();
+        start = cursor_;
+        if (!more) {
+            TakeText(start, spilled);
             kind_ = tkEndOfInput;
             return Fail();
         }
-        if (byte == '"') return true;
-        text_.push_back(static_cast<char>(byte));
     }
 }
 

@@ -55,9 +55,15 @@ struct TDEF {
 };
 
 // The empty state: texts empty, the four scale and y fields -1, no elements.
+// The lists keep their memory, so that a model read again and again (the
+// viewer's one scene) does not grow it anew each time.
 inline void MakeEmpty(TDEF& def) {
-    def = TDEF{};
+    def.scene.clear();
+    def.artbase.clear();
     def.frontscale = def.backscale = def.fronty = def.backy = -1;
+    def.rails.clear();
+    def.depths.clear();
+    def.hotspots.clear();
 }
 
 // A hotspot under construction: texts empty, the five integer keys -1.

@@ -76,7 +76,7 @@ TEST(DEFRoundTripTest, LoneFeetYIsLost) {
     THotspot hotspot = Hotspot(1, 2, 3, 4);
     hotspot.feet_y = 150;
     TDEF def = EmptyWith([&](TDEF& d) {
-        d.scene = "s";
+        d.scene = "room";
         d.hotspots = {hotspot};
     });
     test::ParseOutcome outcome = WriteAndParse(def);

@@ -160,6 +160,30 @@ TEST(DEFScannerTest, TokensAcrossTheInputBufferKeepEveryByte) {
     EXPECT_EQ(scanner.Kind(), tkEndOfInput);
 }
 
+// Every token of the tail meets the end of the scanner's window at one of
+// the paddings: none may lose, repeat or misjudge a byte there.
+TEST(DEFScannerTest, TokensMeetingTheWindowEndScanAsAnywhereElse) {
+    const std::string tail = "abc:12 \"xy\"-5;q 7";
+    const std::vector<Step> expected = {
+        {true, tkIdentifier, "abc"}, {true, tkColon, ":"},      {true, tkNumeral, "12"},
+        {true, tkString, "xy"},      {false, tkNumeral, "-5", true}, {true, tkIdentifier, "q"},
+        {true, tkNumeral, "7"},      kEnd,
+    };
+    for (std::size_t pad = DEFScanner::kWindowSize - tail.size() - 1; pad <= DEFScanner::kWindowSize + 1; ++pad) {
+        SCOPED_TRACE("padding " + std::to_string(pad));
+        MemoryInput input("pad", test::ToBytes(std::string(pad, ' ') + tail));
+        std::size_t errors = 0;
+        DEFScanner scanner(input, [&](std::string_view) { ++errors; });
+        for (const Step& step : expected) {
+            std::size_t errors_before = errors;
+            ASSERT_EQ(scanner.ScanToken(), step.ok);
+            ASSERT_EQ(scanner.Kind(), step.kind);
+            ASSERT_EQ(scanner.Text(), step.text);
+            ASSERT_EQ(errors - errors_before, step.scanner_error ? 1u : 0u);
+        }
+    }
+}
+
 // Without a sink the diagnostics are dropped; the tokens are the same.
 TEST(DEFScannerTest, NoSinkDropsTheDiagnostics) {
     MemoryInput input("case", test::ToBytes(";x"));
