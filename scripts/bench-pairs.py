@@ -9,6 +9,8 @@ import sys
 
 # benchmark of the program, its peer, the row's label, program and peer names
 PAIRS = [
+    ("BM_ParseDEF", "BM_ReadByteSum",
+     "ParseDEF: 10 MB scene file", "ParseDEF", "plain loop"),
     ("BM_ComposeEveryOverlay", "BM_CopyBackground",
      "overlays: compose 640 x 480 with 200 hotspots, every overlay", "RedrawImage", "plain copy"),
     ("BM_PointerPassEveryHighlight", "BM_CopyBackground",
