@@ -83,4 +83,14 @@ int FloorDivide(int numerator, int denominator) {
     return quotient;
 }
 
+TPalette SixBitPalette(const Rgb6* colours, int count) {
+    TPalette palette{};
+    for (int index = 0; index < count; ++index) {
+        palette[4 * index + 0] = colours[index].blue;
+        palette[4 * index + 1] = colours[index].green;
+        palette[4 * index + 2] = colours[index].red;
+    }
+    return palette;
+}
+
 }  // namespace tharn::samples

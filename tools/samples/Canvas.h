@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/Palette.h"
+
 namespace tharn::samples {
 
 // An 8-bit picture to draw on with integer arithmetic only, so the samples
@@ -35,6 +37,15 @@ private:
     int height_;
     std::vector<std::uint8_t> pixels_;
 };
+
+// A colour of the game's palettes: 6 bits a component.
+struct Rgb6 {
+    std::uint8_t red, green, blue;
+};
+
+// A 6-bit palette whose first count entries are the colours, in order; the
+// rest is black.
+TPalette SixBitPalette(const Rgb6* colours, int count);
 
 // Division rounded towards minus infinity, for coordinates left of an origin.
 int FloorDivide(int numerator, int denominator);

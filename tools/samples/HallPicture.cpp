@@ -64,10 +64,6 @@ enum Colour : std::uint8_t {
     kColourCount
 };
 
-struct Rgb6 {
-    std::uint8_t red, green, blue;
-};
-
 // 6-bit colours, in the order of the enumeration above.
 constexpr Rgb6 kColours[kColourCount] = {
     {0, 0, 0},    {50, 47, 40}, {38, 34, 26}, {46, 38, 26}, {42, 34, 23}, {30, 24, 16}, {26, 16, 8},
@@ -80,15 +76,7 @@ constexpr Rgb6 kColours[kColourCount] = {
     {24, 13, 5},  {54, 52, 46},
 };
 
-TPalette HallPalette() {
-    TPalette palette{};
-    for (int index = 0; index < kColourCount; ++index) {
-        palette[4 * index + 0] = kColours[index].blue;
-        palette[4 * index + 1] = kColours[index].green;
-        palette[4 * index + 2] = kColours[index].red;
-    }
-    return palette;
-}
+TPalette HallPalette() { return SixBitPalette(kColours, kColourCount); }
 
 // A 4 x 4 ordered dither threshold, 0 to 15.
 int DitherThreshold(int x, int y) {

@@ -28,10 +28,6 @@ enum Colour : std::uint8_t {
     kColourCount
 };
 
-struct Rgb6 {
-    std::uint8_t red, green, blue;
-};
-
 constexpr Rgb6 kColours[kColourCount] = {
     {0, 0, 0},   {8, 6, 4},    {60, 44, 34}, {48, 32, 24}, {26, 14, 6},  {50, 12, 10},
     {36, 8, 6},  {12, 16, 36}, {8, 10, 24},  {14, 9, 5},   {60, 60, 60}, {30, 24, 10}, {26, 5, 4},
@@ -95,11 +91,7 @@ SSFramePicture DrawFrame(int frame) {
 
 SSContents DrawWalkerSprite() {
     SSContents contents;
-    for (int index = 0; index < kColourCount; ++index) {
-        contents.Palette[4 * index + 0] = kColours[index].blue;
-        contents.Palette[4 * index + 1] = kColours[index].green;
-        contents.Palette[4 * index + 2] = kColours[index].red;
-    }
+    contents.Palette = SixBitPalette(kColours, kColourCount);
     contents.PaletteEntries = kColourCount;
     std::vector<SSFramePicture> frames;
     for (int frame = 0; frame < kFrameCount; ++frame) frames.push_back(DrawFrame(frame));
