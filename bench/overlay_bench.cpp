@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "viewer/Overlay.h"
+#include "render/ScenePicture.h"
 
 namespace {
 

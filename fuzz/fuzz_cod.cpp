@@ -2,7 +2,7 @@
 // layerdump's run over one COD file: header check, conversion, BMP writing.
 #include "FuzzSupport.h"
 #include "common/CheckedError.h"
-#include "convert/CODFormat.h"
+#include "convert/CODConvert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string path = tharn::fuzz::WriteInputFile("layer.cod", data, size);

@@ -4,7 +4,7 @@
 // the decoder may differ from the data's length by a little either way.
 #include <cstdlib>
 
-#include "convert/SSFormat.h"
+#include "formats/SSFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;

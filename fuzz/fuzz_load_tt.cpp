@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "FuzzSupport.h"
-#include "viewer/TTLoader.h"
+#include "render/TTLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string path = tharn::fuzz::WriteInputFile("background.tt", data, size);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/Commands.h"
+#include "cli/SceneCommands.h"
 #include "common/ProgramMain.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "common/Console.h"
 #include "common/DirectorySearch.h"
 #include "common/FileInput.h"
+#include "common/FullPath.h"
 #include "common/ProgramMain.h"
-#include "convert/FullPath.h"
 
 namespace tharn {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/Console.h"
-#include "convert/SaveBMP2.h"
+#include "formats/SaveBMP2.h"
 
 namespace tharn {
 

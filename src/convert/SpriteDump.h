@@ -7,7 +7,7 @@
 #include "common/Input.h"
 #include "common/Palette.h"
 #include "convert/ConverterFrame.h"
-#include "convert/SSFormat.h"
+#include "formats/SSFormat.h"
 
 namespace tharn {
 

@@ -2,7 +2,7 @@
 #include "convert/TTConvert.h"
 
 #include "common/Console.h"
-#include "convert/SaveBMP2.h"
+#include "formats/SaveBMP2.h"
 
 namespace tharn {
 

@@ -5,7 +5,7 @@
 
 #include "common/Input.h"
 #include "convert/ConverterFrame.h"
-#include "convert/TTFormat.h"
+#include "formats/TTFormat.h"
 
 namespace tharn {
 

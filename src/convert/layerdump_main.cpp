@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // layerdump: turns every COD image that matches its one argument into a BMP
 // file beside it, shown through the grey palette.
-#include "convert/CODFormat.h"
+#include "convert/CODConvert.h"
 #include "convert/ConverterFrame.h"
 
 int main(int argc, char** argv) {

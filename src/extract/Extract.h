@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "extract/HashFile.h"
+#include "formats/HashFile.h"
 
 namespace tharn {
 

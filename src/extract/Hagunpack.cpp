@@ -5,7 +5,7 @@
 
 #include "common/Console.h"
 #include "extract/Extract.h"
-#include "extract/HashFile.h"
+#include "formats/HashFile.h"
 
 namespace tharn {
 

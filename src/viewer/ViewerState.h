@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Raster.h"
+#include "render/Raster.h"
 #include "scene/DEFTypes.h"
 
 namespace tharn {

@@ -5,8 +5,8 @@
 
 #include "common/CheckedError.h"
 #include "common/Console.h"
+#include "common/FullPath.h"
 #include "convert/ConverterFrame.h"
-#include "convert/FullPath.h"
 #include "support/TestSupport.h"
 
 namespace tharn {

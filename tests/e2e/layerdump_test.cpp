@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ByteOrder.h"
-#include "convert/ConvertTestFiles.h"
+#include "support/ConvertTestFiles.h"
 #include "support/TestSupport.h"
 
 namespace tharn {

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "convert/ConvertTestFiles.h"
+#include "support/ConvertTestFiles.h"
 #include "support/TestSupport.h"
 
 namespace tharn {

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "common/Raster.h"
+#include "render/Raster.h"
 
 namespace tharn::test {
 

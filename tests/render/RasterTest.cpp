@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "common/Raster.h"
+#include "render/Raster.h"
 #include "render/RasterPoints.h"
 
 namespace tharn {

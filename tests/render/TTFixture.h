@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/ByteOrder.h"
-#include "common/Raster.h"
+#include "render/Raster.h"
 
 namespace tharn::test {
 

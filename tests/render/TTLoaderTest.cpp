@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "render/TTFixture.h"
+#include "render/TTLoader.h"
 #include "support/TestSupport.h"
-#include "viewer/TTLoader.h"
 
 namespace tharn {
 namespace {

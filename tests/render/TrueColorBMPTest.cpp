@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/CheckedError.h"
-#include "common/TrueColorBMP.h"
+#include "render/TrueColorBMP.h"
 #include "support/TestSupport.h"
 
 namespace tharn {

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "common/FileInput.h"
-#include "convert/CODFormat.h"
-#include "convert/SSFormat.h"
 #include "convert/SpriteDump.h"
-#include "convert/TTFormat.h"
+#include "formats/CODFormat.h"
+#include "formats/SSFormat.h"
+#include "formats/TTFormat.h"
 #include "scene/DEFParser.h"
 #include "support/TestSupport.h"
 

@@ -13,9 +13,9 @@
 #include <sys/resource.h>
 
 #include "render/RasterPoints.h"
+#include "render/ScenePicture.h"
 #include "scene/DEFExport.h"
 #include "viewer/MinimizeName.h"
-#include "viewer/Overlay.h"
 #include "viewer/ViewerFixtures.h"
 #include "viewer/ViewerTests.h"
 

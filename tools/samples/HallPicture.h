@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "convert/TTWriter.h"
+#include "formats/TTWriter.h"
 
 namespace tharn::samples {
 

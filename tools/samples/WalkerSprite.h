@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "convert/SSWriter.h"
+#include "formats/SSWriter.h"
 
 namespace tharn::samples {
 

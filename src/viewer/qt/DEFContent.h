@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// TDEFShowForm: the DEF content window, which shows the scene text.
 #pragma once
 
 #include <QWidget>

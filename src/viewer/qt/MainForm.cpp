@@ -17,12 +17,12 @@
 #include <new>
 
 #include "common/CheckedError.h"
-#include "common/TrueColorBMP.h"
+#include "render/OpenScene.h"
+#include "render/SceneMessages.h"
+#include "render/TrueColorBMP.h"
+#include "scene/BackgroundName.h"
 #include "scene/DEFExport.h"
-#include "viewer/BackgroundName.h"
 #include "viewer/MinimizeName.h"
-#include "viewer/OpenScene.h"
-#include "viewer/ViewerMessages.h"
 #include "viewer/qt/DEFContent.h"
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"

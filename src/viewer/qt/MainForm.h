@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "viewer/Overlay.h"
+#include "render/ScenePicture.h"
 #include "viewer/ViewerState.h"
 #include "viewer/qt/ViewerDialogs.h"
 

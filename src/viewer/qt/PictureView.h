@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "common/Raster.h"
+#include "render/Raster.h"
 
 namespace tharn {
 

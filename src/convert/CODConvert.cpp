@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "convert/CODConvert.h"
+
+#include "common/Console.h"
+#include "common/ImageMemory.h"
+#include "formats/SaveBMP2.h"
+
+namespace tharn {
+
+namespace {
+constexpr const char* kInvalidCODFile = " is not a valid COD file.";
+}  // namespace
+
+void ConvertCOD(Input& input, std::uint16_t width, std::uint16_t height, TPalette palette,
+                const std::string& output_name) {
+    ImageMemory pixels(std::size_t{width} * height);
+    input.ReadExact(pixels.data(), pixels.size());
+    SaveBMP(output_name, width, height, palette, pixels.data());
+}
+
+const char* CODConverter::InvalidFileMessage() const { return kInvalidCODFile; }
+
+void CODConverter::Convert(Input& input, const std::string& path) {
+    WriteLine("Converting " + path + " (" + std::to_string(header_.Width) + "x" + std::to_string(header_.Height) +
+              ") ...");
+    TPalette palette{};
+    MakeLayerPalette(palette);
+    ConvertCOD(input, header_.Width, header_.Height, palette, StripExtension(path) + ".bmp");
+}
+
+}  // namespace tharn

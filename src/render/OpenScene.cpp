@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "render/OpenScene.h"
+
+#include "common/DirectorySearch.h"
+#include "render/SceneMessages.h"
+#include "render/TTLoader.h"
+#include "scene/DEFParser.h"
+
+namespace tharn {
+
+std::string ReadSceneFile(const std::string& file_name, TDEF& scene) {
+    return ParseDEFMessage(ParseDEF(file_name, scene), file_name);
+}
+
+std::string LoadBackground(const BackgroundName& name, Raster& background) {
+    return LoadTTMessage(LoadTT(ResolveCaseInsensitive(name.path), background), name.shown);
+}
+
+}  // namespace tharn

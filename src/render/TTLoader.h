@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "render/Raster.h"
+
+namespace tharn {
+
+// Result codes of LoadTT.
+inline constexpr std::int32_t TT_E_OPEN = static_cast<std::int32_t>(0x80020001u);     // cannot be opened
+inline constexpr std::int32_t TT_E_FORMAT = static_cast<std::int32_t>(0x80020002u);   // not a TT file
+inline constexpr std::int32_t TT_E_READ = static_cast<std::int32_t>(0x80020003u);     // tile data incomplete
+
+// Loads the TT picture into bitmap, which is resized to the picture and
+// given the true colour of every pixel. Returns 0 or one of the codes above;
+// on every failure bitmap keeps its size and pixels. A device failure while
+// the header is read, and running out of memory, throw (bitmap unchanged); a
+// failed close after a good load throws with the new picture in place.
+std::int32_t LoadTT(const std::string& file_name, Raster& bitmap);
+
+}  // namespace tharn

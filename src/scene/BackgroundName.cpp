@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#include "scene/BackgroundName.h"
+
+#include "common/Windows1252.h"
+
+namespace tharn {
+
+BackgroundName FormBackgroundName(std::string_view scene_file, std::string_view artbase) {
+    std::string base(artbase);
+    for (char& byte : base)
+        if (byte == '\\') byte = '/';
+    const std::size_t slash = scene_file.rfind('/');
+    const std::string directory(slash == std::string_view::npos ? std::string_view() : scene_file.substr(0, slash + 1));
+    return {directory + base + ".tt", directory + Windows1252ToUtf8(base) + ".tt"};
+}
+
+}  // namespace tharn

@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: MIT
+// The writers' bytes, field by field, for files small enough to check by eye.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <stdexcept>
+
+#include "formats/CODWriter.h"
+#include "formats/HashWriter.h"
+#include "formats/SSWriter.h"
+#include "formats/TTWriter.h"
+
+namespace tharn {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little pieces to spell a fixture with.
+Bytes Le32(std::uint32_t value) {
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+Bytes Zeros(std::size_t count) { return Bytes(count, 0); }
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes joined;
+    for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+// Pixel value 10 x row + column, so every tile byte tells where it came from.
+TTPicture NumberedPicture(int width, int height) {
+    TTPicture picture;
+    picture.Width = width;
+    picture.Height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.Pixels.push_back(static_cast<std::uint8_t>(10 * y + x));
+    return picture;
+}
+
+TEST(TTWriterTest, HeaderFieldsAndPalette) {
+    TTPicture picture = NumberedPicture(5, 3);
+    picture.Palette[4 * 1 + 0] = 10;  // blue of entry 1
+    picture.Palette[4 * 1 + 1] = 20;  // green
+    picture.Palette[4 * 1 + 2] = 63;  // red
+    picture.Palette[4 * 1 + 3] = 7;   // fourth byte, carried along
+    const Bytes bytes = EncodeTT(picture, 2, 2);
+    const Bytes header = Join({
+        {0x20, 0x20, 0x54, 0x54},  // Magic
+        Le32(0),                   // not read
+        Le32(5),                   // Width
+        Le32(3),                   // Height
+        Le32(3),                   // TilesAcross: 5 / 2 rounded up
+        Le32(2),                   // TilesDown: 3 / 2 rounded up
+        Le32(2),                   // TileWidth
+        Le32(2),                   // TileHeight
+    });
+    ASSERT_EQ(bytes.size(), 1056u + 6 * 4);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 32), header);
+    EXPECT_EQ(Bytes(bytes.begin() + 32, bytes.begin() + 1056), Bytes(picture.Palette.begin(), picture.Palette.end()));
+}
+
+struct TileCase {
+    const char* name;
+    int width, height, tileWidth, tileHeight;
+    Bytes tiles;  // every tile record behind the header, in tile-row order
+};
+
+void PrintTo(const TileCase& c, std::ostream* out) { *out << c.name; }
+
+class TTTileTest : public testing::TestWithParam<TileCase> {};
+
+TEST_P(TTTileTest, TileRecords) {
+    const TileCase& c = GetParam();
+    const Bytes bytes = EncodeTT(NumberedPicture(c.width, c.height), c.tileWidth, c.tileHeight);
+    ASSERT_GE(bytes.size(), 1056u);
+    EXPECT_EQ(Bytes(bytes.begin() + 1056, bytes.end()), c.tiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TTTileTest,
+    testing::Values(
+        TileCase{"Exact", 4, 2, 2, 2, {0, 1, 10, 11, /**/ 2, 3, 12, 13}},
+        // The last column shows 1 pixel a row, stored packed; the last row
+        // shows 1 row; unused bytes are 0.
+        TileCase{"CutRightAndBottom", 5, 3, 2, 2,
+                 {0, 1, 10, 11, /**/ 2, 3, 12, 13, /**/ 4, 14, 0, 0,
+                  20, 21, 0, 0, /**/ 22, 23, 0, 0, /**/ 24, 0, 0, 0}},
+        // Visible width 3 of 4: row 1 starts at byte 3 of the record, not 4.
+        TileCase{"PackedRowsOfOneTile", 3, 2, 4, 2, {0, 1, 2, 10, 11, 12, 0, 0}},
+        TileCase{"TallTile", 2, 1, 2, 3, {0, 1, 0, 0, 0, 0}},
+        TileCase{"NoPixels", 0, 0, 8, 8, {}}),
+    [](const testing::TestParamInfo<TileCase>& info) { return info.param.name; });
+
+TEST(TTWriterTest, RefusesWhatNoReaderCouldGetBack) {
+    TTPicture good = NumberedPicture(2, 2);
+    TTPicture wrongCount = good;
+    wrongCount.Pixels.pop_back();
+    TTPicture negative = good;
+    negative.Width = -2;
+    negative.Height = -2;
+    TTPicture eightBitPalette = good;
+    eightBitPalette.Palette[4 * 200 + 2] = 64;  // red of entry 200
+    EXPECT_THROW(EncodeTT(wrongCount, 2, 2), std::invalid_argument);
+    EXPECT_THROW(EncodeTT(negative, 2, 2), std::invalid_argument);
+    EXPECT_THROW(EncodeTT(eightBitPalette, 2, 2), std::invalid_argument);
+    EXPECT_THROW(EncodeTT(good, 0, 2), std::invalid_argument);
+    EXPECT_THROW(EncodeTT(good, 2, -1), std::invalid_argument);
+    good.Palette[3] = 255;  // the fourth byte is not a colour
+    EXPECT_NO_THROW(EncodeTT(good, 2, 2));
+}
+
+struct PackCase {
+    const char* name;
+    Bytes pixels;
+    Bytes packed;
+};
+
+void PrintTo(const PackCase& c, std::ostream* out) { *out << c.name; }
+
+class PackFramePixelsTest : public testing::TestWithParam<PackCase> {};
+
+TEST_P(PackFramePixelsTest, Packets) {
+    const PackCase& c = GetParam();
+    EXPECT_EQ(PackFramePixels(c.pixels.data(), c.pixels.size()), c.packed);
+}
+
+Bytes Repeated(std::size_t count, std::uint8_t value) { return Bytes(count, value); }
+Bytes Counting(std::size_t count) {
+    Bytes bytes;
+    for (std::size_t i = 0; i < count; ++i) bytes.push_back(static_cast<std::uint8_t>(i));
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, PackFramePixelsTest,
+    testing::Values(
+        PackCase{"Nothing", {}, {}},
+        PackCase{"OnePixel", {9}, {0, 1, 9}},
+        PackCase{"RunThenLiteral", {5, 5, 5, 1, 2, 3}, {3, 5, /**/ 0, 3, 1, 2, 3}},
+        PackCase{"LiteralThenRun", {1, 4, 4, 4}, {0, 1, 1, /**/ 3, 4}},
+        // Two equal pixels stay inside a literal, but start a run when no
+        // literal is open.
+        PackCase{"PairInsideLiteral", {1, 2, 2, 3}, {0, 4, 1, 2, 2, 3}},
+        PackCase{"PairAfterRun", {6, 6, 6, 7, 7}, {3, 6, /**/ 2, 7}},
+        PackCase{"LongRunSplits", Repeated(300, 8), {255, 8, /**/ 45, 8}},
+        PackCase{"LongLiteralSplits", Counting(256),
+                 Join({{0, 255}, Counting(255), {0, 1, 255}})}),
+    [](const testing::TestParamInfo<PackCase>& info) { return info.param.name; });
+
+TEST(SSWriterTest, FileHeaderPaletteBlockAndSpriteBlock) {
+    SSContents contents;
+    contents.PaletteEntries = 2;
+    contents.Palette[0] = 1;  // entry 0: blue 1, green 2, red 3
+    contents.Palette[1] = 2;
+    contents.Palette[2] = 3;
+    contents.Palette[4] = 63;  // entry 1: blue 63, green 0, red 10
+    contents.Palette[6] = 10;
+    contents.Palette[300] = 40;  // entry 75 lies past the count and is not written
+    contents.Sprites.push_back({SSFramePicture{3, 2, {5, 5, 5, 1, 2, 3}}, SSFramePicture{0, 4, {}}});
+    const Bytes expected = Join({
+        Text("SS4M"), Le32(0),               // file header
+        Text("LAP "), Le32(20), Le32(2),     // palette block: size 12 + 2 x 4, two entries
+        {1, 2, 3, 0}, {63, 0, 10, 1},        // blue, green, red, index
+        Text("SS  "), Le32(191),             // sprite block: 56 + 2 x 4 + 127
+        Zeros(44), Le32(2),                  // sprite block header, frame count last
+        Le32(0), Le32(67),                   // frame offsets in the frame data area
+        Zeros(16), Le32(3), Le32(2), Zeros(36),  // frame 0 header: width 3, height 2
+        {3, 5, 0, 3, 1, 2, 3},               // frame 0 packets
+        Zeros(16), Le32(0), Le32(4), Zeros(36),  // frame 1: empty, its header alone
+    });
+    EXPECT_EQ(EncodeSS(contents), expected);
+}
+
+TEST(SSWriterTest, EveryBlockSizeLeadsToTheNextBlock) {
+    SSContents contents;
+    contents.PaletteEntries = 256;
+    contents.Sprites = {{SSFramePicture{4, 4, Repeated(16, 1)}}, {}, {SSFramePicture{1, 1, {2}}}};
+    const Bytes bytes = EncodeSS(contents);
+    std::size_t position = 8;
+    std::vector<std::string> tags;
+    while (position + 8 <= bytes.size()) {
+        tags.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(position),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(position + 4));
+        position += bytes[position + 4] | (bytes[position + 5] << 8) | (bytes[position + 6] << 16);
+    }
+    EXPECT_EQ(position, bytes.size());
+    EXPECT_EQ(tags, (std::vector<std::string>{"LAP ", "SS  ", "SS  ", "SS  "}));
+}
+
+TEST(SSWriterTest, RefusesWhatNoReaderCouldGetBack) {
+    SSContents tooManyEntries;
+    tooManyEntries.PaletteEntries = 257;
+    SSContents negativeEntries;
+    negativeEntries.PaletteEntries = -1;
+    SSContents eightBit;
+    eightBit.Palette[1] = 252;
+    SSContents shortFrame;
+    shortFrame.Sprites = {{SSFramePicture{2, 2, {1, 2, 3}}}};
+    SSContents pixelsOfEmptyFrame;
+    pixelsOfEmptyFrame.Sprites = {{SSFramePicture{0, 2, {1, 2}}}};
+    SSContents negativeSize;  // readers would take -2 x -2 for an empty frame
+    negativeSize.Sprites = {{SSFramePicture{-2, -2, {1, 2, 3, 4}}}};
+    SSContents beyond32Bits;  // 65536 x 65536 is 0 as a 32-bit product
+    beyond32Bits.Sprites = {{SSFramePicture{65536, 65536, {}}}};
+    for (const SSContents* contents :
+         {&tooManyEntries, &negativeEntries, &eightBit, &shortFrame, &pixelsOfEmptyFrame, &negativeSize, &beyond32Bits})
+        EXPECT_THROW(EncodeSS(*contents), std::invalid_argument);
+}
+
+TEST(CODWriterTest, SizeThenPixels) {
+    const Bytes pixels = {0x00, 0x02, 0x04, 0x08, 0x80, 0x01};
+    EXPECT_EQ(EncodeCOD(3, 2, pixels), Join({{3, 0}, {2, 0}, pixels}));  // width, height (16-bit), pixels
+    EXPECT_EQ(EncodeCOD(0, 7, {}), (Bytes{0, 0, 7, 0}));
+    EXPECT_EQ(EncodeCOD(65535, 0, {}), (Bytes{0xFF, 0xFF, 0, 0}));
+    EXPECT_THROW(EncodeCOD(65536, 0, {}), std::invalid_argument);
+    EXPECT_THROW(EncodeCOD(3, 2, Bytes(5)), std::invalid_argument);
+}
+
+TEST(HashWriterTest, OneEntryOneArchive) {
+    HashSlotRecord slot;
+    slot.FileName = "a/b.tt";
+    slot.Sct = 2;
+    slot.Used = 1;
+    slot.FileOfs = 0x01020304;
+    slot.FileSize = 5;
+    slot.EntryOfs = -1;
+    const Bytes expected = Join({
+        Le32(1),                              // entry count
+        Text("a/b.tt"), Zeros(27),            // FileName, 33 bytes
+        {2},                                  // Sct
+        {1},                                  // Used
+        {0x04, 0x03, 0x02, 0x01},             // FileOfs at offset 35
+        Le32(5),                              // FileSize
+        Le32(0xFFFFFFFF),                     // EntryOfs
+        Text("ABC.DAT"), Zeros(26),           // IndexName, 33 bytes
+        {2},                                  // IndexNumber
+    });
+    static_assert(4 + 47 + 34 == 85);
+    ASSERT_EQ(expected.size(), 85u);
+    EXPECT_EQ(EncodeHashFile({slot}, {HagIndexRecord{"ABC.DAT", 2}}), expected);
+}
+
+TEST(HashWriterTest, NamesFillTheirFieldAtMost) {
+    const std::string longest(33, 'n');
+    const Bytes bytes = EncodeHashFile({HashSlotRecord{longest, 0, 1, 0, 0, 0}}, {HagIndexRecord{longest, 0}});
+    ASSERT_EQ(bytes.size(), 85u);
+    EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 37), Text(longest));
+    EXPECT_EQ(bytes[37], 0);  // Sct follows the name directly
+    EXPECT_EQ(Bytes(bytes.begin() + 51, bytes.begin() + 84), Text(longest));
+    EXPECT_THROW(EncodeHashFile({HashSlotRecord{longest + "n", 0, 1, 0, 0, 0}}, {}), std::invalid_argument);
+    EXPECT_THROW(EncodeHashFile({}, {HagIndexRecord{longest + "n", 0}}), std::invalid_argument);
+    EXPECT_THROW(EncodeHashFile({HashSlotRecord{std::string("a\0b", 3), 0, 1, 0, 0, 0}}, {}), std::invalid_argument);
+}
+
+TEST(HagCatalogueTest, FilesFollowEachOtherInTheirArchive) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(3, "ROOMS.DAT");
+    catalogue.AddArchive(0, "G.X.DAT");
+    catalogue.AddFile(3, "one", {1, 2, 3});
+    catalogue.AddEmptySlot(HashSlotRecord{"gone", 3, 1, 40, 50, 60});
+    catalogue.AddFile(0, "dir/two", {4});
+    catalogue.AddFile(3, "three", {5, 6}, 77);
+
+    ASSERT_EQ(catalogue.Archives().size(), 2u);
+    EXPECT_EQ(catalogue.Archives()[0].FileName, "ROOMS.HAG");
+    EXPECT_EQ(catalogue.Archives()[0].Bytes, (Bytes{1, 2, 3, 5, 6}));
+    EXPECT_EQ(catalogue.Archives()[1].FileName, "G.HAG");
+    EXPECT_EQ(catalogue.Archives()[1].Bytes, (Bytes{4}));
+
+    const std::vector<HashSlotRecord>& slots = catalogue.Slots();
+    ASSERT_EQ(slots.size(), 4u);
+    const auto fields = [](const HashSlotRecord& s) {
+        return std::make_tuple(s.FileName, s.Sct, s.Used, s.FileOfs, s.FileSize, s.EntryOfs);
+    };
+    EXPECT_EQ(fields(slots[0]), std::make_tuple(std::string("one"), 3, 1, 0, 3, 0));
+    EXPECT_EQ(fields(slots[1]), std::make_tuple(std::string("gone"), 3, 0, 40, 50, 60));  // Used forced to 0
+    EXPECT_EQ(fields(slots[2]), std::make_tuple(std::string("dir/two"), 0, 1, 0, 1, 0));
+    EXPECT_EQ(fields(slots[3]), std::make_tuple(std::string("three"), 3, 1, 3, 2, 77));
+
+    EXPECT_EQ(catalogue.HashFileBytes(),
+              EncodeHashFile(slots, {HagIndexRecord{"ROOMS.DAT", 3}, HagIndexRecord{"G.X.DAT", 0}}));
+}
+
+TEST(HagCatalogueTest, RefusesArchivesTheExtractorCouldNotUse) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(9, "LAST.DAT");
+    EXPECT_THROW(catalogue.AddArchive(10, "TEN.DAT"), std::invalid_argument);   // no slot in the table
+    EXPECT_THROW(catalogue.AddArchive(1, "NODOT"), std::invalid_argument);      // archive "HAG", no base name
+    EXPECT_THROW(catalogue.AddArchive(1, ".DAT"), std::invalid_argument);       // empty base name
+    EXPECT_THROW(catalogue.AddArchive(9, "AGAIN.DAT"), std::invalid_argument);  // number taken
+    EXPECT_THROW(catalogue.AddFile(2, "file", {}), std::invalid_argument);      // undeclared archive
+    EXPECT_THROW(catalogue.AddFile(9, std::string(34, 'x'), {}), std::invalid_argument);
+    EXPECT_EQ(catalogue.Archives().size(), 1u);
+    EXPECT_TRUE(catalogue.Slots().empty());
+}
+
+}  // namespace
+}  // namespace tharn
