@@ -29,15 +29,30 @@ set(THARN_COMPRESSED_DIR "${CMAKE_BINARY_DIR}/packaging")
 set(THARN_COMPRESSED_FILES "")
 function(tharn_compress source compressed_name)
   set(compressed "${THARN_COMPRESSED_DIR}/${compressed_name}")
+  get_filename_component(compressed_dir ${compressed} DIRECTORY)
+  # Written beside, then renamed: a failed run leaves no cut-off file.
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${THARN_COMPRESSED_DIR}
-    COMMAND sh -c "\"$0\" -9n -c \"$1\" > \"$2\"" ${THARN_GZIP} ${source} ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_dir}
+    COMMAND sh -c "\"$0\" -9n -c \"$1\" > \"$2.new\" && mv \"$2.new\" \"$2\"" ${THARN_GZIP} ${source} ${compressed}
     DEPENDS ${source}
     VERBATIM)
   set(THARN_COMPRESSED_FILES ${THARN_COMPRESSED_FILES} ${compressed} PARENT_SCOPE)
 endfunction()
 
-file(GLOB THARN_MAN_PAGES CONFIGURE_DEPENDS ${THARN_PACKAGING_DIR}/man/*.1)
+# One page for each program that is installed, named after it, and the
+# pages of tharn's nouns (tharn-NOUN.1) where a noun has a page of its own.
+set(THARN_MAN_PAGES "")
+foreach(program ${THARN_INSTALLED_PROGRAMS})
+  if(EXISTS ${THARN_PACKAGING_DIR}/man/${program}.1)
+    list(APPEND THARN_MAN_PAGES ${THARN_PACKAGING_DIR}/man/${program}.1)
+  else()
+    message(WARNING "${program} has no manual page: packaging/man/${program}.1 is missing")
+  endif()
+endforeach()
+if(tharn IN_LIST THARN_INSTALLED_PROGRAMS)
+  file(GLOB THARN_NOUN_PAGES CONFIGURE_DEPENDS ${THARN_PACKAGING_DIR}/man/tharn-*.1)
+  list(APPEND THARN_MAN_PAGES ${THARN_NOUN_PAGES})
+endif()
 foreach(page ${THARN_MAN_PAGES})
   get_filename_component(page_name ${page} NAME)
   tharn_compress(${page} man1/${page_name}.gz)
