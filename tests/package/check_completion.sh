@@ -28,7 +28,7 @@ mapfile -t commands < <(tharn_commands "$tharn")
 table_commands=$(for row in "${_tharn_commands[@]}"; do echo "${row%%|*}"; done | sort)
 help_commands=$(printf '%s\n' "${commands[@]}" | sort)
 [ "$table_commands" = "$help_commands" ] ||
-    fail "the completion's commands ($(echo $table_commands)) are not tharn's ($(echo $help_commands))"
+    fail "the completion's commands ($(paste -sd, <<<"$table_commands")) are not tharn's ($(paste -sd, <<<"$help_commands"))"
 for row in "${_tharn_commands[@]}"; do
     command=${row%%|*}
     # shellcheck disable=SC2086 # the command's words are its arguments
