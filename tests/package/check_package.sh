@@ -98,7 +98,8 @@ done
 
 # bash-completion finds the completion where the package puts it.
 if [ -f /usr/share/bash-completion/bash_completion ]; then
-    loaded=$(XDG_DATA_DIRS="$root/usr/share" bash -c '
+    # Only the unpacked package is searched, as if it were the system.
+    loaded=$(PATH="$bin:$PATH" XDG_DATA_DIRS="$root/usr/share" BASH_COMPLETION_USER_DIR="$work/none" bash -c '
         source /usr/share/bash-completion/bash_completion
         __load_completion tharn && complete -p tharn' 2>&1) || true
     [ "$loaded" = "complete -F _tharn tharn" ] || fail "bash-completion does not load tharn's completion: $loaded"
