@@ -7,7 +7,7 @@ say() { printf '==> %s\n' "$*"; }
 
 # Packages that building and testing need on Debian 12.
 THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config dpkg-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev"
-THARN_TEST_PACKAGES="xvfb xauth libx11-dev clang libclang-rt-14-dev time"
+THARN_TEST_PACKAGES="xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian"
 THARN_BENCH_PACKAGES="hyperfine imagemagick time"
 
 # Installs the Debian packages of the arguments that are not installed yet:

@@ -1,29 +1,69 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# check_package.sh BUILD_DIR CPACK: makes the .deb, checks its dependencies,
-# unpacks it and runs each program with --help or without arguments.
+# check_package.sh PACKAGE.deb|FOLDER CHANGELOG: checks the package's fields and
+# dependencies, unpacks it and runs each program with --help or without
+# arguments, and checks the documents that come with it: a manual page for
+# every program that reads in man, the bash completion, the copyright and
+# the changelog of this version.
 set -euo pipefail
-build=$1
-cpack=$2
+package=$1
+# A folder stands for the one package in it.
+if [ -d "$package" ]; then
+    packages=("$package"/*.deb)
+    [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "not one .deb in $package"; exit 1; }
+    package=${packages[0]}
+fi
+changelog=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$build" && "$cpack" -G DEB -B "$work/out" >/dev/null)
-package=$(ls "$work"/out/*.deb)
+fail() {
+    echo "$*"
+    exit 1
+}
+
 depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"
 for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
     case "$depends" in
         *"$library"*) ;;
-        *) echo "missing dependency on $library"; exit 1 ;;
+        *) fail "missing dependency on $library" ;;
     esac
 done
+# The package is built without sanitizers: their run-time libraries have no
+# place among its dependencies.
+case "$depends" in
+    *libasan* | *libubsan*) fail "the package depends on a sanitizer library" ;;
+esac
+section=$(dpkg-deb -f "$package" Section)
+[ "$section" = graphics ] || fail "section '$section', expected 'graphics'"
+echo "ok: Section: $section"
+
+description=$(dpkg-deb -f "$package" Description)
+for program in tharn tiledump layerdump spritedump hagunpack ScenePeek; do
+    [[ $description == *" $program "* ]] || fail "the Description does not say what $program does"
+done
+[[ $description != *'&'*';'* ]] || fail "the Description holds an XML entity: $description"
+echo "ok: the Description names every program"
+
+version=$(dpkg-deb -f "$package" Version)
+changelog_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+[ "$version" = "$changelog_version" ] ||
+    fail "the package is version $version, the changelog's latest entry $changelog_version"
+echo "ok: the changelog's latest entry is version $version"
 
 dpkg-deb -x "$package" "$work/root"
-bin="$work/root/usr/bin"
-for file in usr/share/applications/scenepeek.desktop usr/share/icons/hicolor/scalable/apps/scenepeek.svg; do
-    [ -f "$work/root/$file" ] || { echo "missing $file"; exit 1; }
+root=$work/root
+bin=$root/usr/bin
+doc=$root/usr/share/doc/tharnwick-toolkit
+for file in usr/share/applications/scenepeek.desktop usr/share/icons/hicolor/scalable/apps/scenepeek.svg \
+    usr/share/doc/tharnwick-toolkit/README.md usr/share/doc/tharnwick-toolkit/copyright \
+    usr/share/doc/tharnwick-toolkit/changelog.gz usr/share/bash-completion/completions/tharn; do
+    [ -f "$root/$file" ] || fail "missing $file"
 done
+[ ! -e "$root/usr/share/doc/Tharnwick" ] || fail "documents under usr/share/doc/Tharnwick"
+gzip -cd "$doc/changelog.gz" | cmp -s - "$changelog" || fail "changelog.gz is not packaging/changelog"
+echo "ok: documents in usr/share/doc/tharnwick-toolkit"
 
 expect() {  # expect EXPECTED-FIRST-LINE COMMAND...
     local expected=$1
@@ -31,8 +71,7 @@ expect() {  # expect EXPECTED-FIRST-LINE COMMAND...
     local first
     first=$("$@" 2>&1 | head -n 1)
     if [ "$first" != "$expected" ]; then
-        echo "$*: expected '$expected', got '$first'"
-        exit 1
+        fail "$*: expected '$expected', got '$first'"
     fi
     echo "ok: $*"
 }
@@ -42,3 +81,29 @@ expect "Incorrect number of parameters." "$bin/layerdump"
 expect "Incorrect number of parameters." "$bin/spritedump"
 expect "Tharnwick Source file extractor" "$bin/hagunpack"
 expect "Usage: ScenePeek" "$bin/ScenePeek" --help
+
+# Every program has its page, and the page reads in man without a warning.
+for program in "$bin"/*; do
+    name=$(basename "$program")
+    page=$root/usr/share/man/man1/$name.1.gz
+    [ -f "$page" ] || fail "no manual page for $name"
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man $name: $warnings"
+    first=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | head -n 1)
+    case "$first" in
+        "${name^^}(1) "*) echo "ok: man $name" ;;
+        *) fail "man $name begins with '$first'" ;;
+    esac
+done
+
+# bash-completion finds the completion where the package puts it.
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+    # Only the unpacked package is searched, as if it were the system.
+    loaded=$(PATH="$bin:$PATH" XDG_DATA_DIRS="$root/usr/share" BASH_COMPLETION_USER_DIR="$work/none" bash -c '
+        source /usr/share/bash-completion/bash_completion
+        __load_completion tharn && complete -p tharn' 2>&1) || true
+    [ "$loaded" = "complete -F _tharn tharn" ] || fail "bash-completion does not load tharn's completion: $loaded"
+    echo "ok: bash-completion loads tharn's completion"
+else
+    echo "skipped: bash-completion is not installed, its loading of tharn's completion is not tried"
+fi

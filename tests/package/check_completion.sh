@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# check_completion.sh COMPLETION THARN: the bash completion of tharn knows
+# exactly the commands and options that tharn's help texts name, and
+# completes a table of command lines as a user at a bash prompt would see
+# them, in a folder of files of several kinds.
+set -uo pipefail
+completion=$(readlink -f "$1")
+tharn=$(readlink -f "$2")
+source "$(dirname "$0")/tharn_help.sh"
+# shellcheck source=../../packaging/completion/tharn.bash
+source "$completion"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+sorted_words() { tr ' ' '\n' | grep -v '^$' | sort | tr '\n' ' '; }
+
+# The completion's own table against the help texts.
+mapfile -t commands < <(tharn_commands "$tharn")
+[ ${#commands[@]} -gt 0 ] || { echo "FAIL: no command found in 'tharn --help'"; exit 1; }
+table_commands=$(for row in "${_tharn_commands[@]}"; do echo "${row%%|*}"; done | sort)
+help_commands=$(printf '%s\n' "${commands[@]}" | sort)
+[ "$table_commands" = "$help_commands" ] ||
+    fail "the completion's commands ($(paste -sd, <<<"$table_commands")) are not tharn's ($(paste -sd, <<<"$help_commands"))"
+for row in "${_tharn_commands[@]}"; do
+    command=${row%%|*}
+    # shellcheck disable=SC2086 # the command's words are its arguments
+    help=$(tharn_help_text "$tharn" $command) || { fail "no help for tharn $command"; continue; }
+    # -h and --help are tharn's answer to every command, not options to offer.
+    help_options=$(tharn_options <<<"$help" | grep -vxE -- '-h|--help' | sorted_words)
+    table_options=$(sorted_words <<<"${row##*|}")
+    [ "$help_options" = "$table_options" ] ||
+        fail "tharn $command: the completion offers '$table_options', the help names '$help_options'"
+done
+[ "$failures" -eq 0 ] && echo "ok: the completion's table matches tharn's help"
+
+# What a press of TAB offers after each command line (the cursor at its end).
+mkdir sub
+touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP notes.txt
+render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --pointer --rails'
+cases=(
+    'tharn |help scene'
+    'tharn s|scene'
+    'tharn --|--help --version'
+    'tharn scene |check export render'
+    'tharn scene r|render'
+    'tharn help |scene'
+    'tharn help scene |check export render'
+    'tharn help scene check |'
+    'tharn scene check |HALL.DEF hall.def sub'
+    'tharn scene check h|hall.def'
+    'tharn scene check hall.def |'
+    'tharn scene export |HALL.DEF hall.def sub'
+    'tharn scene render |HALL.DEF hall.def sub'
+    'tharn scene render hall.def |PIC2.BMP pic.bmp sub'
+    "tharn scene render hall.def out.bmp |$render_options"
+    'tharn scene render hall.def out.bmp --rails --a|--active-facings --active-feet --active-hotspots'
+    'tharn scene render hall.def out.bmp --active-feet --rails --f|--facings --feet'
+    'tharn scene render hall.def out.bmp --pointer |'
+    'tharn scene render hall.def out.bmp --pointer 1,2 --p|'
+    'tharn scene render hall.def out.bmp --pointer 1,2 --r|--rails'
+    'tharn nonsense |'
+)
+for case in "${cases[@]}"; do
+    line=${case%%|*}
+    expected=$(sorted_words <<<"${case#*|}")
+    read -ra COMP_WORDS <<<"$line"
+    [[ $line == *' ' ]] && COMP_WORDS+=('')
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE=$line
+    COMP_POINT=${#line}
+    COMPREPLY=()
+    _tharn
+    got=$(printf '%s ' "${COMPREPLY[@]}" | sorted_words)
+    if [ "$got" = "$expected" ]; then
+        echo "ok: [$line] -> $got"
+    else
+        fail "[$line] offers '$got', expected '$expected'"
+    fi
+done
+
+[ "$(complete -p tharn)" = "complete -F _tharn tharn" ] || fail "the completion is not registered for tharn"
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
