@@ -46,5 +46,5 @@ build_preset() {
     say "configuring preset '$preset'"
     cmake --preset "$preset" -S "$THARN_ROOT" >/dev/null
     say "building preset '$preset'"
-    cmake --build --preset "$preset" -j "$(nproc)"
+    cmake --build --preset "$preset" -j "${THARN_JOBS:-$(nproc)}"
 }
