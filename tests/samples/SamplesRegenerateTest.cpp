@@ -40,11 +40,14 @@ TEST(SamplesRegenerateTest, ReportsEachFileItWritesInOrder) {
     test::TempDir dir;
     const test::RunResult run = test::RunProgram("make-samples", {"out"}, dir.Path());
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    std::string expected;
-    for (const char* name : {"hall.def", "hall.tt", "hallwalk.cod", "walker.ss", "tharn.has", "GLOBAL.HAG", "ROOMS.HAG"})
-        expected += std::string("Wrote out/") + name + " (" +
-                    std::to_string(std::filesystem::file_size(dir / "out" / name)) + " bytes)\n";
-    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.out,
+              "Wrote out/hall.def (1288 bytes)\n"
+              "Wrote out/hall.tt (93216 bytes)\n"       // header 1056, 4 x 3 tiles of 96 x 80
+              "Wrote out/hallwalk.cod (64004 bytes)\n"  // width and height 4, 320 x 200 pixels
+              "Wrote out/walker.ss (5140 bytes)\n"
+              "Wrote out/tharn.has (354 bytes)\n"       // count 4, 6 entries of 47, 2 archives of 34
+              "Wrote out/GLOBAL.HAG (5140 bytes)\n"     // walker.ss
+              "Wrote out/ROOMS.HAG (158508 bytes)\n");  // hall.def, hall.tt, hallwalk.cod
 }
 
 const std::string kUsage =
