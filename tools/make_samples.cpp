@@ -20,6 +20,7 @@
 #include "formats/HashWriter.h"
 #include "formats/SSWriter.h"
 #include "formats/TTWriter.h"
+#include "samples/HallLayer.h"
 #include "samples/HallLayout.h"
 #include "samples/HallPicture.h"
 #include "samples/HallScene.h"
