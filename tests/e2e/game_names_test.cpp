@@ -71,6 +71,13 @@ TEST(GameNamesTest, RenderNamesTheBackgroundAsItWasTried) {
     }
 }
 
+TEST(GameNamesTest, RenderEscapesASceneFileNameThatIsNoUtf8) {
+    test::TempDir dir;
+    const test::RunResult run = test::RunProgram("tharn", {"scene", "render", "caf\xE9.def", "out.bmp"}, dir.Path());
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "Could not open caf\\xE9.def.\n");
+}
+
 // A hash file of one used entry in archive 0, which the archive record
 // names with a byte above 127.
 Bytes HashFileNaming(const std::string& index_name, std::int32_t file_size) {
