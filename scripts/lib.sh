@@ -5,10 +5,16 @@ THARN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 say() { printf '==> %s\n' "$*"; }
 
-# Packages that building and testing need on Debian 12.
-THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config dpkg-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev"
-THARN_TEST_PACKAGES="xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian"
-THARN_BENCH_PACKAGES="hyperfine imagemagick time"
+# The Debian 12 packages of each kind of build: the programs (the core and
+# make-samples), the viewer (Qt Widgets; Qt Gui also decodes BMP files in the
+# tests), the tests (GoogleTest, Qt Test comes with qt6-base-dev, Xvfb for
+# the viewer's start, dpkg-dev for the package test, GNU time for the
+# hostile-file sweep), the benchmarks and the fuzzers.
+THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config"
+THARN_VIEWER_PACKAGES="qt6-base-dev libgl-dev"
+THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian"
+THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3"
+THARN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
 # Installs the Debian packages of the arguments that are not installed yet:
 # directly as root, else through sudo; where neither works it prints the
@@ -40,11 +46,12 @@ ensure_packages() {
         { printf 'Installing failed. Please run:\n  apt-get update && %s\n' "$line" >&2; exit 1; }
 }
 
-# Configures and builds one CMake preset.
+# Configures and builds one CMake preset, with THARN_JOBS parallel jobs
+# (default: one per processor).
 build_preset() {
     local preset=$1
     say "configuring preset '$preset'"
     cmake --preset "$preset" -S "$THARN_ROOT" >/dev/null
     say "building preset '$preset'"
-    cmake --build --preset "$preset" -j "$(nproc)"
+    cmake --build --preset "$preset" -j "${THARN_JOBS:-$(nproc)}"
 }

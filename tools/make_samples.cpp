@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// make-samples OUTPUT_FOLDER: writes the sample game into the folder (made
+// make-samples [--] OUTPUT-FOLDER: writes the sample game into the folder (made
 // when missing): the scene hall.def, its background hall.tt, its walk layer
 // hallwalk.cod (not hall.cod: tiledump and layerdump would both write
 // hall.bmp), the sprite file walker.ss, and the hash file tharn.has with the
 // archives GLOBAL.HAG and ROOMS.HAG that hold all of them. The same program
 // always writes the same bytes.
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/CheckedError.h"
@@ -18,6 +20,7 @@
 #include "formats/HashWriter.h"
 #include "formats/SSWriter.h"
 #include "formats/TTWriter.h"
+#include "samples/HallLayer.h"
 #include "samples/HallLayout.h"
 #include "samples/HallPicture.h"
 #include "samples/HallScene.h"
@@ -56,11 +59,11 @@ HagCatalogue SampleCatalogue(const Bytes& scene, const Bytes& picture, const Byt
     catalogue.AddEmptySlot();
     catalogue.AddFile(kRoomsArchive, "hall.tt", picture);
     catalogue.AddFile(kRoomsArchive, "hallwalk.cod", layer);
-    HashSlotRecord oldSprite;
-    oldSprite.FileName = "gfx/oldwalk.ss";
-    oldSprite.Sct = kGlobalArchive;
-    oldSprite.FileSize = 512;
-    catalogue.AddEmptySlot(oldSprite);
+    HashSlotRecord old_sprite;
+    old_sprite.FileName = "gfx/oldwalk.ss";
+    old_sprite.Sct = kGlobalArchive;
+    old_sprite.FileSize = 512;
+    catalogue.AddEmptySlot(old_sprite);
     catalogue.AddFile(kGlobalArchive, "gfx/walker.ss", sprite);
     return catalogue;
 }
@@ -86,16 +89,69 @@ int MakeSamples(const std::filesystem::path& folder) {
     return 0;
 }
 
+// The exit status of a wrong command line, as tharn and sysexits.h have it.
+constexpr int kUsageError = 64;
+
+constexpr const char* kUsage =
+    "Usage: make-samples [--] OUTPUT-FOLDER\n"
+    "Writes the sample game (hall.def, hall.tt, hallwalk.cod, walker.ss, tharn.has,\n"
+    "GLOBAL.HAG and ROOMS.HAG) into OUTPUT-FOLDER, which is made when missing.\n";
+
+// What the command line asks for. A wrong command line is an expected
+// failure of the input, so it is a kind of request, not an exception.
+enum class RequestKind { kMakeSamples, kHelp, kUsageError };
+
+struct Request {
+    RequestKind kind = RequestKind::kMakeSamples;
+    std::string folder;   // kMakeSamples: where to write
+    std::string problem;  // kUsageError: what is wrong, for the message
+};
+
+Request UsageErrorRequest(std::string problem) { return {RequestKind::kUsageError, {}, std::move(problem)}; }
+
+// --help (or -h) alone asks for the usage; "--" ends the options, so that a
+// folder whose name begins with "-" can be given; any other word that
+// begins with "-" is an unknown option.
+Request ParseArguments(const std::vector<std::string_view>& words) {
+    std::vector<std::string_view> operands;
+    bool options_ended = false;
+    for (std::string_view word : words) {
+        if (!options_ended && word == "--") {
+            options_ended = true;
+        } else if (!options_ended && (word == "--help" || word == "-h")) {
+            if (words.size() != 1) return UsageErrorRequest("--help takes no other argument");
+            return {RequestKind::kHelp, {}, {}};
+        } else if (!options_ended && word.size() > 1 && word[0] == '-') {
+            return UsageErrorRequest("unknown option '" + std::string(word) + "'");
+        } else {
+            operands.push_back(word);
+        }
+    }
+    if (operands.size() != 1) return UsageErrorRequest("expected one output folder, got " + std::to_string(operands.size()));
+    return {RequestKind::kMakeSamples, std::string(operands[0]), {}};
+}
+
+int Run(const std::vector<std::string_view>& words) {
+    const Request request = ParseArguments(words);
+    switch (request.kind) {
+    case RequestKind::kHelp:
+        std::fputs(kUsage, stdout);
+        return 0;
+    case RequestKind::kUsageError:
+        std::fflush(stdout);
+        std::fprintf(stderr, "make-samples: %s\n%s", request.problem.c_str(), kUsage);
+        return kUsageError;
+    case RequestKind::kMakeSamples:
+        break;
+    }
+    return MakeSamples(request.folder);
+}
+
 }  // namespace
 
 }  // namespace tharn::samples
 
 int main(int argc, char** argv) {
-    return tharn::RunProgram("make-samples", [&]() {
-        if (argc != 2) {
-            std::cerr << "Usage: make-samples <output folder>\n";
-            return 2;
-        }
-        return tharn::samples::MakeSamples(argv[1]);
-    });
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    return tharn::RunProgram("make-samples", [&] { return tharn::samples::Run(words); });
 }

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
+
+#include "common/Utf8Text.h"
+#include "common/Windows1252.h"
 
 namespace tharn {
 
@@ -41,9 +45,6 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
     return directory + "/" + name;
 }
 
-}  // namespace
-
-namespace {
 bool PlainWildcardMatches(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0;
     std::size_t star = std::string_view::npos, resume = 0;
@@ -101,30 +102,75 @@ std::vector<std::string> FindMatchingFiles(const std::string& directory, std::st
     return matches;
 }
 
-std::string ResolveCaseInsensitive(const std::string& path) {
-    if (path.empty() || Exists(path)) return path;
-    std::string resolved = path[0] == '/' ? "/" : "";
-    std::size_t start = path[0] == '/' ? 1 : 0;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        std::size_t stop = slash == std::string::npos ? path.size() : slash;
-        std::string component = path.substr(start, stop - start);
-        std::string candidate = resolved + component;
-        if (!component.empty() && !Exists(candidate)) {
-            std::string directory = resolved.empty() ? std::string() : resolved;
-            for (const std::string& name : ListDirectory(directory))
-                if (NamesEqualIgnoringCase(name, component)) {
-                    candidate = resolved + name;
-                    break;
-                }
-            if (!Exists(candidate)) return resolved + path.substr(start);
-        }
-        resolved = candidate;
-        if (slash == std::string::npos) break;
-        resolved += '/';
+namespace {
+
+// One component of a game name, as found in its directory: the entry's name
+// on disk and the form of the component that found it, for messages.
+struct FoundComponent {
+    std::string entry;
+    std::string shown;
+};
+
+// The entry that equals name exactly or, failing that, the first that equals
+// it regardless of ASCII case.
+std::optional<std::string> FindEntry(const std::string& directory, const std::string& name) {
+    if (Exists(directory + name)) return name;
+    for (const std::string& entry : ListDirectory(directory))
+        if (NamesEqualIgnoringCase(entry, name)) return entry;
+    return std::nullopt;
+}
+
+std::optional<FoundComponent> FindComponent(const std::string& directory, const std::string& component) {
+    if (std::optional<std::string> entry = FindEntry(directory, component))
+        return FoundComponent{*entry, EscapeInvalidUtf8(component)};
+    const std::string text = Windows1252ToUtf8(component);
+    if (text == component) return std::nullopt;
+    if (std::optional<std::string> entry = FindEntry(directory, text)) return FoundComponent{*entry, text};
+    return std::nullopt;
+}
+
+// A name found nowhere, shown as text: its bytes when they are UTF-8, else
+// the Windows-1252 text that the game meant; component by component.
+std::string ShownAsUnfound(std::string_view rest) {
+    std::string shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = rest.find('/', start);
+        const std::string_view component = rest.substr(start, slash == std::string_view::npos ? rest.npos : slash - start);
+        shown += IsValidUtf8(component) ? std::string(component) : Windows1252ToUtf8(component);
+        if (slash == std::string_view::npos) return shown;
+        shown += '/';
         start = slash + 1;
     }
-    return resolved;
 }
+
+}  // namespace
+
+ResolvedName ResolveGameName(const std::string& path) {
+    if (path.empty() || Exists(path)) return {path, EscapeInvalidUtf8(path)};
+    ResolvedName name;
+    std::size_t start = 0;
+    if (path[0] == '/') {
+        name = {"/", "/"};
+        start = 1;
+    }
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t stop = slash == std::string::npos ? path.size() : slash;
+        const std::string component = path.substr(start, stop - start);
+        // "a//b" keeps its empty component, as the system reads it.
+        if (!component.empty()) {
+            std::optional<FoundComponent> found = FindComponent(name.path, component);
+            if (!found) return {name.path + path.substr(start), name.shown + ShownAsUnfound(path.substr(start))};
+            name.path += found->entry;
+            name.shown += found->shown;
+        }
+        if (slash == std::string::npos) return name;
+        name.path += '/';
+        name.shown += '/';
+        start = slash + 1;
+    }
+}
+
+std::string ResolveCaseInsensitive(const std::string& path) { return ResolveGameName(path).path; }
 
 }  // namespace tharn

@@ -27,11 +27,38 @@ bool NameOrderLess(std::string_view a, std::string_view b);
 // matches.
 std::vector<std::string> FindMatchingFiles(const std::string& directory, std::string_view pattern);
 
-// The path of an existing entry that equals path regardless of ASCII case,
-// component by component: a component that does not exist as written is
-// replaced by the first entry of its directory, in NameOrderLess order, that
-// equals it regardless of case. Where nothing matches, the rest of the path is
-// kept as written, so opening the result fails as the original would.
+// Names that the game's data gives (a scene's artbase, the archive names of a
+// hash file) are bytes of the Windows-1252 code page, while a Linux disk
+// names its files in UTF-8 as a rule. Such a name is looked up component by
+// component, each in this order, the first hit winning:
+//   1. the component's bytes exactly,
+//   2. the first entry of its directory, in NameOrderLess order, that equals
+//      those bytes regardless of ASCII case,
+//   3. the component's Windows-1252 text in UTF-8, exactly,
+//   4. the first entry that equals that text regardless of ASCII case.
+// Steps 3 and 4 are skipped for a component of ASCII bytes alone, where the
+// text is the bytes. Only ASCII letters fold: "\xC9" (É) never finds "é".
+// Where a component is found nowhere, the rest of the path is kept as
+// formed, so opening the result fails as the original would.
+struct ResolvedName {
+    // What to open: the entries as found, then the rest as formed.
+    std::string path;
+    // How messages name it: the path as formed, with each component in the
+    // form that was tried, always valid UTF-8.
+    //  - a component found by its bytes (steps 1 and 2) shows its bytes as
+    //    formed, each byte that is not UTF-8 written as \xHH;
+    //  - a component found by its text (steps 3 and 4) shows that text as
+    //    formed;
+    //  - a component found nowhere, and every one after it, shows its bytes
+    //    when they are valid UTF-8, else its Windows-1252 text: the name the
+    //    game meant, in the form the user would look for.
+    // ASCII letter case is always shown as formed, never as found.
+    std::string shown;
+};
+
+ResolvedName ResolveGameName(const std::string& path);
+
+// ResolveGameName(path).path.
 std::string ResolveCaseInsensitive(const std::string& path);
 
 }  // namespace tharn

@@ -68,8 +68,8 @@ EntryOutcome ExtractEntry(const THashEntry& entry, const TArchiveTable& archives
     // A number without a slot names no archive, like a slot that no record set.
     if (entry.Sct >= archives.size() || archives[entry.Sct].empty()) return EntryOutcome::kArchiveNotOpened;
     const std::string& archive_name = archives[entry.Sct];
-    std::string formed_path = archive_directory + "/" + archive_name;
-    std::string opened_path = ResolveCaseInsensitive(formed_path);
+    const ResolvedName archive_path = ResolveGameName(archive_directory + "/" + archive_name);
+    const std::string &formed_path = archive_path.shown, &opened_path = archive_path.path;
     std::unique_ptr<FileInput> archive = FileInput::Open(opened_path);
     if (archive == nullptr) return EntryOutcome::kArchiveNotOpened;
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "common/Utf8Text.h"
 #include "render/TTLoader.h"
 #include "scene/DEFParser.h"
 
@@ -21,7 +22,7 @@ std::string UnknownCode(std::string_view text, std::int32_t code) {
 std::string FillIn(std::string_view text, std::string_view name) {
     std::string filled(text);
     const std::size_t mark = filled.find("%s");
-    if (mark != std::string::npos) filled.replace(mark, 2, name);
+    if (mark != std::string::npos) filled.replace(mark, 2, EscapeInvalidUtf8(name));
     return filled;
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The texts of the viewer's error boxes, which tharn scene render prints too.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,10 @@ inline constexpr std::string_view kErrorLoadingText = "Error loading %s.";
 inline constexpr std::string_view kLoadTTUnknownText = "LoadTT returned unknown error code 0x";
 inline constexpr std::string_view kCouldNotWriteText = "Could not write to file %s.";
 
-// The text with its "%s" replaced by name.
+// The text with its "%s" replaced by name. A box text is shown as UTF-8, so
+// each byte of name that is not part of a UTF-8 sequence is written as \xHH
+// (EscapeInvalidUtf8); a name that ResolveGameName showed already is
+// UTF-8 and stays as it is.
 std::string FillIn(std::string_view text, std::string_view name);
 
 // The error box for a code of ParseDEF on the named scene file, or an empty

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scene/BackgroundName.h"
 
-#include "common/Windows1252.h"
+#include "common/DirectorySearch.h"
 
 namespace tharn {
 
@@ -11,7 +11,8 @@ BackgroundName FormBackgroundName(std::string_view scene_file, std::string_view 
         if (byte == '\\') byte = '/';
     const std::size_t slash = scene_file.rfind('/');
     const std::string directory(slash == std::string_view::npos ? std::string_view() : scene_file.substr(0, slash + 1));
-    return {directory + base + ".tt", directory + Windows1252ToUtf8(base) + ".tt"};
+    ResolvedName found = ResolveGameName(directory + base + ".tt");
+    return {std::move(found.path), std::move(found.shown)};
 }
 
 }  // namespace tharn

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The background-name rule: which file holds a scene's background picture.
 #pragma once
 
 #include <string>
@@ -6,10 +7,13 @@
 
 namespace tharn {
 
-// The background of a scene file: the file's directory part (up to and
-// including its last '/'), the scene's artbase with each '\' taken as '/',
-// and ".tt". path holds the bytes to open; shown is the same name for
-// messages, in UTF-8 with artbase read as Windows-1252.
+// The background of a scene file, formed as the file's directory part (up to
+// and including its last '/'), the scene's artbase with each '\' taken as
+// '/', and ".tt", then looked up on disk as a name from the game's data
+// (ResolveGameName): each component as its bytes, then as its Windows-1252
+// text in UTF-8, each also regardless of ASCII case. path is the file to
+// open (the name as formed where nothing matched); shown is the name for
+// messages, as it was tried, always valid UTF-8.
 struct BackgroundName {
     std::string path;
     std::string shown;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Unit DEFExport: ExportDEF, which writes a TDEF as scene definition text.
 #pragma once
 
 #include <string>

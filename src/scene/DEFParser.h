@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Unit DEFParser: ParseDEF, which reads a scene definition text into a TDEF,
+// its result codes, and the numeral conversions.
 #pragma once
 
 #include <cstdint>

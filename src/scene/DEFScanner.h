@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The scanner of scene definition texts, DEFScanner, with its token kinds and
+// byte classes.
 #pragma once
 
 #include <array>

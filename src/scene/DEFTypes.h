@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Unit DEFTypes: the scene model (TDEF, THotspot, TRails, TDepths) with its
+// empty state and the tests of what is defined.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// MinimizeName, the caption's rule for shortening a file name.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// TViewerState, what the viewer holds for its whole run.
 #pragma once
 
 #include <string>

@@ -167,13 +167,18 @@ Outcome RunLimited(const std::string& program, const std::vector<std::string>& a
 }
 
 // The folders whose files are swept: the samples and the kept fixtures.
+const char* const kSweptFolders[] = {"samples", "tests/data/hostile"};
+
+fs::path SourcePath(const char* folder) { return fs::path(THARN_SOURCE_DIR) / folder; }
+
+// Every regular file of the swept folders; a folder that is missing gives
+// none, which SweepInputsTest reports.
 std::vector<fs::path> SweptFiles() {
     std::vector<fs::path> files;
-    for (const char* folder : {"samples", "tests/data/hostile"}) {
-        fs::path root = fs::path(THARN_SOURCE_DIR) / folder;
+    for (const char* folder : kSweptFolders) {
         std::error_code ignored;
-        if (!fs::is_directory(root, ignored)) continue;
-        for (const auto& entry : fs::directory_iterator(root))
+        if (!fs::is_directory(SourcePath(folder), ignored)) continue;
+        for (const auto& entry : fs::directory_iterator(SourcePath(folder)))
             if (entry.is_regular_file()) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -217,12 +222,37 @@ fs::path SceneBeside(const fs::path& picture) {
 
 void PrintTo(const Sweep& sweep, std::ostream* out) { *out << sweep.name; }
 
+bool UsesScene(const Reader& reader) {
+    return std::find(reader.arguments.begin(), reader.arguments.end(), "{def}") != reader.arguments.end();
+}
+
+// A sweep that finds nothing to run must fail, not pass empty: each folder
+// is there, each reader has files to read and its program is built, and a
+// background is only swept beside a scene that names it.
+TEST(SweepInputsTest, EveryReaderHasFilesAndItsProgram) {
+    for (const char* folder : kSweptFolders) EXPECT_TRUE(fs::is_directory(SourcePath(folder))) << folder;
+    const std::vector<fs::path> files = SweptFiles();
+    for (const Reader& reader : Readers()) {
+        SCOPED_TRACE(std::string(reader.program) + " on " + reader.extension);
+        EXPECT_TRUE(fs::exists(test::ProgramPath(reader.program))) << test::ProgramPath(reader.program);
+        std::size_t read = 0;
+        for (const fs::path& file : files) {
+            if (LowerExtension(file) != reader.extension) continue;
+            ++read;
+            if (UsesScene(reader)) {
+                EXPECT_FALSE(SceneBeside(file).empty()) << "no scene beside " << file;
+            }
+        }
+        EXPECT_GT(read, 0u) << "no file to sweep";
+    }
+    EXPECT_FALSE(AllSweeps().empty());
+}
+
 class HostileFilesTest : public ::testing::TestWithParam<Sweep> {};
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HostileFilesTest);
 
 TEST_P(HostileFilesTest, EveryRunEndsCleanly) {
     const Sweep& sweep = GetParam();
-    if (!fs::exists(test::ProgramPath(sweep.reader->program))) GTEST_SKIP() << sweep.reader->program << " is not built";
+    ASSERT_TRUE(fs::exists(test::ProgramPath(sweep.reader->program))) << sweep.reader->program << " is not built";
     Bytes original = test::ReadFileBytes(sweep.file);
     std::vector<Variant> variants = VariantsOf(sweep.file, original.size());
     fs::path scene = SceneBeside(sweep.file);

@@ -24,6 +24,10 @@ TEST(RasterTest, PixelsAreRgb32WordsWithoutRowPadding) {
     EXPECT_EQ(raster.Data()[5], 0xFFA1B2C3u);  // row 1 begins at word 3
     EXPECT_EQ(raster.Pixel(2, 1), 0xA1B2C3u);
     EXPECT_THROW(Raster(-1, 4), std::invalid_argument);
+    // A new raster is white unless told otherwise; the pixel tests compare
+    // with the kWhite of the drawing code, so its value is pinned here.
+    EXPECT_EQ(Raster(1, 1).Data()[0], 0xFFFFFFFFu);
+    EXPECT_EQ(kWhite, 0xFFFFFFu);
 }
 
 struct LineCase {
@@ -180,7 +184,7 @@ TEST(RasterTest, ResizeKeepsTheOverlapAndWhitensTheRest) {
     EXPECT_EQ(raster.Height(), 1);
     EXPECT_EQ(raster.Pixel(0, 0), 0x555555u);
     EXPECT_EQ(raster.Pixel(1, 0), 0x555555u);
-    EXPECT_EQ(raster.Pixel(2, 0), kWhite);
+    EXPECT_EQ(raster.Pixel(2, 0), 0xFFFFFFu);  // white
     raster.Resize(0, 0);
     EXPECT_TRUE(raster.Empty());
 }

@@ -15,6 +15,16 @@ using test::Points;
 
 constexpr TColorRGB kGrey = 0x808080;
 
+// The overlay colours as 0xRRGGBB, written out here rather than taken from
+// the drawing code, so that a wrong colour there shows as a failure.
+constexpr TColorRGB kRailWhite = 0xFFFFFF;
+constexpr TColorRGB kHotspotRed = 0xFF0000;
+constexpr TColorRGB kActiveHotspotYellow = 0xFFFF00;
+constexpr TColorRGB kFacingBlue = 0x0000FF;
+constexpr TColorRGB kActiveFacingGreen = 0x00FF00;
+constexpr TColorRGB kFeetMagenta = 0xFF00FF;
+constexpr TColorRGB kActiveFeetCyan = 0x00FFFF;
+
 THotspot Spot(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     THotspot hotspot;
     hotspot.x1 = x1;
@@ -61,9 +71,9 @@ TEST(OverlayTest, HotspotRectangleOutlinesExactlyItsHitArea) {
     Scene scene;
     scene.def.hotspots = {Spot(10, 5, 14, 9)};
     scene.picture.DrawHotspot(0, Highlight::Normal);
-    EXPECT_EQ(PixelsOf(scene.Shown(), kHotspotColor), Outline(10, 5, 14, 9));
+    EXPECT_EQ(PixelsOf(scene.Shown(), kHotspotRed), Outline(10, 5, 14, 9));
     scene.picture.DrawHotspot(0, Highlight::Active);
-    EXPECT_EQ(PixelsOf(scene.Shown(), kActiveHotspotColor), Outline(10, 5, 14, 9));
+    EXPECT_EQ(PixelsOf(scene.Shown(), kActiveHotspotYellow), Outline(10, 5, 14, 9));
     scene.picture.RedrawImage();
     for (std::int32_t index : {1, -1, INT32_MAX}) {
         scene.picture.DrawHotspot(index, Highlight::Normal);
@@ -89,7 +99,7 @@ TEST_P(FacingTest, SquareAroundTheCentreAndALineTowardsTheFacing) {
     hotspot.facing = facing.facing;
     scene.def.hotspots = {hotspot};
     scene.picture.DrawFacing(0, Highlight::Normal);
-    const Points blue = PixelsOf(scene.Shown(), kFacingColor);
+    const Points blue = PixelsOf(scene.Shown(), kFacingBlue);
     for (const auto& corner : Outline(29, 19, 31, 21)) EXPECT_TRUE(blue.count(corner)) << facing.facing;
     EXPECT_TRUE(blue.count({30, 20})) << "the line starts at the centre";
     EXPECT_FALSE(blue.count({30 + facing.end_dx, 20 + facing.end_dy})) << facing.facing;
@@ -116,7 +126,7 @@ TEST(OverlayTest, FacingsOutsideTheTwelveDrawTheSquareAlone) {
         scene.def.hotspots = {hotspot};
         scene.picture.DrawFacing(0, Highlight::Active);
         EXPECT_EQ(PaintedPixels(scene.Shown(), kGrey), Outline(29, 19, 31, 21)) << facing;
-        EXPECT_EQ(PixelsOf(scene.Shown(), kActiveFacingColor).size(), 8u) << facing;
+        EXPECT_EQ(PixelsOf(scene.Shown(), kActiveFacingGreen).size(), 8u) << facing;
     }
 }
 
@@ -140,7 +150,7 @@ TEST(OverlayTest, FeetCrossHasTwoArmsOf21PixelsCrossingAtTheFeet) {
     scene.picture.DrawFeetPosition(0, Highlight::Normal);
     Points cross;
     for (int i = -10; i <= 10; ++i) cross.insert({30 + i, 20 + i}), cross.insert({30 + i, 20 - i});
-    EXPECT_EQ(PixelsOf(scene.Shown(), kFeetColor), cross);
+    EXPECT_EQ(PixelsOf(scene.Shown(), kFeetMagenta), cross);
 }
 
 TEST(OverlayTest, FeetCrossWithoutFeetShowsOneShortArmAtTheCorner) {
@@ -151,7 +161,7 @@ TEST(OverlayTest, FeetCrossWithoutFeetShowsOneShortArmAtTheCorner) {
     Points arm;
     for (int i = 0; i <= 9; ++i) arm.insert({i, i});
     EXPECT_EQ(PaintedPixels(scene.Shown(), kGrey), arm);
-    EXPECT_EQ(PixelsOf(scene.Shown(), kFeetColor), arm);
+    EXPECT_EQ(PixelsOf(scene.Shown(), kFeetMagenta), arm);
 }
 
 TEST(OverlayTest, RailsAreOneOpenWhiteLine) {
@@ -163,7 +173,7 @@ TEST(OverlayTest, RailsAreOneOpenWhiteLine) {
 
     scene.def.rails = {{5, 5}, {9, 5}, {9, 8}};
     scene.picture.RedrawImage();
-    EXPECT_EQ(PixelsOf(scene.Shown(), kRailColor), (Points{{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {9, 6}, {9, 7}}));
+    EXPECT_EQ(PixelsOf(scene.Shown(), kRailWhite), (Points{{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {9, 6}, {9, 7}}));
 }
 
 TEST(OverlayTest, LayersFromTheBottomAreRailsRectanglesFacingsFeet) {
@@ -178,20 +188,20 @@ TEST(OverlayTest, LayersFromTheBottomAreRailsRectanglesFacingsFeet) {
     OverlaySwitches& on = scene.picture.Switches();
     on = {true, true, true, true, true, true, true};
     scene.picture.RedrawImage();
-    EXPECT_EQ(scene.Shown().Pixel(30, 20), kFeetColor);
-    EXPECT_EQ(scene.Shown().Pixel(31, 20), kHotspotColor);  // rectangle over rail
-    EXPECT_EQ(scene.Shown().Pixel(28, 20), kRailColor);
-    EXPECT_EQ(scene.Shown().Pixel(30, 25), kFacingColor);   // facing line over the rectangle's left edge
-    EXPECT_EQ(scene.Shown().Pixel(35, 30), kHotspotColor);
-    EXPECT_EQ(PixelsOf(scene.Shown(), kActiveHotspotColor), Points{}) << "no highlights without a pointer pass";
+    EXPECT_EQ(scene.Shown().Pixel(30, 20), kFeetMagenta);
+    EXPECT_EQ(scene.Shown().Pixel(31, 20), kHotspotRed);  // rectangle over rail
+    EXPECT_EQ(scene.Shown().Pixel(28, 20), kRailWhite);
+    EXPECT_EQ(scene.Shown().Pixel(30, 25), kFacingBlue);   // facing line over the rectangle's left edge
+    EXPECT_EQ(scene.Shown().Pixel(35, 30), kHotspotRed);
+    EXPECT_EQ(PixelsOf(scene.Shown(), kActiveHotspotYellow), Points{}) << "no highlights without a pointer pass";
 
     on.draw_feet = false;
     scene.picture.RedrawImage();
-    EXPECT_EQ(scene.Shown().Pixel(30, 20), kHotspotColor);
+    EXPECT_EQ(scene.Shown().Pixel(30, 20), kHotspotRed);
     on.draw_hotspots = false;
     scene.picture.RedrawImage();
-    EXPECT_EQ(scene.Shown().Pixel(30, 20), kRailColor);
-    EXPECT_EQ(scene.Shown().Pixel(30, 25), kFacingColor);
+    EXPECT_EQ(scene.Shown().Pixel(30, 20), kRailWhite);
+    EXPECT_EQ(scene.Shown().Pixel(30, 25), kFacingBlue);
     on.draw_rails = on.draw_facings = false;
     scene.picture.RedrawImage();
     EXPECT_EQ(PaintedPixels(scene.Shown(), kGrey), Points{});
@@ -206,7 +216,7 @@ TEST(OverlayTest, RedrawWithoutBackgroundKeepsWhatWasDrawn) {
     picture.RedrawImage();
     picture.Switches().draw_hotspots = false;
     picture.RedrawImage();
-    EXPECT_EQ(PixelsOf(picture.Picture(), kHotspotColor), Outline(1, 1, 3, 3));
+    EXPECT_EQ(PixelsOf(picture.Picture(), kHotspotRed), Outline(1, 1, 3, 3));
 }
 
 struct StatusCase {
@@ -267,17 +277,17 @@ TEST(OverlayTest, PointerPassHighlightsEveryActiveHotspotAsSwitched) {
     scene.picture.PointerPass(25, 25);
     Points both = Outline(10, 10, 30, 30);
     for (const auto& point : Outline(20, 20, 40, 40)) both.insert(point);
-    EXPECT_EQ(PixelsOf(scene.Shown(), kActiveHotspotColor), both);
+    EXPECT_EQ(PixelsOf(scene.Shown(), kActiveHotspotYellow), both);
 
     on.active_feet = true;
     on.active_facings = true;
     scene.picture.PointerPass(15, 15);  // the first alone; the second's highlight is wiped
     EXPECT_EQ(scene.Shown().Pixel(40, 40), kGrey);
-    EXPECT_EQ(scene.Shown().Pixel(20, 40), kActiveFeetColor);
-    EXPECT_EQ(scene.Shown().Pixel(20, 11), kActiveFacingColor);  // the line up from (20, 20) crosses the top
-    EXPECT_EQ(scene.Shown().Pixel(20, 10), kActiveHotspotColor) << "the facing line's end is not drawn";
-    EXPECT_EQ(scene.Shown().Pixel(10, 30), kActiveHotspotColor) << "the rectangle is drawn over the feet cross";
-    EXPECT_EQ(scene.Shown().Pixel(20, 21), kActiveFacingColor) << "the facing square";
+    EXPECT_EQ(scene.Shown().Pixel(20, 40), kActiveFeetCyan);
+    EXPECT_EQ(scene.Shown().Pixel(20, 11), kActiveFacingGreen);  // the line up from (20, 20) crosses the top
+    EXPECT_EQ(scene.Shown().Pixel(20, 10), kActiveHotspotYellow) << "the facing line's end is not drawn";
+    EXPECT_EQ(scene.Shown().Pixel(10, 30), kActiveHotspotYellow) << "the rectangle is drawn over the feet cross";
+    EXPECT_EQ(scene.Shown().Pixel(20, 21), kActiveFacingGreen) << "the facing square";
 }
 
 TEST(OverlayTest, LaterActiveHotspotsAreDrawnOverEarlierOnes) {
@@ -289,9 +299,9 @@ TEST(OverlayTest, LaterActiveHotspotsAreDrawnOverEarlierOnes) {
     scene.picture.Switches().active_facings = true;
     scene.picture.Switches().active_hotspots = true;
     scene.picture.PointerPass(25, 20);
-    EXPECT_EQ(scene.Shown().Pixel(20, 19), kActiveHotspotColor);  // the second rectangle over the first square
-    EXPECT_EQ(scene.Shown().Pixel(20, 20), kActiveHotspotColor);  // ... and over the start of the first line
-    EXPECT_EQ(scene.Shown().Pixel(25, 20), kActiveFacingColor);   // the first line inside the second square
+    EXPECT_EQ(scene.Shown().Pixel(20, 19), kActiveHotspotYellow);  // the second rectangle over the first square
+    EXPECT_EQ(scene.Shown().Pixel(20, 20), kActiveHotspotYellow);  // ... and over the start of the first line
+    EXPECT_EQ(scene.Shown().Pixel(25, 20), kActiveFacingGreen);   // the first line inside the second square
 }
 
 TEST(OverlayTest, ConvertSpecialCharsReplacesFourBytes) {

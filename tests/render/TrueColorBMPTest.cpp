@@ -62,7 +62,7 @@ TEST(TrueColorBMPTest, FailuresAreCheckedErrorsNamingTheFile) {
         EXPECT_EQ(error.File(), unwritable);
     }
     EXPECT_THROW(TrueColorBMPHeader("big", 65532, 65535), CheckedError);
-    EXPECT_EQ(TrueColorBMPHeader("ok", 0, 0).size(), kTrueColorBMPHeaderSize);
+    EXPECT_EQ(TrueColorBMPHeader("ok", 0, 0).size(), 54u);  // file header 14, info header 40
 }
 
 }  // namespace

@@ -117,9 +117,9 @@ std::vector<bool> PacketKinds(Input& input) {
         }
         const std::int32_t count = ReadFrameCount(input);
         TSpriteList table = ReadFrameTable(input, count, block.Size);
-        const std::uint64_t dataStart = input.Position();
+        const std::uint64_t data_start = input.Position();
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-            const TFrameHeader frame = ReadFrameHeader(input, dataStart, table, i);
+            const TFrameHeader frame = ReadFrameHeader(input, data_start, table, i);
             std::vector<std::uint8_t> packed(static_cast<std::size_t>(frame.PackedLength));
             input.ReadExact(packed.data(), packed.size());
             for (std::size_t p = 0; p + 1 < packed.size(); p += packed[p] != 0 ? 2 : 2 + packed[p + 1])

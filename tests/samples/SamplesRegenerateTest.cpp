@@ -40,22 +40,67 @@ TEST(SamplesRegenerateTest, ReportsEachFileItWritesInOrder) {
     test::TempDir dir;
     const test::RunResult run = test::RunProgram("make-samples", {"out"}, dir.Path());
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    std::string expected;
-    for (const char* name : {"hall.def", "hall.tt", "hallwalk.cod", "walker.ss", "tharn.has", "GLOBAL.HAG", "ROOMS.HAG"})
-        expected += std::string("Wrote out/") + name + " (" +
-                    std::to_string(std::filesystem::file_size(dir / "out" / name)) + " bytes)\n";
-    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.out,
+              "Wrote out/hall.def (1288 bytes)\n"
+              "Wrote out/hall.tt (93216 bytes)\n"       // header 1056, 4 x 3 tiles of 96 x 80
+              "Wrote out/hallwalk.cod (64004 bytes)\n"  // width and height 4, 320 x 200 pixels
+              "Wrote out/walker.ss (5140 bytes)\n"
+              "Wrote out/tharn.has (354 bytes)\n"       // count 4, 6 entries of 47, 2 archives of 34
+              "Wrote out/GLOBAL.HAG (5140 bytes)\n"     // walker.ss
+              "Wrote out/ROOMS.HAG (158508 bytes)\n");  // hall.def, hall.tt, hallwalk.cod
 }
 
-TEST(SamplesRegenerateTest, WantsExactlyOneFolder) {
-    test::TempDir dir;
-    for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"a", "b"}}) {
-        const test::RunResult run = test::RunProgram("make-samples", arguments, dir.Path());
-        EXPECT_EQ(run.exit_status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "Usage: make-samples <output folder>\n");
+const std::string kUsage =
+    "Usage: make-samples [--] OUTPUT-FOLDER\n"
+    "Writes the sample game (hall.def, hall.tt, hallwalk.cod, walker.ss, tharn.has,\n"
+    "GLOBAL.HAG and ROOMS.HAG) into OUTPUT-FOLDER, which is made when missing.\n";
+
+TEST(SamplesRegenerateTest, HelpPrintsTheUsageAndWritesNothing) {
+    for (const char* help : {"--help", "-h"}) {
+        test::TempDir dir;
+        const test::RunResult run = test::RunProgram("make-samples", {help}, dir.Path());
+        EXPECT_EQ(run.exit_status, 0) << help;
+        EXPECT_EQ(run.out, kUsage) << help;
+        EXPECT_EQ(run.err, "") << help;
+        EXPECT_TRUE(test::ListTree(dir.Path()).empty()) << help;
     }
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    const char* problem;
+};
+
+void PrintTo(const UsageCase& usage, std::ostream* out) {
+    for (const std::string& argument : usage.arguments) *out << "[" << argument << "]";
+}
+
+class MakeSamplesUsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(MakeSamplesUsageTest, WrongCommandLinesAreUsageErrorsThatWriteNothing) {
+    const UsageCase& usage = GetParam();
+    test::TempDir dir;
+    const test::RunResult run = test::RunProgram("make-samples", usage.arguments, dir.Path());
+    EXPECT_EQ(run.exit_status, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "make-samples: " + std::string(usage.problem) + "\n" + kUsage);
     EXPECT_TRUE(test::ListTree(dir.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, MakeSamplesUsageTest,
+    testing::Values(UsageCase{{}, "expected one output folder, got 0"},
+                    UsageCase{{"a", "b"}, "expected one output folder, got 2"},
+                    UsageCase{{"--"}, "expected one output folder, got 0"},
+                    UsageCase{{"--verbose", "out"}, "unknown option '--verbose'"},
+                    UsageCase{{"out", "-x"}, "unknown option '-x'"},
+                    UsageCase{{"out", "--help"}, "--help takes no other argument"}));
+
+TEST(SamplesRegenerateTest, AfterTwoDashesAFolderMayBeginWithADash) {
+    test::TempDir dir;
+    const test::RunResult run = test::RunProgram("make-samples", {"--", "--help"}, dir.Path());
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(test::ReadFileBytes(dir / "--help" / "hall.tt"), test::ReadFileBytes(kCommittedSamples / "hall.tt"));
 }
 
 TEST(SamplesRegenerateTest, AFolderThatCannotBeMadeIsACheckedFailure) {

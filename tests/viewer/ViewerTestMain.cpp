@@ -1,13 +1,54 @@
 // SPDX-License-Identifier: MIT
+// viewer_tests [CLASS] [Qt Test options]: runs the one Qt Test class named
+// (each is its own ctest entry), or every class when none is named.
 #include <QApplication>
+#include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "viewer/ViewerTests.h"
 
+namespace {
+
+struct TestClass {
+    std::string_view name;
+    int (*run)(int argc, char** argv);
+};
+
+// Every Qt Test class of this folder; tests/viewer/CMakeLists.txt makes one
+// ctest entry for each class it finds in the sources, and an entry whose
+// class is missing here fails.
+constexpr TestClass kTestClasses[] = {
+    {"TMainFormTest", tharn::test::RunMainFormTests},
+    {"TDEFShowFormTest", tharn::test::RunDEFContentTests},
+    {"TViewerDialogsTest", tharn::test::RunViewerDialogsTests},
+};
+
+const TestClass* FindTestClass(std::string_view name) {
+    for (const TestClass& test_class : kTestClasses)
+        if (test_class.name == name) return &test_class;
+    return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    std::vector<const TestClass*> chosen;
+    if (arguments.size() > 1 && arguments[1][0] != '-') {
+        const TestClass* named = FindTestClass(arguments[1]);
+        if (named == nullptr) {
+            std::fprintf(stderr, "viewer_tests: no Qt Test class named %s\n", arguments[1]);
+            return 2;
+        }
+        chosen.push_back(named);
+        arguments.erase(arguments.begin() + 1);
+    } else {
+        for (const TestClass& test_class : kTestClasses) chosen.push_back(&test_class);
+    }
     int failures = 0;
-    failures += tharn::test::RunMainFormTests(argc, argv);
-    failures += tharn::test::RunDEFContentTests(argc, argv);
-    failures += tharn::test::RunViewerDialogsTests(argc, argv);
+    for (const TestClass* test_class : chosen)
+        failures += test_class->run(static_cast<int>(arguments.size()), arguments.data());
     return failures == 0 ? 0 : 1;
 }

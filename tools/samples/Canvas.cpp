@@ -24,10 +24,10 @@ void Canvas::FillRect(int x1, int y1, int x2, int y2, std::uint8_t colour) {
         for (int x = std::max(x1, 0); x <= std::min(x2, width_ - 1); ++x) Set(x, y, colour);
 }
 
-void Canvas::FillCircle(int centreX, int centreY, int radius, std::uint8_t colour) {
+void Canvas::FillCircle(int centre_x, int centre_y, int radius, std::uint8_t colour) {
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
-            if (dx * dx + dy * dy <= radius * radius + radius / 2) Set(centreX + dx, centreY + dy, colour);
+            if (dx * dx + dy * dy <= radius * radius + radius / 2) Set(centre_x + dx, centre_y + dy, colour);
 }
 
 void Canvas::FillEllipse(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -46,8 +46,8 @@ void Canvas::FillEllipse(int x1, int y1, int x2, int y2, std::uint8_t colour) {
 void Canvas::Line(int x0, int y0, int x1, int y1, int thickness, std::uint8_t colour) {
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);
-    const int stepX = x0 < x1 ? 1 : -1;
-    const int stepY = y0 < y1 ? 1 : -1;
+    const int step_x = x0 < x1 ? 1 : -1;
+    const int step_y = y0 < y1 ? 1 : -1;
     const int before = (thickness - 1) / 2;
     const int after = thickness - 1 - before;
     int error = dx + dy;
@@ -57,22 +57,22 @@ void Canvas::Line(int x0, int y0, int x1, int y1, int thickness, std::uint8_t co
         const int doubled = 2 * error;
         if (doubled >= dy) {
             error += dy;
-            x0 += stepX;
+            x0 += step_x;
         }
         if (doubled <= dx) {
             error += dx;
-            y0 += stepY;
+            y0 += step_y;
         }
     }
 }
 
-void Canvas::FillTrapezoid(int top, int topLeft, int topRight, int bottom, int bottomLeft, int bottomRight,
+void Canvas::FillTrapezoid(int top, int top_left, int top_right, int bottom, int bottom_left, int bottom_right,
                            std::uint8_t colour) {
     const int rows = std::max(bottom - top, 1);
     for (int y = top; y <= bottom; ++y) {
         const int step = y - top;
-        const int left = topLeft + FloorDivide((bottomLeft - topLeft) * step, rows);
-        const int right = topRight + FloorDivide((bottomRight - topRight) * step, rows);
+        const int left = top_left + FloorDivide((bottom_left - top_left) * step, rows);
+        const int right = top_right + FloorDivide((bottom_right - top_right) * step, rows);
         FillRect(left, y, right, y, colour);
     }
 }

@@ -22,14 +22,14 @@ public:
     void Set(int x, int y, std::uint8_t colour);
     // Both corners belong to the rectangle.
     void FillRect(int x1, int y1, int x2, int y2, std::uint8_t colour);
-    void FillCircle(int centreX, int centreY, int radius, std::uint8_t colour);
+    void FillCircle(int centre_x, int centre_y, int radius, std::uint8_t colour);
     // An ellipse inside the rectangle with the corners given.
     void FillEllipse(int x1, int y1, int x2, int y2, std::uint8_t colour);
     // A line drawn with a square brush of thickness pixels.
     void Line(int x0, int y0, int x1, int y1, int thickness, std::uint8_t colour);
-    // Filled between two horizontal edges, from (topLeft..topRight, top) to
-    // (bottomLeft..bottomRight, bottom), edges interpolated row by row.
-    void FillTrapezoid(int top, int topLeft, int topRight, int bottom, int bottomLeft, int bottomRight,
+    // Filled between two horizontal edges, from (top_left..top_right, top) to
+    // (bottom_left..bottom_right, bottom), edges interpolated row by row.
+    void FillTrapezoid(int top, int top_left, int top_right, int bottom, int bottom_left, int bottom_right,
                        std::uint8_t colour);
 
 private:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "samples/HallLayer.h"
+
 #include "samples/Canvas.h"
 #include "samples/HallLayout.h"
-#include "samples/HallPicture.h"
 
 namespace tharn::samples {
 

@@ -8,7 +8,8 @@ namespace tharn::samples {
 
 namespace {
 
-// Palette indices of the hall picture.
+// Palette indices of the hall picture. An unscoped enumeration, as each
+// enumerator is a pixel byte itself.
 enum Colour : std::uint8_t {
     kBlack,
     kCeiling,
@@ -85,13 +86,13 @@ int DitherThreshold(int x, int y) {
 }
 
 bool InShadow(int x, int y) {
-    const auto inEllipse = [x, y](int x1, int y1, int x2, int y2) {
+    const auto in_ellipse = [x, y](int x1, int y1, int x2, int y2) {
         const long long w = x2 - x1 + 1, h = y2 - y1 + 1;
         const long long dx = 2LL * (x - x1) + 1 - w, dy = 2LL * (y - y1) + 1 - h;
         return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
     };
-    return inEllipse(kTable.x1 - 6, kTable.y2 - 8, kTable.x2 + 10, kTable.y2 + 6) ||
-           inEllipse(kChair.x1 - 2, kChair.y2 - 8, kChair.x2 + 6, kChair.y2 + 5);
+    return in_ellipse(kTable.x1 - 6, kTable.y2 - 8, kTable.x2 + 10, kTable.y2 + 6) ||
+           in_ellipse(kChair.x1 - 2, kChair.y2 - 8, kChair.x2 + 6, kChair.y2 + 5);
 }
 
 void DrawRoom(Canvas& canvas) {
@@ -137,11 +138,11 @@ void DrawView(Canvas& canvas, const Box& glass) {
     canvas.FillCircle(96, 66, 7, kSun);
     for (int x = glass.x1; x <= glass.x2; ++x) {
         const int phase = (x * 3) % 64;
-        const int farTop = horizon - 6 + (phase < 32 ? phase : 64 - phase) / 6;
-        const int nearPhase = (x * 5 + 20) % 96;
-        const int nearTop = horizon + 4 - (nearPhase < 48 ? nearPhase : 96 - nearPhase) / 8;
-        canvas.FillRect(x, farTop, x, glass.y2, kFarHills);
-        canvas.FillRect(x, nearTop, x, glass.y2, kNearHills);
+        const int far_top = horizon - 6 + (phase < 32 ? phase : 64 - phase) / 6;
+        const int near_phase = (x * 5 + 20) % 96;
+        const int near_top = horizon + 4 - (near_phase < 48 ? near_phase : 96 - near_phase) / 8;
+        canvas.FillRect(x, far_top, x, glass.y2, kFarHills);
+        canvas.FillRect(x, near_top, x, glass.y2, kNearHills);
     }
 }
 
@@ -149,12 +150,12 @@ void DrawWindow(Canvas& canvas) {
     canvas.FillRect(kWindow.x1, kWindow.y1, kWindow.x2, kWindow.y2, kWindowFrame);
     const Box glass{kWindow.x1 + 4, kWindow.y1 + 4, kWindow.x2 - 4, kWindow.y2 - 4};
     DrawView(canvas, glass);
-    const int middleX = (kWindow.x1 + kWindow.x2) / 2;
-    const int middleY = (kWindow.y1 + kWindow.y2) / 2 - 4;
-    canvas.FillRect(middleX - 1, glass.y1, middleX + 1, glass.y2, kWindowFrame);
-    canvas.FillRect(glass.x1, middleY - 1, glass.x2, middleY + 1, kWindowFrame);
-    canvas.FillRect(middleX + 2, glass.y1, middleX + 2, glass.y2, kWindowFrameShade);
-    canvas.FillRect(glass.x1, middleY + 2, glass.x2, middleY + 2, kWindowFrameShade);
+    const int middle_x = (kWindow.x1 + kWindow.x2) / 2;
+    const int middle_y = (kWindow.y1 + kWindow.y2) / 2 - 4;
+    canvas.FillRect(middle_x - 1, glass.y1, middle_x + 1, glass.y2, kWindowFrame);
+    canvas.FillRect(glass.x1, middle_y - 1, glass.x2, middle_y + 1, kWindowFrame);
+    canvas.FillRect(middle_x + 2, glass.y1, middle_x + 2, glass.y2, kWindowFrameShade);
+    canvas.FillRect(glass.x1, middle_y + 2, glass.x2, middle_y + 2, kWindowFrameShade);
     canvas.FillRect(glass.x1 - 1, glass.y1 - 1, glass.x2 + 1, glass.y1 - 1, kWindowFrameShade);
     canvas.FillRect(kWindowSill.x1, kWindowSill.y1, kWindowSill.x2, kWindowSill.y2, kSill);
     canvas.FillRect(kWindowSill.x1 + 1, kWindowSill.y2 + 1, kWindowSill.x2 + 1, kWindowSill.y2 + 2, kWallShadow);
@@ -166,10 +167,10 @@ void DrawPainting(Canvas& canvas) {
     canvas.FillRect(frame.x1 + 2, frame.y1 + 2, frame.x2 + 2, frame.y2 + 2, kWallShadow);
     canvas.FillRect(frame.x1, frame.y1, frame.x2, frame.y2, kGilt);
     canvas.FillRect(frame.x1 + 3, frame.y1 + 3, frame.x2 - 3, frame.y2 - 3, kGiltShade);
-    const Box canvasArea{frame.x1 + 4, frame.y1 + 4, frame.x2 - 4, frame.y2 - 4};
+    const Box canvas_area{frame.x1 + 4, frame.y1 + 4, frame.x2 - 4, frame.y2 - 4};
     const int ground = 66;
-    canvas.FillRect(canvasArea.x1, canvasArea.y1, canvasArea.x2, ground - 1, kPaintedSky);
-    canvas.FillRect(canvasArea.x1, ground, canvasArea.x2, canvasArea.y2, kSand);
+    canvas.FillRect(canvas_area.x1, canvas_area.y1, canvas_area.x2, ground - 1, kPaintedSky);
+    canvas.FillRect(canvas_area.x1, ground, canvas_area.x2, canvas_area.y2, kSand);
     canvas.FillTrapezoid(48, 156, 156, ground - 1, 145, 170, kRock);
     canvas.FillTrapezoid(48, 156, 156, 53, 151, 161, kSnow);
     canvas.FillTrapezoid(52, 180, 180, ground + 2, 167, 180, kPyramid);
@@ -197,11 +198,11 @@ void DrawLamp(Canvas& canvas) {
 }
 
 void DrawTable(Canvas& canvas) {
-    const int legTop = kTable.y1 + 13;
-    canvas.FillRect(kTable.x1 + 14, legTop, kTable.x1 + 16, kTable.y2 - 12, kTableEdge);  // back legs
-    canvas.FillRect(kTable.x2 - 16, legTop, kTable.x2 - 14, kTable.y2 - 12, kTableEdge);
-    canvas.FillRect(kTable.x1 + 6, legTop, kTable.x1 + 9, kTable.y2, kTableLeg);  // front legs
-    canvas.FillRect(kTable.x2 - 9, legTop, kTable.x2 - 6, kTable.y2, kTableLeg);
+    const int leg_top = kTable.y1 + 13;
+    canvas.FillRect(kTable.x1 + 14, leg_top, kTable.x1 + 16, kTable.y2 - 12, kTableEdge);  // back legs
+    canvas.FillRect(kTable.x2 - 16, leg_top, kTable.x2 - 14, kTable.y2 - 12, kTableEdge);
+    canvas.FillRect(kTable.x1 + 6, leg_top, kTable.x1 + 9, kTable.y2, kTableLeg);  // front legs
+    canvas.FillRect(kTable.x2 - 9, leg_top, kTable.x2 - 6, kTable.y2, kTableLeg);
     canvas.FillTrapezoid(kTable.y1, kTable.x1 + 8, kTable.x2 - 8, kTable.y1 + 7, kTable.x1, kTable.x2, kTableTop);
     canvas.FillRect(kTable.x1, kTable.y1 + 8, kTable.x2, kTable.y1 + 12, kTableEdge);
 }

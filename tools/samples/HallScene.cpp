@@ -27,9 +27,9 @@ THotspot Spot(const Box& box, const char* name, const char* verb, const char* pr
     return hotspot;
 }
 
-THotspot WithFeet(THotspot hotspot, int feetX, int feetY, int facing) {
-    hotspot.feet_x = feetX;
-    hotspot.feet_y = feetY;
+THotspot WithFeet(THotspot hotspot, int feet_x, int feet_y, int facing) {
+    hotspot.feet_x = feet_x;
+    hotspot.feet_y = feet_y;
     hotspot.facing = facing;
     return hotspot;
 }

@@ -11,6 +11,8 @@ constexpr int kFrameWidth = 32;
 constexpr int kFrameHeight = 48;
 constexpr int kFrameCount = 8;
 
+// Palette indices of the sprite; unscoped, as each enumerator is a pixel
+// byte itself.
 enum Colour : std::uint8_t {
     kClear,
     kOutline,
@@ -37,14 +39,14 @@ constexpr Rgb6 kColours[kColourCount] = {
 // mirrors it and each arm swings against its leg.
 constexpr int kStride[kFrameCount] = {6, 4, 0, -4, -6, -4, 0, 4};
 
-void DrawLeg(Canvas& canvas, int hipY, int footX, std::uint8_t trousers) {
-    canvas.Line(16, hipY, footX, 43, 4, trousers);
-    canvas.FillRect(footX - 2, 44, footX + 3, 46, kShoes);
+void DrawLeg(Canvas& canvas, int hip_y, int foot_x, std::uint8_t trousers) {
+    canvas.Line(16, hip_y, foot_x, 43, 4, trousers);
+    canvas.FillRect(foot_x - 2, 44, foot_x + 3, 46, kShoes);
 }
 
-void DrawArm(Canvas& canvas, int shoulderY, int handX, std::uint8_t sleeve, std::uint8_t hand) {
-    canvas.Line(16, shoulderY, handX, shoulderY + 10, 3, sleeve);
-    canvas.FillCircle(handX, shoulderY + 12, 1, hand);
+void DrawArm(Canvas& canvas, int shoulder_y, int hand_x, std::uint8_t sleeve, std::uint8_t hand) {
+    canvas.Line(16, shoulder_y, hand_x, shoulder_y + 10, 3, sleeve);
+    canvas.FillCircle(hand_x, shoulder_y + 12, 1, hand);
 }
 
 void DrawHead(Canvas& canvas, int top) {
@@ -74,14 +76,14 @@ SSFramePicture DrawFrame(int frame) {
     Canvas canvas(kFrameWidth, kFrameHeight, kClear);
     const int stride = kStride[frame];
     const int bob = stride == 0 ? -1 : 0;  // the body rises as the legs pass
-    const int shoulderY = 17 + bob;
-    const int hipY = 29 + bob;
-    DrawArm(canvas, shoulderY, 16 + stride * 2 / 3, kSleeveDark, kSkinShade);
-    DrawLeg(canvas, hipY, 16 - stride, kTrousersShade);
-    canvas.FillRect(13, shoulderY - 2, 19, hipY, kShirt);
-    canvas.FillRect(13, hipY - 1, 19, hipY, kBelt);
-    DrawLeg(canvas, hipY, 16 + stride, kTrousers);
-    DrawArm(canvas, shoulderY, 16 - stride * 2 / 3, kShirtShade, kSkin);
+    const int shoulder_y = 17 + bob;
+    const int hip_y = 29 + bob;
+    DrawArm(canvas, shoulder_y, 16 + stride * 2 / 3, kSleeveDark, kSkinShade);
+    DrawLeg(canvas, hip_y, 16 - stride, kTrousersShade);
+    canvas.FillRect(13, shoulder_y - 2, 19, hip_y, kShirt);
+    canvas.FillRect(13, hip_y - 1, 19, hip_y, kBelt);
+    DrawLeg(canvas, hip_y, 16 + stride, kTrousers);
+    DrawArm(canvas, shoulder_y, 16 - stride * 2 / 3, kShirtShade, kSkin);
     DrawHead(canvas, 3 + bob);
     DrawOutline(canvas);
     return SSFramePicture{kFrameWidth, kFrameHeight, canvas.Pixels()};

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "common/Utf8Text.h"
+
+#include <cstdint>
+
+namespace tharn {
+
+namespace {
+
+bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed sequence that starts at text[at], or 0 when
+// the byte there starts none. The ranges of the second byte keep out
+// overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t offset) { return static_cast<std::uint8_t>(text[at + offset]); };
+    const std::uint8_t lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    std::uint8_t second_low = 0x80, second_high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    else return 0;
+    if (lead == 0xE0) second_low = 0xA0;
+    if (lead == 0xED) second_high = 0x9F;
+    if (lead == 0xF0) second_low = 0x90;
+    if (lead == 0xF4) second_high = 0x8F;
+    if (text.size() - at < length) return 0;
+    if (byte(1) < second_low || byte(1) > second_high) return 0;
+    for (std::size_t offset = 2; offset < length; ++offset)
+        if (!IsContinuation(byte(offset))) return 0;
+    return length;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = SequenceLength(text, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string EscapeInvalidUtf8(std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = SequenceLength(text, at);
+        if (length != 0) {
+            shown.append(text.substr(at, length));
+            at += length;
+            continue;
+        }
+        const auto byte = static_cast<std::uint8_t>(text[at++]);
+        shown += "\\x";
+        shown += kHexDigits[byte >> 4];
+        shown += kHexDigits[byte & 0x0F];
+    }
+    return shown;
+}
+
+}  // namespace tharn
