@@ -56,11 +56,11 @@ HagCatalogue SampleCatalogue(const Bytes& scene, const Bytes& picture, const Byt
     catalogue.AddEmptySlot();
     catalogue.AddFile(kRoomsArchive, "hall.tt", picture);
     catalogue.AddFile(kRoomsArchive, "hallwalk.cod", layer);
-    HashSlotRecord oldSprite;
-    oldSprite.FileName = "gfx/oldwalk.ss";
-    oldSprite.Sct = kGlobalArchive;
-    oldSprite.FileSize = 512;
-    catalogue.AddEmptySlot(oldSprite);
+    THashEntry old_sprite;
+    old_sprite.FileName = StoredName::FromText("gfx/oldwalk.ss");
+    old_sprite.Sct = kGlobalArchive;
+    old_sprite.FileSize = 512;
+    catalogue.AddEmptySlot(old_sprite);
     catalogue.AddFile(kGlobalArchive, "gfx/walker.ss", sprite);
     return catalogue;
 }
