@@ -3,9 +3,10 @@
 // (files, folders, names, picture memory) goes through these functions. One
 // implementation file per system sits beside this header (PlatformPosix.cpp;
 // a Windows sibling later), and the build picks one. Names cross the layer as
-// UTF-8 text. The functions report failures as error numbers (0: done), the
-// system's own or one of the project's below; SystemReason turns either into
-// the text that messages show. None of them throws.
+// UTF-8 text. The functions report failures as error numbers (0: done): the
+// numbers of <cerrno> (ENOENT, EISDIR, EEXIST ...; a system with codes of its
+// own maps them onto these) or one of the project's below. SystemReason turns
+// either into the text that messages show. None of them throws.
 #pragma once
 
 #include <compare>
