@@ -33,7 +33,7 @@ public:
     // Null when the file cannot be created, for callers that test it by hand.
     static std::unique_ptr<FileOutput> TryCreate(const std::string& path);
     // For safe extraction: creates the file at relative_path in the folder
-    // exclusively (SafeFolder::CreateFile) and writes it in place; a partly
+    // exclusively (SafeFolder::CreateNewFile) and writes it in place; a partly
     // written file stays when the run fails. Null when it cannot be created.
     // name is what messages call the file.
     static std::unique_ptr<FileOutput> TryCreateIn(const SafeFolder& folder, const std::string& relative_path,

@@ -62,7 +62,7 @@ int SafeFolder::OpenParentOf(const std::string& relative_path, SafeFolder& paren
     return OpenBelow(folders, FolderCreation::kOpenOnly, parent);
 }
 
-int SafeFolder::CreateFile(const std::string& relative_path, platform::Handle& file) const {
+int SafeFolder::CreateNewFile(const std::string& relative_path, platform::Handle& file) const {
     SafeFolder parent_level;
     std::string name;
     if (int error = OpenParentOf(relative_path, parent_level, name)) return error;

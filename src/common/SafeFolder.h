@@ -32,7 +32,7 @@ public:
     // does, when it is a file, a FIFO or the like; a link there is refused
     // (kLinkInTheWay), a folder is an error (EISDIR), and so is one of this
     // run's inputs (kInputOfThisRun). 0 or the error.
-    int CreateFile(const std::string& relative_path, platform::Handle& file) const;
+    int CreateNewFile(const std::string& relative_path, platform::Handle& file) const;
 
 private:
     // The levels before the last, opened one by one; name gets the last one.

@@ -31,7 +31,7 @@ protected:
 
     static int Create(const SafeFolder& folder, const std::string& path, const std::string& text) {
         platform::Handle file;
-        int error = folder.CreateFile(path, file);
+        int error = folder.CreateNewFile(path, file);
         std::size_t done = 0;
         if (error == 0) platform::WriteAll(file, text.data(), text.size(), done);
         return error;
