@@ -59,8 +59,8 @@ HagCatalogue SampleCatalogue(const Bytes& scene, const Bytes& picture, const Byt
     catalogue.AddEmptySlot();
     catalogue.AddFile(kRoomsArchive, "hall.tt", picture);
     catalogue.AddFile(kRoomsArchive, "hallwalk.cod", layer);
-    HashSlotRecord old_sprite;
-    old_sprite.FileName = "gfx/oldwalk.ss";
+    THashEntry old_sprite;
+    old_sprite.FileName = StoredName::FromText("gfx/oldwalk.ss");
     old_sprite.Sct = kGlobalArchive;
     old_sprite.FileSize = 512;
     catalogue.AddEmptySlot(old_sprite);

@@ -56,7 +56,7 @@ int SceneExport(const std::vector<std::string>& arguments) {
     }
     std::vector<std::string> lines;
     ExportDEF(def, lines);
-    for (std::string& line : lines) WriteLine(line.append("\r"));
+    WriteText(DEFFileText(lines));
     if (raised) std::rethrow_exception(raised);
     return SceneExitStatus(result);
 }

@@ -5,6 +5,7 @@
 
 #include "cli/SceneCommands.h"
 #include "common/ProgramMain.h"
+#include "common/RunInputs.h"
 
 namespace {
 
@@ -104,5 +105,7 @@ int Dispatch(const std::vector<std::string>& words) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
+    // A command reads its files before it writes: none of them may be replaced.
+    tharn::KeepClosedInputs();
     return tharn::RunProgram("tharn", [&] { return Dispatch(words); });
 }

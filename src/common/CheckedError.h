@@ -26,7 +26,9 @@ private:
 // Reason texts shared by all readers and writers.
 inline constexpr const char* kUnexpectedEndOfFile = "unexpected end of file";
 
-// The text of errno as a reason.
+// The text of an error number (errno, or one of the platform layer's) as a
+// reason: the one source of the texts of failed reads and writes, whichever
+// program or window shows them.
 std::string SystemReason(int error_number);
 
 }  // namespace tharn

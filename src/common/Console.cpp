@@ -17,6 +17,10 @@ void WriteLine(std::string_view line) {
     if (std::fputc('\n', stdout) == EOF) ThrowOutputError();
 }
 
+void WriteText(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) ThrowOutputError();
+}
+
 void FlushOutput() {
     if (std::fflush(stdout) != 0) ThrowOutputError();
 }

@@ -9,6 +9,10 @@ namespace tharn {
 // failure (CheckedError on "standard output").
 void WriteLine(std::string_view line);
 
+// Writes the bytes as they are on standard output (no line end added);
+// checked like WriteLine.
+void WriteText(std::string_view text);
+
 // Flushes standard output; a failure throws like WriteLine.
 void FlushOutput();
 

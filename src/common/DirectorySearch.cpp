@@ -2,10 +2,9 @@
 #include "common/DirectorySearch.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <optional>
-#include <sys/stat.h>
 
+#include "common/Platform.h"
 #include "common/Utf8Text.h"
 #include "common/Windows1252.h"
 
@@ -16,25 +15,20 @@ namespace {
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
+    platform::FileStatus status;
+    return platform::StatusOfPath(path, platform::LinkPolicy::kNoFollow, status) == 0;
 }
 
 bool IsRegularFile(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    platform::FileStatus status;
+    return platform::StatusOfPath(path, platform::LinkPolicy::kFollow, status) == 0 &&
+           status.kind == platform::FileKind::kRegular;
 }
 
 // Every entry name of a directory except "." and "..".
 std::vector<std::string> ListDirectory(const std::string& directory) {
     std::vector<std::string> names;
-    DIR* handle = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (handle == nullptr) return names;
-    while (const dirent* entry = ::readdir(handle)) {
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    ::closedir(handle);
+    if (platform::ListFolder(directory, names) != 0) return {};
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameOrderLess(a, b); });
     return names;
 }

@@ -1,52 +1,63 @@
 // SPDX-License-Identifier: MIT
 #include "common/FileInput.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "common/CheckedError.h"
+#include "common/RunInputs.h"
 
 namespace tharn {
 
-std::unique_ptr<FileInput> FileInput::Open(const std::string& path) {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-        ::close(descriptor);
-        return nullptr;
-    }
-    return std::unique_ptr<FileInput>(new FileInput(path, descriptor));
+namespace {
+constexpr const char* kFileIsClosed = "file is closed";
 }
 
-FileInput::FileInput(std::string path, int descriptor) : Input(std::move(path)), descriptor_(descriptor) {}
+std::unique_ptr<FileInput> FileInput::Open(const std::string& path) {
+    std::string ignored;
+    return Open(path, ignored);
+}
 
-FileInput::~FileInput() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+std::unique_ptr<FileInput> FileInput::Open(const std::string& path, std::string& reason) {
+    platform::Handle file;
+    platform::FileStatus status;
+    if (int error = platform::OpenForReading(path, file, status)) {
+        reason = SystemReason(error);
+        return nullptr;
+    }
+    return std::unique_ptr<FileInput>(new FileInput(path, std::move(file), status.identity));
+}
+
+FileInput::FileInput(std::string path, platform::Handle file, const platform::FileIdentity& identity)
+    : Input(std::move(path)), file_(std::move(file)), identity_(identity) {
+    RegisterInput(identity_);
+}
+
+FileInput::~FileInput() { Release(); }
+
+void FileInput::Release() {
+    if (!registered_) return;
+    registered_ = false;
+    ReleaseInput(identity_);
 }
 
 void FileInput::Close() {
-    if (descriptor_ < 0) return;
-    int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0) throw CheckedError(Name(), SystemReason(errno));
+    if (!file_.IsOpen()) return;
+    int error = file_.Close();
+    Release();
+    if (error != 0) throw CheckedError(Name(), SystemReason(error));
 }
 
 std::size_t FileInput::DeviceRead(std::uint64_t offset, std::uint8_t* destination, std::size_t capacity) {
-    if (descriptor_ < 0) throw CheckedError(Name(), "file is closed");
-    for (;;) {
-        ssize_t got = ::pread(descriptor_, destination, capacity, static_cast<off_t>(offset));
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw CheckedError(Name(), SystemReason(errno));
-    }
+    if (!file_.IsOpen()) throw CheckedError(Name(), kFileIsClosed);
+    std::size_t done = 0;
+    if (int error = platform::ReadAt(file_, offset, destination, capacity, done))
+        throw CheckedError(Name(), SystemReason(error));
+    return done;
 }
 
 std::uint64_t FileInput::DeviceSize() {
-    struct stat status {};
-    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0) throw CheckedError(Name(), SystemReason(errno));
-    return static_cast<std::uint64_t>(status.st_size);
+    platform::FileStatus status;
+    if (!file_.IsOpen()) throw CheckedError(Name(), kFileIsClosed);
+    if (int error = platform::StatusOfOpen(file_, status)) throw CheckedError(Name(), SystemReason(error));
+    return status.size;
 }
 
 }  // namespace tharn

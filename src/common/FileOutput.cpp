@@ -1,47 +1,81 @@
 // SPDX-License-Identifier: MIT
 #include "common/FileOutput.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
 #include "common/CheckedError.h"
+#include "common/FileInput.h"
+#include "common/OutputTarget.h"
+#include "common/SafeFolder.h"
 
 namespace tharn {
 
 namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
-
-int CreateDescriptor(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-}
+// One call of the system's copy moves at most this much.
+constexpr std::uint64_t kLargestCopy = 1u << 30;
+constexpr const char* kCannotCreate = "cannot create file: ";
 }  // namespace
 
+std::unique_ptr<FileOutput> FileOutput::Open(const std::string& path, int& error) {
+    OutputTarget target;
+    if ((error = FindOutputTarget(path, target)) != 0) return nullptr;
+    platform::Handle file;
+    if (target.kind == OutputTarget::Kind::kDevice) {
+        if ((error = platform::OpenDeviceForWriting(path, file)) != 0) return nullptr;
+        return std::unique_ptr<FileOutput>(new FileOutput(path, std::move(file), Placement::kInPlace));
+    }
+    std::string temporary_path;
+    if ((error = CreateTemporaryBeside(target.final_path, temporary_path, file)) != 0) return nullptr;
+    // The new file keeps the permissions of the one it replaces, as when the
+    // old one was rewritten; where that is not allowed it keeps the default.
+    if (target.kind == OutputTarget::Kind::kReplacedFile) platform::SetPermissions(file, target.permissions);
+    std::unique_ptr<FileOutput> output(new FileOutput(path, std::move(file), Placement::kReplaceOnClose));
+    output->temporary_path_ = std::move(temporary_path);
+    output->final_path_ = std::move(target.final_path);
+    // Only a file that a user could lose is worth the wait for the disk.
+    output->sync_before_rename_ = target.kind == OutputTarget::Kind::kReplacedFile;
+    return output;
+}
+
 std::unique_ptr<FileOutput> FileOutput::Create(const std::string& path) {
-    int descriptor = CreateDescriptor(path);
-    if (descriptor < 0) throw CheckedError(path, "cannot create file: " + SystemReason(errno));
-    return std::unique_ptr<FileOutput>(new FileOutput(path, descriptor));
+    int error = 0;
+    std::unique_ptr<FileOutput> output = Open(path, error);
+    if (output == nullptr) throw CheckedError(path, kCannotCreate + SystemReason(error));
+    return output;
 }
 
 std::unique_ptr<FileOutput> FileOutput::TryCreate(const std::string& path) {
-    int descriptor = CreateDescriptor(path);
-    if (descriptor < 0) return nullptr;
-    return std::unique_ptr<FileOutput>(new FileOutput(path, descriptor));
+    int error = 0;
+    return Open(path, error);
 }
 
-FileOutput::FileOutput(std::string path, int descriptor) : path_(std::move(path)), descriptor_(descriptor) {
+std::unique_ptr<FileOutput> FileOutput::TryCreateIn(const SafeFolder& folder, const std::string& relative_path,
+                                                    const std::string& name) {
+    platform::Handle file;
+    if (folder.CreateNewFile(relative_path, file) != 0) return nullptr;
+    return std::unique_ptr<FileOutput>(new FileOutput(name, std::move(file), Placement::kInPlace));
+}
+
+FileOutput::FileOutput(std::string path, platform::Handle file, Placement placement)
+    : path_(std::move(path)), file_(std::move(file)), placement_(placement) {
     buffer_.reserve(kBufferSize);
 }
 
 FileOutput::~FileOutput() {
-    if (descriptor_ < 0) return;
-    try {
-        Flush();
-    } catch (...) {
-        // Quiet on this path: the caller is already leaving through an error.
+    if (closed_) return;
+    if (placement_ == Placement::kInPlace) {
+        // What was written so far stays, as for a file written in place.
+        try {
+            Flush();
+        } catch (...) {
+            // Quiet on this path: the caller is already leaving through an error.
+        }
+        file_.Close();
+        return;
     }
-    ::close(descriptor_);
+    file_.Close();
+    platform::RemovePath(temporary_path_);
 }
 
 void FileOutput::Write(const void* data, std::size_t count) {
@@ -56,27 +90,35 @@ void FileOutput::Write(const void* data, std::size_t count) {
 }
 
 void FileOutput::Flush() {
-    const std::uint8_t* data = buffer_.data();
-    std::size_t left = buffer_.size();
-    while (left > 0) {
-        ssize_t done = ::write(descriptor_, data, left);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            buffer_.clear();
-            throw CheckedError(path_, SystemReason(errno));
-        }
-        data += done;
-        left -= static_cast<std::size_t>(done);
-    }
+    std::size_t done = 0;
+    int error = platform::WriteAll(file_, buffer_.data(), buffer_.size(), done);
     buffer_.clear();
+    if (error != 0) throw CheckedError(path_, SystemReason(error));
+}
+
+std::uint64_t FileOutput::CopyFrom(const FileInput& source, std::uint64_t offset, std::uint64_t count) {
+    Flush();
+    std::uint64_t copied = 0;
+    while (copied < count) {
+        std::size_t done = 0;
+        auto step = static_cast<std::size_t>(std::min(count - copied, kLargestCopy));
+        if (platform::CopyRange(source.SystemHandle(), offset + copied, file_, step, done) != 0 || done == 0) break;
+        copied += done;
+    }
+    return copied;
 }
 
 void FileOutput::Close() {
-    if (descriptor_ < 0) return;
+    if (closed_) return;
     Flush();
-    int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0) throw CheckedError(path_, SystemReason(errno));
+    if (sync_before_rename_) {
+        if (int error = platform::SyncFile(file_)) throw CheckedError(path_, SystemReason(error));
+    }
+    if (int error = file_.Close()) throw CheckedError(path_, SystemReason(error));
+    if (placement_ == Placement::kReplaceOnClose) {
+        if (int error = platform::RenamePath(temporary_path_, final_path_)) throw CheckedError(path_, SystemReason(error));
+    }
+    closed_ = true;
 }
 
 }  // namespace tharn

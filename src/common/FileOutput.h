@@ -7,16 +7,37 @@
 #include <string>
 #include <vector>
 
+#include "common/Platform.h"
+
 namespace tharn {
 
-// A file created (or truncated) for writing, written through one buffer in
-// large blocks. Every failure throws CheckedError naming the file.
+class FileInput;
+class SafeFolder;
+
+// A file written through one buffer in large blocks. Every failure throws
+// CheckedError naming the file as the caller named it.
+//
+// Create and TryCreate never touch the file they replace until the new one
+// is complete: the bytes go to a temporary file beside it, and Close renames
+// that over the target. Without a successful Close the temporary is removed
+// and the old file stays as it was, so a write that fails half-way (a full
+// disk, a file size limit) loses nothing. A target that is one of the run's
+// inputs is refused; a FIFO at the target is replaced, never opened; a
+// symbolic link at the target keeps pointing at the new file; a device is
+// written as it is.
 class FileOutput {
 public:
-    // Throws when the file cannot be created.
+    // Throws CheckedError(path, "cannot create file: REASON") when the file
+    // cannot be created.
     static std::unique_ptr<FileOutput> Create(const std::string& path);
     // Null when the file cannot be created, for callers that test it by hand.
     static std::unique_ptr<FileOutput> TryCreate(const std::string& path);
+    // For safe extraction: creates the file at relative_path in the folder
+    // exclusively (SafeFolder::CreateNewFile) and writes it in place; a partly
+    // written file stays when the run fails. Null when it cannot be created.
+    // name is what messages call the file.
+    static std::unique_ptr<FileOutput> TryCreateIn(const SafeFolder& folder, const std::string& relative_path,
+                                                   const std::string& name);
     ~FileOutput();
     FileOutput(const FileOutput&) = delete;
     FileOutput& operator=(const FileOutput&) = delete;
@@ -24,16 +45,30 @@ public:
     const std::string& Name() const { return path_; }
     void Write(const void* data, std::size_t count);
     void Write(const std::vector<std::uint8_t>& bytes) { Write(bytes.data(), bytes.size()); }
-    // Writes what is buffered and closes; a failure throws. The destructor
-    // flushes and closes quietly when Close was not called.
+    // Appends up to count bytes of source from offset, copied by the system
+    // where it can; returns how many it copied (fewer, down to none, where
+    // the system cannot or the source ends: the caller writes the rest).
+    std::uint64_t CopyFrom(const FileInput& source, std::uint64_t offset, std::uint64_t count);
+    // Writes what is buffered, makes a replacing file durable, closes it and
+    // puts it in place; a failure throws.
     void Close();
 
 private:
-    FileOutput(std::string path, int descriptor);
+    enum class Placement {
+        kReplaceOnClose,  // a temporary file renamed over the target by Close
+        kInPlace,         // written where it stands (a new file, or a device)
+    };
+    FileOutput(std::string path, platform::Handle file, Placement placement);
+    static std::unique_ptr<FileOutput> Open(const std::string& path, int& error);
     void Flush();
 
     std::string path_;
-    int descriptor_;
+    platform::Handle file_;
+    Placement placement_;
+    std::string temporary_path_;  // kReplaceOnClose only
+    std::string final_path_;      // where Close puts it: path_, or the file a link at path_ points to
+    bool sync_before_rename_ = false;
+    bool closed_ = false;
     std::vector<std::uint8_t> buffer_;
 };
 

@@ -1,23 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "common/FullPath.h"
 
-#include <cerrno>
-#include <unistd.h>
 #include <vector>
 
 #include "common/CheckedError.h"
+#include "common/Platform.h"
 
 namespace tharn {
 
 namespace {
 
 std::string CurrentDirectory(const std::string& path) {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
-        if (errno != ERANGE) throw CheckedError(path, "cannot find the current directory: " + SystemReason(errno));
-        buffer.resize(buffer.size() * 2);
-    }
+    std::string current;
+    if (int error = platform::CurrentFolder(current))
+        throw CheckedError(path, "cannot find the current directory: " + SystemReason(error));
+    return current;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include "common/ImageMemory.h"
 
 #include <new>
-#include <sys/mman.h>
-#include <unistd.h>
+
+#include "common/Platform.h"
 
 namespace tharn {
 
@@ -18,19 +18,17 @@ std::size_t RoundUp(std::size_t value, std::size_t step) { return (value + step 
 // Advises huge pages for the whole huge pages inside the block. Only advice:
 // where it is refused or unknown, the memory stays as it was. It must come
 // before the first touch.
-void AdviseHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
+void AdviseHugePages(void* data, std::size_t bytes) {
     auto first = reinterpret_cast<std::uintptr_t>(data);
     std::uintptr_t begin = RoundUp(first, kHugePageBytes);
     std::uintptr_t end = (first + bytes) / kHugePageBytes * kHugePageBytes;
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
+    if (end > begin) platform::AdviseHugePages(reinterpret_cast<void*>(begin), end - begin);
 }
 
 }  // namespace
 
 ImageMemory::ImageMemory(std::size_t bytes) : size_(bytes) {
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t page = platform::PageSize();
     const bool huge = WorthHugePages(bytes);
     const std::size_t alignment = huge ? kHugePageBytes : page;
     const std::size_t length = RoundUp(bytes > 0 ? bytes : 1, alignment);
@@ -38,19 +36,19 @@ ImageMemory::ImageMemory(std::size_t bytes) : size_(bytes) {
     // Mapped with room to move the start to the alignment; the spare ends
     // go back at once. Fresh anonymous memory reads as zeros.
     const std::size_t spare = huge ? kHugePageBytes : 0;
-    void* mapping = ::mmap(nullptr, length + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) throw std::bad_alloc();
+    void* mapping = platform::MapMemory(length + spare);
+    if (mapping == nullptr) throw std::bad_alloc();
     auto start = reinterpret_cast<std::uintptr_t>(mapping);
     std::uintptr_t aligned = RoundUp(start, alignment);
-    if (aligned > start) ::munmap(mapping, aligned - start);
-    if (start + spare > aligned) ::munmap(reinterpret_cast<void*>(aligned + length), start + spare - aligned);
+    if (aligned > start) platform::UnmapMemory(mapping, aligned - start);
+    if (start + spare > aligned) platform::UnmapMemory(reinterpret_cast<void*>(aligned + length), start + spare - aligned);
     data_ = reinterpret_cast<std::uint8_t*>(aligned);
     mapped_ = length;
     if (huge) AdviseHugePages(data_, length);
 }
 
 ImageMemory::~ImageMemory() {
-    if (data_ != nullptr) ::munmap(data_, mapped_);
+    if (data_ != nullptr) platform::UnmapMemory(data_, mapped_);
 }
 
 ImageMemory::ImageMemory(ImageMemory&& other) noexcept

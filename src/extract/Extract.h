@@ -9,7 +9,8 @@
 
 namespace tharn {
 
-// Files are copied through one buffer of this size, block by block.
+// Files are copied through one buffer of this size, block by block, where
+// the system cannot copy them itself.
 inline constexpr std::size_t kCopyBufferSize = 20480;
 
 // The listing's row of one entry slot, under the heading
@@ -26,6 +27,6 @@ std::string FormatEntryRow(std::uint64_t real_ofs, const THashEntry& entry);
 // (an archive that cannot be opened, an output file that cannot be created or
 // is refused) are counted; I/O failures throw CheckedError, and the summary
 // is then not written.
-void ExtractAll(HashFile& hash, const std::string& archive_directory);
+void ExtractAll(HashFileReader& reader, const TArchiveTable& archives, const std::string& archive_directory);
 
 }  // namespace tharn

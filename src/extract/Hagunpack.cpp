@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "extract/Hagunpack.h"
 
-#include <sys/stat.h>
+#include <memory>
 
 #include "common/Console.h"
+#include "common/FileInput.h"
+#include "common/Platform.h"
 #include "extract/Extract.h"
+#include "extract/HashListing.h"
 #include "formats/HashFile.h"
 
 namespace tharn {
@@ -17,9 +20,14 @@ constexpr const char* kSpecifyLine = "Please specify hash file and path to HAG-f
 constexpr const char* kUsageLine = "Usage: hagunpack <hash.has> <x:\\resource>";
 
 bool IsDirectory(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    platform::FileStatus status;
+    return platform::StatusOfPath(path, platform::LinkPolicy::kFollow, status) == 0 &&
+           status.kind == platform::FileKind::kDirectory;
 }
+
+// Opens the hash file read-only for the whole run; null when it cannot be
+// opened (also when it is no regular file, such as a FIFO).
+std::unique_ptr<FileInput> OpenHashFile(const std::string& path) { return FileInput::Open(path); }
 
 }  // namespace
 
@@ -33,10 +41,12 @@ int RunHagunpack(const std::vector<std::string>& arguments) {
     }
     const std::string& archive_directory = arguments[1];
     if (!IsDirectory(archive_directory)) return 0;
-    HashFile hash;
-    if (!OpenHashFile(hash, arguments[0])) return 0;
-    if (!ReadHashFile(hash)) return 0;
-    ExtractAll(hash, archive_directory);
+    std::unique_ptr<FileInput> hash_file = OpenHashFile(arguments[0]);
+    if (hash_file == nullptr) return 0;
+    HashFileReader reader(*hash_file);
+    TArchiveTable archives;
+    if (!ReadHashFile(reader, archives)) return 0;
+    ExtractAll(reader, archives, archive_directory);
     return 0;
 }
 

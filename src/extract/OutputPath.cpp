@@ -39,13 +39,19 @@ std::optional<std::string> BaseDirectoryFor(std::string_view archive_name) {
     return base_name;
 }
 
+std::optional<std::string> EntryPathFor(std::string_view file_name) {
+    if (!file_name.empty() && file_name.front() == '\\') return std::nullopt;
+    std::string path = FlattenedFileName(file_name);
+    if (HasParentComponent(path)) return std::nullopt;
+    return path;
+}
+
 std::optional<std::string> OutputPathFor(std::string_view archive_name, std::string_view file_name) {
     std::optional<std::string> base_directory = BaseDirectoryFor(archive_name);
     if (!base_directory) return std::nullopt;
-    if (!file_name.empty() && file_name.front() == '\\') return std::nullopt;
-    std::string path = *base_directory + "/" + FlattenedFileName(file_name);
-    if (HasParentComponent(path)) return std::nullopt;
-    return path;
+    std::optional<std::string> entry_path = EntryPathFor(file_name);
+    if (!entry_path) return std::nullopt;
+    return *base_directory + "/" + *entry_path;
 }
 
 }  // namespace tharn

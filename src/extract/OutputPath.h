@@ -17,6 +17,12 @@ std::string BaseNameOf(std::string_view archive_name);
 // name holds no ".", so it can have no ".." component.)
 std::optional<std::string> BaseDirectoryFor(std::string_view archive_name);
 
+// Where an entry's file is written, relative to its base-name directory:
+// FileName with every "/" replaced by "_" and every "\" taken as a directory
+// separator. nullopt for a FileName that starts with a separator and for one
+// with a ".." component, which would reach outside the base-name directory.
+std::optional<std::string> EntryPathFor(std::string_view file_name);
+
 // Where an entry's file is written, relative to the current directory: the
 // base name, "/", and FileName with every "/" replaced by "_" and every "\"
 // taken as a directory separator (the game's names use "\" for folders; "/"

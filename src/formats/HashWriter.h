@@ -1,65 +1,57 @@
 // SPDX-License-Identifier: MIT
+// The hash file's writer, over the same model its reader fills (HashModel.h):
+// a record read and written back unchanged is the same bytes, the whole
+// 33-byte name fields included.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "formats/HashModel.h"
+
 namespace tharn {
 
-// One slot of a hash file's entry table as it is stored. FileName holds at
-// most 33 bytes and no zero byte; a name of 33 bytes fills its field with no
-// zero byte behind it. Used 0 marks an empty slot, which still carries all
-// its other fields.
-struct HashSlotRecord {
-    std::string FileName;
-    std::uint8_t Sct = 0;
-    std::uint8_t Used = 0;
-    std::int32_t FileOfs = 0;
-    std::int32_t FileSize = 0;
-    std::int32_t EntryOfs = 0;
-};
+// The 47 bytes of one entry slot and the 34 bytes of one archive record,
+// appended to out.
+void PutHashEntry(std::vector<std::uint8_t>& out, const THashEntry& entry);
+void PutHAGIndex(std::vector<std::uint8_t>& out, const THAGIndex& index);
 
-// One archive record behind the entry table: the stored name (at most 33
-// bytes, no zero byte) and the archive number it names.
-struct HagIndexRecord {
-    std::string IndexName;
-    std::uint8_t IndexNumber = 0;
-};
-
-// The bytes of a hash file: the slot count, one 47-byte record per slot, then
-// one 34-byte record per archive. Throws std::invalid_argument for a name
-// that does not fit its field.
-std::vector<std::uint8_t> EncodeHashFile(const std::vector<HashSlotRecord>& slots,
-                                         const std::vector<HagIndexRecord>& indexes);
+// The bytes of a hash file: the slot count, one record per slot, then one
+// record per archive. Throws CheckedError on "hash file" for more slots than
+// a 32-bit count holds.
+std::vector<std::uint8_t> EncodeHashFile(const std::vector<THashEntry>& entries, const std::vector<THAGIndex>& indexes);
 
 // A set of HAG archives and the hash file that catalogues them, built up file
 // by file. Each archive is a plain sequence of bytes: every file added to it
 // is appended at its end, and its slot gives that offset and the length.
+//
+// What the extractor could not use is refused with a CheckedError that names
+// what was to be written (the name, or the archive's IndexName) and why.
 class HagCatalogue {
 public:
     struct Archive {
         std::uint8_t Number = 0;
-        std::string IndexName;           // as stored in its archive record, such as "GLOBAL.DAT"
-        std::string FileName;            // ArchiveNameOf(IndexName), such as "GLOBAL.HAG"
+        std::string IndexName;  // as stored in its archive record, such as "GLOBAL.DAT"
+        std::string FileName;   // ArchiveNameOf(IndexName), such as "GLOBAL.HAG"
         std::vector<std::uint8_t> Bytes;
     };
 
-    // Declares archive number (0 to 9) under indexName, which must name a
+    // Declares archive number (0 to 9) under index_name, which must name a
     // base ("GLOBAL.DAT", not "NODOT" or ".DAT") so that the extractor has a
-    // directory to write into. Throws std::invalid_argument otherwise, and for
-    // a number declared before.
-    void AddArchive(std::uint8_t number, const std::string& indexName);
+    // directory to write into, and fit its field. Refused for a number
+    // declared before.
+    void AddArchive(std::uint8_t number, const std::string& index_name);
     // Appends data to the declared archive and a used slot that names it.
-    // Throws std::invalid_argument for an unknown archive, a name that does
-    // not fit, or an archive that would pass 2^31 - 1 bytes.
-    void AddFile(std::uint8_t number, const std::string& fileName, const std::vector<std::uint8_t>& data,
-                 std::int32_t entryOfs = 0);
-    // Appends an empty slot (a deleted entry); leftOver gives what its other
+    // Refused for an unknown archive, a name that does not fit its field, or
+    // an archive that would pass 2^31 - 1 bytes.
+    void AddFile(std::uint8_t number, const std::string& file_name, const std::vector<std::uint8_t>& data,
+                 std::int32_t entry_ofs = 0);
+    // Appends an empty slot (a deleted entry); left_over gives what its other
     // fields carry, and its Used is ignored.
-    void AddEmptySlot(const HashSlotRecord& leftOver = {});
+    void AddEmptySlot(const THashEntry& left_over = {});
 
-    const std::vector<HashSlotRecord>& Slots() const { return slots_; }
+    const std::vector<THashEntry>& Slots() const { return slots_; }
     const std::vector<Archive>& Archives() const { return archives_; }
     // The hash file: every slot in the order added, then one archive record
     // per archive in the order declared.
@@ -68,7 +60,7 @@ public:
 private:
     Archive* FindArchive(std::uint8_t number);
 
-    std::vector<HashSlotRecord> slots_;
+    std::vector<THashEntry> slots_;
     std::vector<Archive> archives_;
 };
 

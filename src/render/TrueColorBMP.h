@@ -18,7 +18,8 @@ std::vector<std::uint8_t> TrueColorBMPHeader(const std::string& file_name, std::
 
 // Writes the picture as an uncompressed bottom-up 24-bit BMP file, every
 // pixel's red, green and blue kept exactly. Creating the file, writing and
-// closing it are checked: a failure throws CheckedError.
+// closing it are checked: a failure throws CheckedError. A file of that name
+// is replaced only once the new one is complete (FileOutput).
 void SaveTrueColorBMP(const std::string& file_name, const Raster& picture);
 
 }  // namespace tharn

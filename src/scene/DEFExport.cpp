@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
+
+#include "common/FileOutput.h"
 
 namespace tharn {
 
@@ -97,6 +100,25 @@ void ExportDEF(const TDEF& def, std::vector<std::string>& lines) {
         lines.push_back(HotspotSecondLine(hotspot));
     }
     lines.emplace_back("}");
+}
+
+std::string DEFFileText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool SaveDEF(const std::string& file_name, const TDEF& def, std::vector<std::string>& lines) {
+    std::unique_ptr<FileOutput> file = FileOutput::TryCreate(file_name);
+    if (file == nullptr) return false;
+    ExportDEF(def, lines);
+    const std::string text = DEFFileText(lines);
+    file->Write(text.data(), text.size());
+    file->Close();
+    return true;
 }
 
 }  // namespace tharn

@@ -4,10 +4,14 @@
 //   t.has   the hash file
 //   arc/    the archive directory
 //   work/   the current directory of the run, where the output tree grows
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "common/ByteOrder.h"
+#include "e2e/LimitedRun.h"
 #include "support/HashRecords.h"
 #include "support/TestSupport.h"
 
@@ -45,6 +49,20 @@ Bytes Pattern(std::size_t size, unsigned seed) {
 
 Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t count) {
     return Bytes(bytes.begin() + static_cast<long>(offset), bytes.begin() + static_cast<long>(offset + count));
+}
+
+// Every entry below root as it stands, links shown with their text and not
+// followed.
+std::vector<std::string> ListTreeWithLinks(const fs::path& root) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string relative = entry.path().lexically_relative(root).string();
+        if (entry.is_symlink()) relative += " -> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory()) relative += "/";
+        entries.push_back(relative);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 class HagunpackTest : public testing::Test {
@@ -291,16 +309,129 @@ TEST_F(HagunpackTest, FailedReadsSeeksAndWritesStopTheRun) {
     }
 }
 
+// A write that fails half-way (here: past a file size limit, as on a full
+// disk) stops the run; what was written of that file stays, as described.
 TEST_F(HagunpackTest, AFailedWriteStopsTheRun) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    fs::create_directories(Work() / "ABC");
-    fs::create_symlink("/dev/full", Work() / "ABC" / "FULL.BIN");
     WriteArchive("ABC.HAG", Pattern(100, 6));
-    WriteHash(HashFile({Used("FULL.BIN", 0, 0, 100)}, {Index("ABC.DAT", 0)}));
-    auto result = Run();
+    WriteHash(HashFile({Used("FULL.BIN", 0, 0, 100), Used("LATER", 0, 0, 1)}, {Index("ABC.DAT", 0)}));
+    auto result = test::RunLimited("hagunpack", {"../t.has", "../arc"}, Work(), {.file_size = 60});
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.err, "hagunpack: ABC/FULL.BIN: no space left on device\n");
+    EXPECT_EQ(result.err, "hagunpack: ABC/FULL.BIN: file too large\n");
     EXPECT_EQ(result.out.substr(result.out.size() - 10), " FULL.BIN\n");
+    EXPECT_EQ(test::ReadFileBytes(Work() / "ABC" / "FULL.BIN"), Slice(Pattern(100, 6), 0, 60));
+    EXPECT_FALSE(fs::exists(Work() / "ABC" / "LATER"));
+}
+
+// A symbolic link planted in the output tree is never written through: the
+// entry is refused and counted as an error, its row listed as usual, and
+// whatever the link points to stays as it was.
+TEST_F(HagunpackTest, PlantedLinksAreRefusedAndTheirTargetsStayUntouched) {
+    const Bytes victim = test::ToBytes("precious");
+    fs::create_directories(Root() / "outside");
+    test::WriteFileBytes(Root() / "outside" / "victim", victim);
+    WriteArchive("ABC.HAG", Pattern(64, 1));
+    WriteArchive("DEF.HAG", Pattern(64, 2));
+    fs::create_directories(Work() / "ABC");
+    fs::create_symlink("../../outside/victim", Work() / "ABC" / "AT_FILE");  // at an output file
+    fs::create_symlink("../../outside/nothing", Work() / "ABC" / "DANGLING");
+    fs::create_symlink("../../outside", Work() / "ABC" / "sub");           // at a folder on the way
+    fs::create_symlink("../outside", Work() / "DEF");                       // at the base-name folder
+    WriteHash(HashFile({Used("AT_FILE", 0, 0, 8), Used("DANGLING", 0, 0, 8), Used("sub\\victim", 0, 0, 8),
+                        Used("victim", 1, 0, 8), Used("ANOTHER", 1, 8, 8), Used("FINE", 0, 8, 8)},
+                       {Index("ABC.DAT", 0), Index("DEF.DAT", 1)}));
+    auto result = Run();
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.substr(result.out.find(kHeading)), std::string(kHeading) +
+                                                                "       4        0   0         0        8 AT_FILE\n"
+                                                                "      51        0   0         0        8 DANGLING\n"
+                                                                "      98        0   0         0        8 sub\\victim\n"
+                                                                "     145        0   1         0        8 victim\n"
+                                                                "     192        0   1         8        8 ANOTHER\n"
+                                                                "     239        0   0         8        8 FINE\n"
+                                                                "6 files extracted, 5 errors occurred\n");
+    EXPECT_EQ(test::ReadFileBytes(Root() / "outside" / "victim"), victim);
+    EXPECT_EQ(test::ListTree(Root() / "outside"), std::vector<std::string>{"victim"});
+    EXPECT_EQ(fs::read_symlink(Work() / "ABC" / "AT_FILE"), "../../outside/victim");
+    EXPECT_EQ(fs::read_symlink(Work() / "DEF"), "../outside");
+    EXPECT_EQ(test::ReadFileBytes(Work() / "ABC" / "FINE"), Slice(Pattern(64, 1), 8, 8));
+    EXPECT_EQ(ListTreeWithLinks(Root()),
+              (std::vector<std::string>{"arc/", "arc/ABC.HAG", "arc/DEF.HAG", "outside/", "outside/victim", "t.has",
+                                        "work/", "work/ABC/", "work/ABC/AT_FILE -> ../../outside/victim",
+                                        "work/ABC/DANGLING -> ../../outside/nothing", "work/ABC/FINE",
+                                        "work/ABC/sub -> ../../outside", "work/DEF -> ../outside"}));
+}
+
+// Files, FIFOs and hard links already at an output path are replaced (the
+// old name removed first, as tar does), so a hard link never carries the
+// new bytes into another file, and a FIFO never makes the run wait.
+TEST_F(HagunpackTest, WhatStandsAtAnOutputPathIsReplacedNotWrittenThrough) {
+    const Bytes other = test::ToBytes("other file");
+    test::WriteFileBytes(Root() / "other", other);
+    WriteArchive("ABC.HAG", Pattern(64, 1));
+    fs::create_directories(Work() / "ABC" / "FOLDER");
+    fs::create_hard_link(Root() / "other", Work() / "ABC" / "HARD");
+    ASSERT_EQ(::mkfifo((Work() / "ABC" / "FIFO").c_str(), 0666), 0);
+    test::WriteFileBytes(Work() / "ABC" / "OLD", Bytes(30000, 0xEE));
+    WriteHash(HashFile({Used("HARD", 0, 0, 4), Used("FIFO", 0, 4, 4), Used("OLD", 0, 8, 4), Used("FOLDER", 0, 0, 4)},
+                       {Index("ABC.DAT", 0)}));
+    auto result = test::RunLimited("hagunpack", {"../t.has", "../arc"}, Work(), {});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out.substr(result.out.rfind('\n', result.out.size() - 2) + 1), "4 files extracted, 1 errors occurred\n");
+    EXPECT_EQ(test::ReadFileBytes(Root() / "other"), other);
+    EXPECT_EQ(test::ReadFileBytes(Work() / "ABC" / "HARD"), Slice(Pattern(64, 1), 0, 4));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "ABC" / "FIFO"), Slice(Pattern(64, 1), 4, 4));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "ABC" / "OLD"), Slice(Pattern(64, 1), 8, 4));
+    EXPECT_TRUE(fs::is_directory(Work() / "ABC" / "FOLDER"));
+}
+
+// When the base-name folder is the archive folder, an entry must not replace
+// the run's own hash file or archive (by name or through a hard link): it is
+// counted as an error like a file that cannot be created.
+TEST_F(HagunpackTest, OutputsNeverReplaceTheRunsOwnInputs) {
+    fs::create_directories(Root() / "ABC");
+    const Bytes archive = Pattern(64, 7);
+    test::WriteFileBytes(Root() / "ABC" / "ABC.HAG", archive);
+    const Bytes hash = HashFile({Used("t.has", 0, 0, 8), Used("ABC.HAG", 0, 8, 8), Used("link.has", 0, 16, 8),
+                                 Used("link.hag", 0, 16, 8), Used("FINE", 0, 24, 8)},
+                                {Index("ABC.DAT", 0)});
+    test::WriteFileBytes(Root() / "ABC" / "t.has", hash);
+    fs::create_hard_link(Root() / "ABC" / "t.has", Root() / "ABC" / "link.has");
+    fs::create_hard_link(Root() / "ABC" / "ABC.HAG", Root() / "ABC" / "link.hag");
+    auto result = test::RunProgram("hagunpack", {"ABC/t.has", "ABC"}, Root());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    const std::string listing = result.out.substr(result.out.find(kHeading));
+    EXPECT_EQ(listing, std::string(kHeading) +
+                           "       4        0   0         0        8 t.has\n"
+                           "      51        0   0         8        8 ABC.HAG\n"
+                           "      98        0   0        16        8 link.has\n"
+                           "     145        0   0        16        8 link.hag\n"
+                           "     192        0   0        24        8 FINE\n"
+                           "5 files extracted, 4 errors occurred\n");
+    EXPECT_EQ(test::ReadFileBytes(Root() / "ABC" / "t.has"), hash);
+    EXPECT_EQ(test::ReadFileBytes(Root() / "ABC" / "ABC.HAG"), archive);
+    EXPECT_EQ(test::ReadFileBytes(Root() / "ABC" / "FINE"), Slice(archive, 24, 8));
+}
+
+// A FIFO as the hash file or as an archive is a file that cannot be opened:
+// the run goes on as described for one, and never waits for a writer.
+TEST_F(HagunpackTest, FifosAsInputsAreFilesThatCannotBeOpened) {
+    ASSERT_EQ(::mkfifo((Root() / "fifo.has").c_str(), 0666), 0);
+    auto result = test::RunLimited("hagunpack", {"../fifo.has", "../arc"}, Work(), {});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, kBanner);
+    EXPECT_EQ(result.err, "");
+
+    ASSERT_EQ(::mkfifo((Root() / "arc" / "ABC.HAG").c_str(), 0666), 0);
+    WriteHash(HashFile({Used("A", 0, 0, 1)}, {Index("ABC.DAT", 0)}));
+    result = test::RunLimited("hagunpack", {"../t.has", "../arc"}, Work(), {});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.substr(result.out.find(kHeading)), std::string(kHeading) +
+                                                                "       4        0   0         0        1 A\n"
+                                                                "1 files extracted, 0 errors occurred\n");
+    EXPECT_TRUE(test::ListTree(Work()).empty());
 }
 
 }  // namespace

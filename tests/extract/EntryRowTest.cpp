@@ -6,10 +6,10 @@
 namespace tharn {
 namespace {
 
-THashEntry Entry(std::string file_name, int sct, int used, std::int32_t file_ofs, std::int32_t file_size,
+THashEntry Entry(const std::string& file_name, int sct, int used, std::int32_t file_ofs, std::int32_t file_size,
                  std::int32_t entry_ofs) {
     THashEntry entry;
-    entry.FileName = std::move(file_name);
+    entry.FileName = StoredName::FromText(file_name);
     entry.Sct = static_cast<std::uint8_t>(sct);
     entry.Used = static_cast<std::uint8_t>(used);
     entry.FileOfs = file_ofs;

@@ -2,9 +2,11 @@
 // The writers' bytes, field by field, for files small enough to check by eye.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 
+#include "common/CheckedError.h"
 #include "formats/CODWriter.h"
 #include "formats/HashWriter.h"
 #include "formats/SSWriter.h"
@@ -218,8 +220,8 @@ TEST(CODWriterTest, SizeThenPixels) {
 }
 
 TEST(HashWriterTest, OneEntryOneArchive) {
-    HashSlotRecord slot;
-    slot.FileName = "a/b.tt";
+    THashEntry slot;
+    slot.FileName = StoredName::FromText("a/b.tt");
     slot.Sct = 2;
     slot.Used = 1;
     slot.FileOfs = 0x01020304;
@@ -238,19 +240,31 @@ TEST(HashWriterTest, OneEntryOneArchive) {
     });
     static_assert(4 + 47 + 34 == 85);
     ASSERT_EQ(expected.size(), 85u);
-    EXPECT_EQ(EncodeHashFile({slot}, {HagIndexRecord{"ABC.DAT", 2}}), expected);
+    EXPECT_EQ(EncodeHashFile({slot}, {THAGIndex{StoredName::FromText("ABC.DAT"), 2}}), expected);
 }
 
 TEST(HashWriterTest, NamesFillTheirFieldAtMost) {
     const std::string longest(33, 'n');
-    const Bytes bytes = EncodeHashFile({HashSlotRecord{longest, 0, 1, 0, 0, 0}}, {HagIndexRecord{longest, 0}});
+    const Bytes bytes = EncodeHashFile({THashEntry{StoredName::FromText(longest), 0, 1, 0, 0, 0}},
+                                       {THAGIndex{StoredName::FromText(longest), 0}});
     ASSERT_EQ(bytes.size(), 85u);
     EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 37), Text(longest));
     EXPECT_EQ(bytes[37], 0);  // Sct follows the name directly
     EXPECT_EQ(Bytes(bytes.begin() + 51, bytes.begin() + 84), Text(longest));
-    EXPECT_THROW(EncodeHashFile({HashSlotRecord{longest + "n", 0, 1, 0, 0, 0}}, {}), std::invalid_argument);
-    EXPECT_THROW(EncodeHashFile({}, {HagIndexRecord{longest + "n", 0}}), std::invalid_argument);
-    EXPECT_THROW(EncodeHashFile({HashSlotRecord{std::string("a\0b", 3), 0, 1, 0, 0, 0}}, {}), std::invalid_argument);
+    // A name that does not fit its field is refused, naming the name.
+    const std::pair<std::string, std::string> refused[] = {
+        {longest + "n", "name longer than the 33 bytes of its field"},
+        {std::string("a\0b", 3), "name holds a zero byte"},
+    };
+    for (const auto& [name, reason] : refused) {
+        try {
+            StoredName::FromText(name);
+            ADD_FAILURE() << "stored " << name;
+        } catch (const CheckedError& error) {
+            EXPECT_EQ(error.File(), name);
+            EXPECT_EQ(error.Reason(), reason);
+        }
+    }
 }
 
 TEST(HagCatalogueTest, FilesFollowEachOtherInTheirArchive) {
@@ -258,7 +272,7 @@ TEST(HagCatalogueTest, FilesFollowEachOtherInTheirArchive) {
     catalogue.AddArchive(3, "ROOMS.DAT");
     catalogue.AddArchive(0, "G.X.DAT");
     catalogue.AddFile(3, "one", {1, 2, 3});
-    catalogue.AddEmptySlot(HashSlotRecord{"gone", 3, 1, 40, 50, 60});
+    catalogue.AddEmptySlot(THashEntry{StoredName::FromText("gone"), 3, 1, 40, 50, 60});
     catalogue.AddFile(0, "dir/two", {4});
     catalogue.AddFile(3, "three", {5, 6}, 77);
 
@@ -268,10 +282,10 @@ TEST(HagCatalogueTest, FilesFollowEachOtherInTheirArchive) {
     EXPECT_EQ(catalogue.Archives()[1].FileName, "G.HAG");
     EXPECT_EQ(catalogue.Archives()[1].Bytes, (Bytes{4}));
 
-    const std::vector<HashSlotRecord>& slots = catalogue.Slots();
+    const std::vector<THashEntry>& slots = catalogue.Slots();
     ASSERT_EQ(slots.size(), 4u);
-    const auto fields = [](const HashSlotRecord& s) {
-        return std::make_tuple(s.FileName, s.Sct, s.Used, s.FileOfs, s.FileSize, s.EntryOfs);
+    const auto fields = [](const THashEntry& s) {
+        return std::make_tuple(s.FileName.Text(), s.Sct, s.Used, s.FileOfs, s.FileSize, s.EntryOfs);
     };
     EXPECT_EQ(fields(slots[0]), std::make_tuple(std::string("one"), 3, 1, 0, 3, 0));
     EXPECT_EQ(fields(slots[1]), std::make_tuple(std::string("gone"), 3, 0, 40, 50, 60));  // Used forced to 0
@@ -279,18 +293,39 @@ TEST(HagCatalogueTest, FilesFollowEachOtherInTheirArchive) {
     EXPECT_EQ(fields(slots[3]), std::make_tuple(std::string("three"), 3, 1, 3, 2, 77));
 
     EXPECT_EQ(catalogue.HashFileBytes(),
-              EncodeHashFile(slots, {HagIndexRecord{"ROOMS.DAT", 3}, HagIndexRecord{"G.X.DAT", 0}}));
+              EncodeHashFile(slots, {THAGIndex{StoredName::FromText("ROOMS.DAT"), 3},
+                                     THAGIndex{StoredName::FromText("G.X.DAT"), 0}}));
 }
 
 TEST(HagCatalogueTest, RefusesArchivesTheExtractorCouldNotUse) {
     HagCatalogue catalogue;
     catalogue.AddArchive(9, "LAST.DAT");
-    EXPECT_THROW(catalogue.AddArchive(10, "TEN.DAT"), std::invalid_argument);   // no slot in the table
-    EXPECT_THROW(catalogue.AddArchive(1, "NODOT"), std::invalid_argument);      // archive "HAG", no base name
-    EXPECT_THROW(catalogue.AddArchive(1, ".DAT"), std::invalid_argument);       // empty base name
-    EXPECT_THROW(catalogue.AddArchive(9, "AGAIN.DAT"), std::invalid_argument);  // number taken
-    EXPECT_THROW(catalogue.AddFile(2, "file", {}), std::invalid_argument);      // undeclared archive
-    EXPECT_THROW(catalogue.AddFile(9, std::string(34, 'x'), {}), std::invalid_argument);
+    // Each refusal names what was to be written and why.
+    const std::function<void()> refused[] = {
+        [&] { catalogue.AddArchive(10, "TEN.DAT"); },         // no slot in the table
+        [&] { catalogue.AddArchive(1, "NODOT"); },            // archive "HAG", no base name
+        [&] { catalogue.AddArchive(1, ".DAT"); },             // empty base name
+        [&] { catalogue.AddArchive(9, "AGAIN.DAT"); },        // number taken
+        [&] { catalogue.AddFile(2, "file", {}); },            // undeclared archive
+        [&] { catalogue.AddFile(9, std::string(34, 'x'), {}); },
+    };
+    const std::pair<std::string, std::string> reports[] = {
+        {"TEN.DAT", "archive number above 9"},
+        {"NODOT", "archive index name has no base before a '.'"},
+        {".DAT", "archive index name has no base before a '.'"},
+        {"AGAIN.DAT", "archive number declared twice"},
+        {"file", "file added to an undeclared archive"},
+        {std::string(34, 'x'), "name longer than the 33 bytes of its field"},
+    };
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        try {
+            refused[i]();
+            ADD_FAILURE() << "case " << i << " was accepted";
+        } catch (const CheckedError& error) {
+            EXPECT_EQ(error.File(), reports[i].first);
+            EXPECT_EQ(error.Reason(), reports[i].second);
+        }
+    }
     EXPECT_EQ(catalogue.Archives().size(), 1u);
     EXPECT_TRUE(catalogue.Slots().empty());
 }

@@ -208,38 +208,38 @@ std::string RandomName(Draw& draw, int longest) {
 TEST(WriterRoundTripTest, HashFileRecords) {
     Draw draw(17);
     for (int round = 0; round < 50; ++round) {
-        std::vector<HashSlotRecord> slots(static_cast<std::size_t>(draw.Between(0, 20)));
-        for (HashSlotRecord& slot : slots) {
-            slot.FileName = RandomName(draw, 33);
+        std::vector<THashEntry> slots(static_cast<std::size_t>(draw.Between(0, 20)));
+        for (THashEntry& slot : slots) {
+            slot.FileName = StoredName::FromText(RandomName(draw, 33));
             slot.Sct = static_cast<std::uint8_t>(draw.Between(0, 255));
             slot.Used = static_cast<std::uint8_t>(draw.Between(0, 2));
             slot.FileOfs = draw.Between(-1000, 1 << 30);
             slot.FileSize = draw.Between(-1000, 1 << 30);
             slot.EntryOfs = draw.Between(-1000, 1 << 30);
         }
-        std::vector<HagIndexRecord> indexes(static_cast<std::size_t>(draw.Between(0, 12)));
-        for (HagIndexRecord& index : indexes) {
-            index.IndexName = RandomName(draw, 33);
+        std::vector<THAGIndex> indexes(static_cast<std::size_t>(draw.Between(0, 12)));
+        for (THAGIndex& index : indexes) {
+            index.IndexName = StoredName::FromText(RandomName(draw, 33));
             index.IndexNumber = static_cast<std::uint8_t>(draw.Between(0, 255));
         }
 
         const Bytes file = EncodeHashFile(slots, indexes);
         MemoryInput input("random.has", file);
         ASSERT_EQ(ReadEntryCount(input), static_cast<std::int32_t>(slots.size()));
-        for (const HashSlotRecord& slot : slots) {
+        for (const THashEntry& slot : slots) {
             const THashEntry entry = ReadHashEntry(input);
-            EXPECT_EQ(entry.FileName, slot.FileName);
+            EXPECT_EQ(entry.FileName.Text(), slot.FileName.Text());
             EXPECT_EQ(entry.Sct, slot.Sct);
             EXPECT_EQ(entry.Used, slot.Used);
             EXPECT_EQ(entry.FileOfs, slot.FileOfs);
             EXPECT_EQ(entry.FileSize, slot.FileSize);
             EXPECT_EQ(entry.EntryOfs, slot.EntryOfs);
         }
-        const std::int64_t indexStart = HAGIndexOffset(static_cast<std::int32_t>(slots.size()));
-        ASSERT_EQ(file.size(), static_cast<std::size_t>(indexStart) + kHAGIndexSize * indexes.size());
+        const std::int64_t index_start = HAGIndexOffset(static_cast<std::int32_t>(slots.size()));
+        ASSERT_EQ(file.size(), static_cast<std::size_t>(index_start) + kHAGIndexSize * indexes.size());
         for (std::size_t i = 0; i < indexes.size(); ++i) {
-            const THAGIndex index = DecodeHAGIndex(file.data() + indexStart + kHAGIndexSize * i);
-            EXPECT_EQ(index.IndexName, indexes[i].IndexName);
+            const THAGIndex index = DecodeHAGIndex(file.data() + index_start + kHAGIndexSize * i);
+            EXPECT_EQ(index.IndexName.Text(), indexes[i].IndexName.Text());
             EXPECT_EQ(index.IndexNumber, indexes[i].IndexNumber);
         }
     }
@@ -253,7 +253,8 @@ TEST(WriterRoundTripTest, HagArchivesThroughTheExtractor) {
     catalogue.AddArchive(7, "SECOND.X");
     std::map<std::string, Bytes> expected;  // output path below the working folder
     for (int file = 0; file < 40; ++file) {
-        if (draw.Between(0, 5) == 0) catalogue.AddEmptySlot(HashSlotRecord{RandomName(draw, 20), 4, 0, 0, 100, 0});
+        if (draw.Between(0, 5) == 0)
+            catalogue.AddEmptySlot(THashEntry{StoredName::FromText(RandomName(draw, 20)), 4, 0, 0, 100, 0});
         const bool first = draw.Between(0, 1) == 0;
         const std::string name = "f" + std::to_string(file) + (file % 3 == 0 ? "/part" : "") + ".bin";
         // Sizes around the extractor's copy block of 20480 bytes.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "render/RasterPoints.h"
 #include "render/ScenePicture.h"
@@ -88,6 +89,7 @@ private slots:
     void exportDEFFailingHalfwayKeepsTheOldFile();
     void exportBMPWritesThePictureAsLastDrawn();
     void exportBMPFailureIsShownAndTheWindowGoesOn();
+    void exportBMPFailingHalfwayKeepsTheOldFile();
     void tharnSceneRenderDrawsTheSamePixels();
 };
 
@@ -256,6 +258,9 @@ void TMainFormTest::openDEFFailuresShowTheirBoxAndStop_data() {
                                    << true << true;
     QTest::newRow("not a TT file") << hall << "short" << "{dir}/rooms/hall.tt is not a valid TT file." << true << true;
     QTest::newRow("tile missing") << hall << "cut" << "Error loading {dir}/rooms/hall.tt." << true << true;
+    // A FIFO is a file that cannot be opened; the window never waits on it.
+    QTest::newRow("scene is a FIFO") << "fifo" << "good" << "Could not open {dir}/hall.def." << false << false;
+    QTest::newRow("background is a FIFO") << hall << "fifo" << "Could not open {dir}/rooms/hall.tt." << true << true;
 }
 
 void TMainFormTest::openDEFFailuresShowTheirBoxAndStop() {
@@ -265,7 +270,12 @@ void TMainFormTest::openDEFFailuresShowTheirBoxAndStop() {
     QFETCH(bool, scene_replaced);
     QFETCH(bool, caption_set);
     SceneFolder folder;
-    if (!scene.isEmpty()) folder.WriteScene("hall.def", scene.toLatin1().toStdString());
+    if (scene == "fifo") QCOMPARE(::mkfifo((folder.Path() / "hall.def").c_str(), 0666), 0);
+    else if (!scene.isEmpty()) folder.WriteScene("hall.def", scene.toLatin1().toStdString());
+    if (background == "fifo") {
+        fs::create_directories(folder.Path() / "rooms");
+        QCOMPARE(::mkfifo((folder.Path() / "rooms/hall.tt").c_str(), 0666), 0);
+    }
     if (background == "good") folder.WriteBackground("rooms/hall.tt", HallBackground());
     if (background == "short") {
         fs::create_directories(folder.Path() / "rooms");
@@ -587,6 +597,41 @@ void TMainFormTest::exportBMPFailureIsShownAndTheWindowGoesOn() {
     windows.Click("ExportBMPButton");
     QCOMPARE(windows.Dialogs().errors.size(), 1);
     QVERIFY(fs::exists(folder.Path() / "out.bmp"));
+}
+
+// A BMP write that fails half-way (past the file size limit, as on a full
+// disk) leaves the old picture whole, and its box reads like Export DEF's:
+// both texts come from the core.
+void TMainFormTest::exportBMPFailingHalfwayKeepsTheOldFile() {
+    SceneFolder folder;
+    const Bytes old_picture = ToBytes("BM the previous picture");
+    const Bytes old_scene = ToBytes("scenefile v5_00\r\nscene: precious\r\n");
+    WriteFileBytes(folder.Path() / "out.bmp", old_picture);
+    WriteFileBytes(folder.Path() / "out.def", old_scene);
+    ViewerWindows windows;
+    windows.Dialogs().Answer(folder.PathOf("out.bmp"));
+    windows.Dialogs().Answer(folder.PathOf("out.def"));
+
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 40;  // the blank picture has 921654 bytes, the initial scene text 105
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    windows.Click("ExportBMPButton");
+    windows.Click("ExportDEFButton");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    QCOMPARE(windows.Dialogs().errors, QStringList({folder.PathOf("out.bmp") + ": file too large",
+                                                    folder.PathOf("out.def") + ": file too large"}));
+    QCOMPARE(ReadFileBytes(folder.Path() / "out.bmp"), old_picture);
+    QCOMPARE(ReadFileBytes(folder.Path() / "out.def"), old_scene);
+    QCOMPARE(ListTree(folder.Path()), (std::vector<std::string>{"out.bmp", "out.def"}));
+    // The window goes on: the same export now succeeds.
+    windows.Dialogs().Answer(folder.PathOf("out.bmp"));
+    windows.Click("ExportBMPButton");
+    QCOMPARE(ReadFileBytes(folder.Path() / "out.bmp").size(), 54u + 640u * 3u * 480u);
 }
 
 // The console renderer draws what the viewer shows, pixel for pixel, and

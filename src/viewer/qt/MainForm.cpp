@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -16,7 +15,6 @@
 #include <exception>
 #include <new>
 
-#include "common/CheckedError.h"
 #include "render/OpenScene.h"
 #include "render/SceneMessages.h"
 #include "render/TrueColorBMP.h"
@@ -230,6 +228,8 @@ void TMainForm::ExportDEFButtonClick() {
     Guarded([this] { ExportDEFFile(); });
 }
 
+// The core writes the picture (beside its target, moved over it only once it
+// is complete); a failure shows its report and leaves an old file whole.
 void TMainForm::ExportBMPButtonClick() {
     Guarded([this] {
         if (!dialogs_.RunFileDialog(this, kBMPSaveDialog, bmp_save_name_)) return;
@@ -301,29 +301,13 @@ void TMainForm::OpenDEF() {
     RedrawImage();
 }
 
-// The file is written beside its target and moved over it only once it is
-// complete, so a failed write never leaves a cut-off scene file behind. The
-// writes are unbuffered and checked one by one: a failure that only showed
-// at the final flush would not stop QSaveFile from committing.
+// The core writes the file (beside its target, moved over it only once it
+// is complete); only its creation is reported here, by the described box.
 void TMainForm::ExportDEFFile() {
     if (!dialogs_.RunFileDialog(this, kDEFSaveDialog, def_save_name_)) return;
     const QString file_name = def_save_name_;
-    QSaveFile file(file_name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ShowError(FillIn(kCouldNotWriteText, file_name.toStdString()));
-    ExportDEF(state_.CurrentDEF, state_.DEFText);
-    QByteArray text;
-    for (const std::string& line : state_.DEFText) {
-        text.append(line.data(), static_cast<qsizetype>(line.size()));
-        text.append("\r\n", 2);
-    }
-    auto fail = [&] { throw CheckedError(file_name.toStdString(), file.errorString().toStdString()); };
-    for (qsizetype done = 0; done < text.size();) {
-        const qint64 written = file.write(text.constData() + done, text.size() - done);
-        if (written <= 0) fail();
-        done += static_cast<qsizetype>(written);
-    }
-    if (!file.commit()) fail();
+    if (!SaveDEF(FileBytes(file_name), state_.CurrentDEF, state_.DEFText))
+        ShowError(FillIn(kCouldNotWriteText, file_name.toStdString()));
 }
 
 }  // namespace tharn

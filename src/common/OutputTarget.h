@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// What FileOutput finds at the path it is asked to write, before it creates
+// anything: where the new file goes, and what it replaces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/Platform.h"
+
+namespace tharn {
+
+struct OutputTarget {
+    enum class Kind {
+        kNewFile,       // nothing to keep: no file yet, a dangling link, a FIFO
+        kReplacedFile,  // a regular file that a user may lose
+        kDevice,        // written as it is
+    };
+    Kind kind = Kind::kNewFile;
+    std::string final_path;         // the path, or the file a link there points to
+    std::uint32_t permissions = 0;  // of the replaced file, kept by the new one
+};
+
+// 0, or why no output may be created at path: a folder there (EISDIR), one
+// of the run's inputs (kInputOfThisRun), a file that may not be written
+// (EACCES), or a failure to look.
+int FindOutputTarget(const std::string& path, OutputTarget& target);
+
+// Creates a fresh temporary file in the folder of final_path, named so that
+// it shows what it is for (".NAME.XXXXXXXX.tmp").
+int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file);
+
+}  // namespace tharn

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+// The platform layer: every call the project makes into the operating system
+// (files, folders, names, picture memory) goes through these functions. One
+// implementation file per system sits beside this header (PlatformPosix.cpp;
+// a Windows sibling later), and the build picks one. Names cross the layer as
+// UTF-8 text. The functions report failures as error numbers (0: done): the
+// numbers of <cerrno> (ENOENT, EISDIR, EEXIST ...; a system with codes of its
+// own maps them onto these) or one of the project's below. SystemReason turns
+// either into the text that messages show. None of them throws.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tharn::platform {
+
+// Refusals of the project's own, outside the range of the system's numbers.
+inline constexpr int kNotARegularFile = -1001;  // an input that is a FIFO, a device or a folder
+inline constexpr int kInputOfThisRun = -1002;   // an output that would replace a file the run reads
+inline constexpr int kLinkInTheWay = -1003;     // a symbolic link where a safe walk needs a folder or a file
+inline constexpr int kCopyUnsupported = -1004;  // the system cannot copy between these two files itself
+inline constexpr int kOutsideTheFolder = -1005;  // a relative path that climbs out of its folder or starts at the root
+
+// The text of an error number in the system's words ("No such file or
+// directory"), or of one of the project's refusals above.
+std::string ErrorText(int error);
+
+// What a file is on its volume: two names with the same identity are links
+// to one file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+enum class FileKind { kRegular, kDirectory, kSymbolicLink, kFifo, kDevice, kOther };
+
+struct FileStatus {
+    FileKind kind = FileKind::kOther;
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::uint32_t permissions = 0;  // the permission bits of the mode
+};
+
+enum class LinkPolicy { kFollow, kNoFollow };
+
+// An open file or folder of the system, closed quietly when the object goes.
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(std::intptr_t native) : native_(native) {}
+    ~Handle();
+    Handle(Handle&& other) noexcept : native_(other.native_) { other.native_ = kClosed; }
+    Handle& operator=(Handle&& other) noexcept;
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    bool IsOpen() const { return native_ != kClosed; }
+    std::intptr_t Native() const { return native_; }
+    // Closes the handle; the error number of a failed close, else 0.
+    int Close();
+
+private:
+    static constexpr std::intptr_t kClosed = -1;
+    std::intptr_t native_ = kClosed;
+};
+
+// Folders that the *In functions work relative to: a handle opened by
+// OpenFolderIn, or nullptr for the current folder.
+using Folder = const Handle*;
+
+// --- Reading -----------------------------------------------------------------
+
+// Opens a regular file for reading. Anything else (a FIFO, a device, a
+// folder) is refused with kNotARegularFile before it could make the caller
+// wait. Fills status on success.
+int OpenForReading(const std::string& path, Handle& file, FileStatus& status);
+// Reads up to capacity bytes at offset; done is 0 at the end of the file.
+int ReadAt(const Handle& file, std::uint64_t offset, void* destination, std::size_t capacity, std::size_t& done);
+int StatusOfOpen(const Handle& file, FileStatus& status);
+
+// --- Names and folders -------------------------------------------------------
+
+int StatusOfPath(const std::string& path, LinkPolicy links, FileStatus& status);
+// The status of the entry itself (a link is not followed).
+int StatusIn(Folder folder, const std::string& name, FileStatus& status);
+// Opens the folder name in folder; a symbolic link there is refused with
+// kLinkInTheWay, never followed.
+int OpenFolderIn(Folder folder, const std::string& name, Handle& opened);
+// Creates the folder name in folder (permissions 0777 less the umask).
+int MakeFolderIn(Folder folder, const std::string& name);
+// Removes the file (or link) name in folder; a folder there is not removed.
+int RemoveIn(Folder folder, const std::string& name);
+int RemovePath(const std::string& path);
+// Moves from over to, replacing what to names (a file, a link, a FIFO).
+int RenamePath(const std::string& from, const std::string& to);
+// The names in a folder except "." and "..", in the system's order.
+int ListFolder(const std::string& path, std::vector<std::string>& names);
+int CurrentFolder(std::string& path);
+// The path with every symbolic link resolved.
+int ResolvedPath(const std::string& path, std::string& resolved);
+// 0 when this process may write the existing file at path.
+int CheckWritable(const std::string& path);
+
+// --- Writing -----------------------------------------------------------------
+
+// Creates name in folder for writing, only when nothing of that name exists
+// (a link there is not followed; EEXIST tells that something is in the way).
+int CreateExclusiveIn(Folder folder, const std::string& name, Handle& file);
+// Opens an existing device for writing, as it is (a device has nothing to
+// replace).
+int OpenDeviceForWriting(const std::string& path, Handle& file);
+// Writes all count bytes; done tells how many went out before a failure.
+int WriteAll(const Handle& file, const void* data, std::size_t count, std::size_t& done);
+// Copies up to count bytes from offset in one file to the end of the other
+// within the system; done may be short at the end of the source.
+// kCopyUnsupported when the system cannot do it for these files.
+int CopyRange(const Handle& from, std::uint64_t offset, const Handle& to, std::size_t count, std::size_t& done);
+// Makes the file's data durable on its volume.
+int SyncFile(const Handle& file);
+int SetPermissions(const Handle& file, std::uint32_t permissions);
+
+// --- Picture memory ----------------------------------------------------------
+
+std::size_t PageSize();
+// Zero-filled memory straight from the system, or nullptr.
+void* MapMemory(std::size_t bytes);
+void UnmapMemory(void* data, std::size_t bytes);
+// Asks for huge pages for the range; only advice, ignored where unknown.
+void AdviseHugePages(void* data, std::size_t bytes);
+
+}  // namespace tharn::platform

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "common/SafeFolder.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "common/RunInputs.h"
+
+namespace tharn {
+
+namespace {
+
+// The components of a relative path, without empty ones and ".".
+int SplitRelative(const std::string& path, std::vector<std::string>& components) {
+    components.clear();
+    if (!path.empty() && path.front() == '/') return platform::kOutsideTheFolder;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::size_t stop = slash == std::string::npos ? path.size() : slash;
+        std::string component = path.substr(start, stop - start);
+        if (component == "..") return platform::kOutsideTheFolder;
+        if (!component.empty() && component != ".") components.push_back(std::move(component));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int SafeFolder::OpenBelow(const std::string& relative_path, FolderCreation creation, SafeFolder& opened) const {
+    std::vector<std::string> components;
+    if (int error = SplitRelative(relative_path, components)) return error;
+    if (components.empty()) return ENOENT;
+    SafeFolder level;
+    platform::Folder above = Native();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const std::string& name = components[i];
+        // A failure to create, usually because the folder exists, shows in
+        // the open that follows.
+        if (creation == FolderCreation::kCreateLast && i + 1 == components.size()) platform::MakeFolderIn(above, name);
+        SafeFolder next;
+        if (int error = platform::OpenFolderIn(above, name, next.handle_)) return error;
+        level = std::move(next);
+        above = level.Native();
+    }
+    opened = std::move(level);
+    return 0;
+}
+
+int SafeFolder::OpenParentOf(const std::string& relative_path, SafeFolder& parent, std::string& name) const {
+    std::size_t slash = relative_path.rfind('/');
+    name = slash == std::string::npos ? relative_path : relative_path.substr(slash + 1);
+    if (name.empty() || name == ".") return EISDIR;
+    if (name == "..") return platform::kOutsideTheFolder;
+    if (slash == std::string::npos) return 0;
+    std::string folders = relative_path.substr(0, slash);
+    std::vector<std::string> components;
+    if (int error = SplitRelative(folders, components)) return error;
+    if (components.empty()) return folders.empty() ? platform::kOutsideTheFolder : 0;
+    return OpenBelow(folders, FolderCreation::kOpenOnly, parent);
+}
+
+int SafeFolder::CreateNewFile(const std::string& relative_path, platform::Handle& file) const {
+    SafeFolder parent_level;
+    std::string name;
+    if (int error = OpenParentOf(relative_path, parent_level, name)) return error;
+    // The parent is this folder when the path has no folders of its own.
+    platform::Folder parent = parent_level.handle_.IsOpen() ? parent_level.Native() : Native();
+    int error = platform::CreateExclusiveIn(parent, name, file);
+    if (error != EEXIST) return error;
+
+    platform::FileStatus status;
+    if (int looked = platform::StatusIn(parent, name, status)) return looked;
+    if (status.kind == platform::FileKind::kSymbolicLink) return platform::kLinkInTheWay;
+    if (status.kind == platform::FileKind::kDirectory) return EISDIR;
+    if (IsInputOfThisRun(status.identity)) return platform::kInputOfThisRun;
+    if (int removed = platform::RemoveIn(parent, name)) return removed;
+    return platform::CreateExclusiveIn(parent, name, file);
+}
+
+}  // namespace tharn

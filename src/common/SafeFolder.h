@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// Safe extraction: a folder reached from the current folder one level at a
+// time, each level opened relative to the one above without following a
+// symbolic link, and files created in it exclusively. Whatever links stand
+// in the tree, nothing is written outside it.
+#pragma once
+
+#include <string>
+
+#include "common/Platform.h"
+
+namespace tharn {
+
+enum class FolderCreation { kOpenOnly, kCreateLast };
+
+class SafeFolder {
+public:
+    // The current folder.
+    SafeFolder() = default;
+    SafeFolder(SafeFolder&&) noexcept = default;
+    SafeFolder& operator=(SafeFolder&&) noexcept = default;
+
+    // Opens the folder at relative_path ("/"-separated; empty components
+    // and "." are skipped) below this one. With kCreateLast the last level is
+    // created first (one that exists already is fine); the levels above it
+    // must exist. A link at any level is refused (kLinkInTheWay), and so is a
+    // ".." component or a leading "/" (kOutsideTheFolder). 0 or the error.
+    int OpenBelow(const std::string& relative_path, FolderCreation creation, SafeFolder& opened) const;
+
+    // Creates the file at relative_path below this folder for writing; its
+    // folders must exist. Something already there is removed first, as tar
+    // does, when it is a file, a FIFO or the like; a link there is refused
+    // (kLinkInTheWay), a folder is an error (EISDIR), and so is one of this
+    // run's inputs (kInputOfThisRun). 0 or the error.
+    int CreateNewFile(const std::string& relative_path, platform::Handle& file) const;
+
+private:
+    // The levels before the last, opened one by one; name gets the last one.
+    int OpenParentOf(const std::string& relative_path, SafeFolder& parent, std::string& name) const;
+    platform::Folder Native() const { return handle_.IsOpen() ? &handle_ : nullptr; }
+
+    platform::Handle handle_;  // closed: the current folder
+};
+
+}  // namespace tharn
