@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "png/PNGDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -16,6 +17,23 @@ constexpr const char* kNotPNGReason = "not a PNG file";
 constexpr const char* kTooShortReason = "the file is too short for its image";
 constexpr const char* kIndexOutsideReason = "a pixel's index lies outside the palette";
 constexpr const char* kNoPaletteReason = "a palette image without a palette";
+constexpr const char* kMetadataOverLimitReason = "its metadata chunks are over the decoder's limit";
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// The first stage: whether the first bytes (up to 8) can begin a PNG. A
+// file cut inside the signature is a damaged PNG, any other one is not a
+// PNG at all.
+bool BeginsLikePNG(std::span<const std::uint8_t> first) {
+    return !first.empty() && std::memcmp(first.data(), kSignature, std::min(first.size(), sizeof kSignature)) == 0;
+}
+
+DecodedPNG NotPNG() {
+    DecodedPNG result;
+    result.status = PNGDecodeStatus::kNotPNG;
+    result.reason = kNotPNGReason;
+    return result;
+}
 
 std::string WidthOverLimit(std::uint32_t limit) {
     return "the width is over the limit of " + std::to_string(limit) + " pixels";
@@ -71,7 +89,7 @@ public:
         : context_(context), limits_(limits), file_bytes_(file_bytes), failure_(failure) {}
 
     DecodedPNG Run() {
-        if (ReadHeader() && CheckSizes() && (result_.Indexed() ? DecodeIndexed() : DecodeColour()) && ReadToTheEnd()) {
+        if (ReadHeader() && CheckSizes() && (result_.Indexed() ? DecodeIndexed() : DecodeColour())) {
             result_.status = PNGDecodeStatus::kDecoded;
             result_.reason.clear();
         }
@@ -100,14 +118,16 @@ private:
             case SPNG_EOF: return Refuse(PNGDecodeStatus::kDamaged, kUnexpectedEndOfFile);
             case SPNG_EUSER_WIDTH: return Refuse(PNGDecodeStatus::kTooBig, WidthOverLimit(limits_.max_width));
             case SPNG_EUSER_HEIGHT: return Refuse(PNGDecodeStatus::kTooBig, HeightOverLimit(limits_.max_height));
-            case SPNG_ECHUNK_LIMITS: return Refuse(PNGDecodeStatus::kTooBig, spng_strerror(error));
+            case SPNG_ECHUNK_LIMITS: return Refuse(PNGDecodeStatus::kTooBig, kMetadataOverLimitReason);
             default: return Refuse(PNGDecodeStatus::kDamaged, spng_strerror(error));
         }
     }
 
     bool ReadHeader() {
         spng_set_image_limits(context_, limits_.max_width, limits_.max_height);
-        spng_set_chunk_limits(context_, limits_.max_chunk_bytes, limits_.max_chunk_cache_bytes);
+        // libspng wants a chunk no larger than the whole cache.
+        spng_set_chunk_limits(context_, std::min(limits_.max_chunk_bytes, limits_.max_chunk_cache_bytes),
+                              limits_.max_chunk_cache_bytes);
         spng_ihdr ihdr{};
         if (const int error = spng_get_ihdr(context_, &ihdr)) return Failed(error);
         result_.header.width = ihdr.width;
@@ -133,14 +153,15 @@ private:
         return true;
     }
 
-    // The image in libspng's format fmt, into a buffer of the size it needs.
+    // The image in libspng's format, into a buffer of the size it needs,
+    // and the chunks after it.
     bool DecodeInto(std::vector<std::uint8_t>& buffer, int format, int flags) {
         std::size_t size = 0;
         if (const int error = spng_decoded_image_size(context_, format, &size)) return Failed(error);
         buffer.resize(size);
         if (const int error = spng_decode_image(context_, buffer.data(), buffer.size(), format, flags))
             return Failed(error);
-        return true;
+        return ReadToTheEnd();
     }
 
     bool DecodeIndexed() {
@@ -205,8 +226,9 @@ private:
         return true;
     }
 
-    // The chunks after the image data up to IEND, so that a file cut after
-    // its pixels is damaged too.
+    // The chunks after the image data up to IEND. libspng reads them within
+    // spng_decode_image but tells a failure there (a cut file, a damaged
+    // chunk) only at the next call, so this call comes first after it.
     bool ReadToTheEnd() {
         if (const int error = spng_decode_chunks(context_)) return Failed(error);
         return true;
@@ -222,7 +244,11 @@ private:
 }  // namespace
 
 DecodedPNG DecodePNG(Input& input, const PNGDecodeLimits& limits) {
-    if (input.AtEnd()) return DecodedPNG{PNGDecodeStatus::kNotPNG, kNotPNGReason, {}, {}, {}, {}};
+    const std::uint64_t start = input.Position();
+    std::uint8_t first[sizeof kSignature];
+    const std::size_t got = input.ReadSome(first, sizeof first);
+    if (!BeginsLikePNG({first, got})) return NotPNG();
+    input.Seek(static_cast<std::int64_t>(start));
     SpngContext context = NewSpngContext(0);
     InputSource source{input, {}};
     spng_set_png_stream(context.get(), InputSource::Read, &source);
@@ -230,7 +256,7 @@ DecodedPNG DecodePNG(Input& input, const PNGDecodeLimits& limits) {
 }
 
 DecodedPNG DecodePNG(std::span<const std::uint8_t> bytes, const PNGDecodeLimits& limits) {
-    if (bytes.empty()) return DecodedPNG{PNGDecodeStatus::kNotPNG, kNotPNGReason, {}, {}, {}, {}};
+    if (!BeginsLikePNG(bytes.first(std::min(bytes.size(), sizeof kSignature)))) return NotPNG();
     SpngContext context = NewSpngContext(0);
     spng_set_png_buffer(context.get(), bytes.data(), bytes.size());
     return Decoding(context.get(), limits, bytes.size(), nullptr).Run();
