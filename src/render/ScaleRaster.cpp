@@ -8,15 +8,17 @@
 
 namespace tharn {
 
-bool ScaledSizeFits(const Raster& picture, int factor) {
-    const std::int64_t width = std::int64_t{picture.Width()} * factor;
-    const std::int64_t height = std::int64_t{picture.Height()} * factor;
-    return width <= Limits::kMaxImageWidth && height <= Limits::kMaxImageHeight && width * height <= kMaxScaledPixels;
+bool ScaledSizeFits(std::int32_t width, std::int32_t height, int factor) {
+    const std::int64_t scaled_width = std::int64_t{width} * factor;
+    const std::int64_t scaled_height = std::int64_t{height} * factor;
+    return scaled_width <= Limits::kMaxImageWidth && scaled_height <= Limits::kMaxImageHeight &&
+           scaled_width * scaled_height <= kMaxScaledPixels;
 }
 
 Raster ScaleRaster(const Raster& picture, int factor) {
     if (factor < kMinScale || factor > kMaxScale) throw std::invalid_argument("scale factor outside 1 to 8");
-    if (!ScaledSizeFits(picture, factor)) throw std::invalid_argument("scaled picture over the image limits");
+    if (!ScaledSizeFits(picture.Width(), picture.Height(), factor))
+        throw std::invalid_argument("scaled picture over the image limits");
     Raster scaled(picture.Width() * factor, picture.Height() * factor);
     for (std::int32_t y = 0; y < picture.Height(); ++y) {
         const std::uint32_t* source = picture.Row(y);

@@ -16,10 +16,10 @@ inline constexpr int kMaxScale = 8;
 // taking the machine's memory.
 inline constexpr std::int64_t kMaxScaledPixels = std::int64_t{1} << 28;
 
-// Whether the picture enlarged by factor stays within the toolkit's image
-// limits (Limits::kMaxImageWidth x Limits::kMaxImageHeight) and
-// kMaxScaledPixels.
-bool ScaledSizeFits(const Raster& picture, int factor);
+// Whether a picture of width x height enlarged by factor stays within the
+// toolkit's image limits (Limits::kMaxImageWidth x Limits::kMaxImageHeight)
+// and kMaxScaledPixels.
+bool ScaledSizeFits(std::int32_t width, std::int32_t height, int factor);
 
 // The picture enlarged by factor with nearest-neighbour pixels: each pixel
 // becomes a factor x factor block of its colour. Throws
