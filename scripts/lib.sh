@@ -6,7 +6,7 @@ THARN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 say() { printf '==> %s\n' "$*"; }
 
 # Packages that building and testing need on Debian 12.
-THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config dpkg-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev"
+THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config dpkg-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev libspng-dev nlohmann-json3-dev libcli11-dev"
 THARN_TEST_PACKAGES="xvfb xauth libx11-dev clang libclang-rt-14-dev time"
 THARN_BENCH_PACKAGES="hyperfine imagemagick time"
 
