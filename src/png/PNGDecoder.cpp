@@ -18,6 +18,7 @@ constexpr const char* kTooShortReason = "the file is too short for its image";
 constexpr const char* kIndexOutsideReason = "a pixel's index lies outside the palette";
 constexpr const char* kNoPaletteReason = "a palette image without a palette";
 constexpr const char* kMetadataOverLimitReason = "its metadata chunks are over the decoder's limit";
+constexpr const char* kSizeMismatchReason = "the decoder cannot tell the size of its pixels";
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
@@ -57,12 +58,18 @@ int ChannelsOf(PNGColorType color_type) {
 }
 
 // The bytes of the filtered scanlines of a non-interlaced image of the
-// header's size, filter bytes included: an interlaced image has a little
-// more, so this is what any file of that size must inflate to at least.
+// header's size, filter bytes included: what the image data of a file of
+// that size inflates to (an interlaced one to about as much).
 std::uint64_t ScanlineBytes(const PNGHeader& header) {
     const std::uint64_t bits = std::uint64_t{header.width} * static_cast<std::uint64_t>(ChannelsOf(header.color_type)) *
                                static_cast<std::uint64_t>(header.bit_depth);
     return std::uint64_t{header.height} * ((bits + 7) / 8 + 1);
+}
+
+// The bytes of one row of a palette image as stored: 1, 2, 4 or 8 bits a
+// pixel, the row starting on a byte.
+std::size_t PackedRowBytes(const PNGHeader& header) {
+    return (std::size_t{header.width} * static_cast<std::size_t>(header.bit_depth) + 7) / 8;
 }
 
 // Reads the PNG through the project's input: libspng asks for exact
@@ -154,10 +161,12 @@ private:
     }
 
     // The image in libspng's format, into a buffer of the size it needs,
-    // and the chunks after it.
-    bool DecodeInto(std::vector<std::uint8_t>& buffer, int format, int flags) {
+    // and the chunks after it. The size is the one the unpacking below
+    // reads, row_bytes a row; libspng's own count must agree with it.
+    bool DecodeInto(std::vector<std::uint8_t>& buffer, int format, int flags, std::uint64_t row_bytes) {
         std::size_t size = 0;
         if (const int error = spng_decoded_image_size(context_, format, &size)) return Failed(error);
+        if (size != row_bytes * result_.header.height) return Refuse(PNGDecodeStatus::kDamaged, kSizeMismatchReason);
         buffer.resize(size);
         if (const int error = spng_decode_image(context_, buffer.data(), buffer.size(), format, flags))
             return Failed(error);
@@ -167,7 +176,7 @@ private:
     bool DecodeIndexed() {
         std::vector<std::uint8_t> packed;
         std::vector<std::uint8_t>& target = result_.header.bit_depth == 8 ? result_.indices : packed;
-        if (!DecodeInto(target, SPNG_FMT_PNG, 0)) return false;
+        if (!DecodeInto(target, SPNG_FMT_PNG, 0, PackedRowBytes(result_.header))) return false;
         if (result_.header.bit_depth < 8) UnpackIndices(packed);
         spng_plte plte{};
         if (spng_get_plte(context_, &plte) != 0 || plte.n_entries == 0)
@@ -191,7 +200,7 @@ private:
     void UnpackIndices(const std::vector<std::uint8_t>& packed) {
         const PNGHeader& header = result_.header;
         const auto depth = static_cast<std::uint32_t>(header.bit_depth);
-        const std::size_t row_bytes = (std::size_t{header.width} * depth + 7) / 8;
+        const std::size_t row_bytes = PackedRowBytes(header);
         const unsigned mask = (1u << depth) - 1;
         result_.indices.resize(std::size_t{header.width} * header.height);
         std::uint8_t* out = result_.indices.data();
@@ -205,8 +214,10 @@ private:
     }
 
     bool DecodeColour() {
-        if (result_.header.bit_depth < 16) return DecodeInto(result_.rgba, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) && NoteTrns();
-        if (!DecodeInto(result_.rgba, SPNG_FMT_RGBA16, SPNG_DECODE_TRNS)) return false;
+        const std::uint64_t width = result_.header.width;
+        if (result_.header.bit_depth < 16)
+            return DecodeInto(result_.rgba, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS, 4 * width) && NoteTrns();
+        if (!DecodeInto(result_.rgba, SPNG_FMT_RGBA16, SPNG_DECODE_TRNS, 8 * width)) return false;
         // In place: sample i is written to byte i after its two bytes at 2i
         // were read, so nothing is overwritten before it is used.
         std::uint8_t* bytes = result_.rgba.data();
