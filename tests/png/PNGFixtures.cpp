@@ -170,8 +170,10 @@ Bytes EncodeWithSpng(const SamplePicture& picture) {
 Bytes Chunk(const std::string& type, const Bytes& data) {
     Bytes chunk;
     PutU32BE(chunk, static_cast<std::uint32_t>(data.size()));
-    chunk.insert(chunk.end(), type.begin(), type.end());
-    chunk.insert(chunk.end(), data.begin(), data.end());
+    // Byte by byte: GCC 12 at -O3 warns of a read from an empty range in
+    // the insert of an empty data (IEND).
+    for (char letter : type) chunk.push_back(static_cast<std::uint8_t>(letter));
+    for (std::uint8_t byte : data) chunk.push_back(byte);
     const uLong crc = crc32(0L, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
     PutU32BE(chunk, static_cast<std::uint32_t>(crc));
     return chunk;
