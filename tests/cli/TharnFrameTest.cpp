@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// tharn's frame: help in every form, the version, and command lines that
+// name no command it knows.
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
@@ -6,29 +8,129 @@
 namespace tharn {
 namespace {
 
-TEST(TharnFrameTest, HelpAndVersionGoToStandardOutput) {
+using Words = std::vector<std::string>;
+
+test::RunResult RunTharn(const Words& words) {
     test::TempDir dir;
-    auto help = test::RunProgram("tharn", {"--help"}, dir.Path());
+    return test::RunProgram("tharn", words, dir.Path());
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
+TEST(TharnFrameTest, HelpAndVersionGoToStandardOutput) {
+    auto help = RunTharn({"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_NE(help.out.find("tharn scene check FILE"), std::string::npos);
-    auto version = test::RunProgram("tharn", {"--version"}, dir.Path());
+    auto version = RunTharn({"--version"});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.out, "tharn " THARN_VERSION "\n");
-    auto one = test::RunProgram("tharn", {"help", "scene", "check"}, dir.Path());
+    auto one = RunTharn({"help", "scene", "check"});
     EXPECT_EQ(one.exit_status, 0);
     EXPECT_EQ(one.out.rfind("tharn scene check FILE", 0), 0u);
 }
 
-TEST(TharnFrameTest, UnknownCommandIsAUsageError) {
-    test::TempDir dir;
-    for (const auto& words : std::vector<std::vector<std::string>>{{}, {"frobnicate"}, {"scene", "paint"}}) {
-        auto result = test::RunProgram("tharn", words, dir.Path());
-        EXPECT_EQ(result.exit_status, 64);
-        EXPECT_TRUE(result.out.empty());
-        EXPECT_EQ(result.err.rfind("tharn: ", 0), 0u) << result.err;
-        EXPECT_NE(result.err.find("Usage: tharn"), std::string::npos);
-    }
+struct HelpCase {
+    Words words;
+    const char* begins_with;
+};
+
+void PrintTo(const HelpCase& help, std::ostream* out) {
+    for (const std::string& word : help.words) *out << word << " ";
 }
+
+class TharnHelpTest : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(TharnHelpTest, EveryFormPrintsItsHelpOnStandardOutput) {
+    const test::RunResult run = RunTharn(GetParam().words);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind(GetParam().begins_with, 0), 0u) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TharnHelpTest,
+    testing::Values(HelpCase{{"--help"}, "Usage: tharn COMMAND [ARGUMENTS]\n"},
+                    HelpCase{{"-h"}, "Usage: tharn COMMAND [ARGUMENTS]\n"},
+                    HelpCase{{"help"}, "Usage: tharn COMMAND [ARGUMENTS]\n"},
+                    HelpCase{{"help", "scene"}, "Usage: tharn scene VERB [ARGUMENTS]\n"},
+                    HelpCase{{"scene", "--help"}, "Usage: tharn scene VERB [ARGUMENTS]\n"},
+                    HelpCase{{"scene", "-h"}, "Usage: tharn scene VERB [ARGUMENTS]\n"},
+                    HelpCase{{"help", "scene", "render"}, "tharn scene render FILE OUT.bmp|OUT.png [--rails]"},
+                    HelpCase{{"scene", "render", "--help"}, "tharn scene render FILE OUT.bmp|OUT.png [--rails]"},
+                    HelpCase{{"scene", "render", "hall.def", "--rails", "-h"}, "tharn scene render FILE"},
+                    HelpCase{{"help", "scene", "export"}, "tharn scene export FILE\n"},
+                    HelpCase{{"scene", "check", "--help"}, "tharn scene check FILE\n"}));
+
+TEST(TharnFrameTest, HelpCommandAndHelpOptionSayTheSame) {
+    EXPECT_EQ(RunTharn({"help"}).out, RunTharn({"--help"}).out);
+    EXPECT_EQ(RunTharn({"help", "scene"}).out, RunTharn({"scene", "--help"}).out);
+    for (const char* verb : {"check", "export", "render"})
+        EXPECT_EQ(RunTharn({"help", "scene", verb}).out, RunTharn({"scene", verb, "--help"}).out) << verb;
+}
+
+// tharn's help and each noun's list every verb; a verb's help lists every
+// option the verb takes.
+TEST(TharnFrameTest, HelpListsEveryVerbAndOption) {
+    const std::string tharn = RunTharn({"--help"}).out;
+    const std::string scene = RunTharn({"help", "scene"}).out;
+    for (const char* synopsis :
+         {"tharn scene check FILE\n", "tharn scene export FILE\n", "tharn scene render FILE OUT.bmp|OUT.png"}) {
+        EXPECT_NE(tharn.find(synopsis), std::string::npos) << synopsis;
+        EXPECT_NE(scene.find(synopsis), std::string::npos) << synopsis;
+    }
+    const std::string render = RunTharn({"help", "scene", "render"}).out;
+    for (const char* option : {"  --rails ", "  --hotspots ", "  --facings ", "  --feet ", "  --pointer X,Y ",
+                               "  --active-hotspots ", "  --active-facings ", "  --active-feet ", "  --scale N ",
+                               "  -h, --help ", "  FILE ", "  OUT.bmp|OUT.png "})
+        EXPECT_NE(render.find(option), std::string::npos) << option;
+}
+
+TEST(TharnFrameTest, ANounWithoutAVerbListsItsVerbs) {
+    const test::RunResult run = RunTharn({"scene"});
+    EXPECT_EQ(run.exit_status, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tharn: 'scene' needs a verb: check, export or render\n" + RunTharn({"help", "scene"}).out);
+}
+
+struct UsageCase {
+    Words words;
+    const char* first_line;  // of standard error
+    const char* usage;       // the help that follows it
+};
+
+void PrintTo(const UsageCase& usage, std::ostream* out) {
+    for (const std::string& word : usage.words) *out << word << " ";
+}
+
+class TharnUsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(TharnUsageTest, IsOneLineAndTheUsageOnStandardError) {
+    const test::RunResult run = RunTharn(GetParam().words);
+    EXPECT_EQ(run.exit_status, 64);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(FirstLine(run.err), std::string(GetParam().first_line) + "\n");
+    EXPECT_EQ(run.err.substr(FirstLine(run.err).size()).rfind(GetParam().usage, 0), 0u) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, TharnUsageTest,
+    testing::Values(UsageCase{{}, "tharn: no command given", "Usage: tharn COMMAND"},
+                    UsageCase{{"frobnicate"}, "tharn: unknown command 'frobnicate'", "Usage: tharn COMMAND"},
+                    UsageCase{{"-x"}, "tharn: unknown option '-x'", "Usage: tharn COMMAND"},
+                    UsageCase{{"scene", "paint"}, "tharn: unknown command 'scene paint'", "Usage: tharn scene VERB"},
+                    UsageCase{{"help", "frobnicate"}, "tharn: unknown command 'frobnicate'", "Usage: tharn COMMAND"},
+                    UsageCase{{"help", "scene", "paint"}, "tharn: unknown command 'scene paint'",
+                              "Usage: tharn scene VERB"},
+                    UsageCase{{"help", "scene", "check", "more"}, "tharn: unknown command 'scene check more'",
+                              "tharn scene check FILE"},
+                    UsageCase{{"scene", "check", "--version"}, "tharn: unknown option '--version'",
+                              "tharn scene check FILE"},
+                    UsageCase{{"scene", "check", "a.def", "b.def"}, "tharn: unexpected argument 'b.def'",
+                              "tharn scene check FILE"},
+                    UsageCase{{"scene", "export"}, "tharn: 'scene export' needs FILE", "tharn scene export FILE"},
+                    UsageCase{{"scene", "check", "-"},
+                              "tharn: '-' is not a file name here; for a file named '-', write ./- or put -- before it",
+                              "tharn scene check FILE"}));
 
 }  // namespace
 }  // namespace tharn

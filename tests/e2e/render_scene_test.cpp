@@ -3,8 +3,11 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
 #include <filesystem>
 
+#include "png/PNGDecoder.h"
 #include "render/TTFixture.h"
 #include "support/TestSupport.h"
 
@@ -34,8 +37,15 @@ public:
         test::WriteFileText(dir_ / "hall.def", kScene);
     }
     test::RunResult Render(std::vector<std::string> flags, const std::string& scene = "hall.def") const {
-        std::vector<std::string> arguments = {"scene", "render", scene, "out.bmp"};
+        return RenderTo("out.bmp", flags, scene);
+    }
+    test::RunResult RenderTo(const std::string& output, std::vector<std::string> flags,
+                             const std::string& scene = "hall.def") const {
+        std::vector<std::string> arguments = {"scene", "render", scene, output};
         arguments.insert(arguments.end(), flags.begin(), flags.end());
+        return RunTharn(arguments);
+    }
+    test::RunResult RunTharn(const std::vector<std::string>& arguments) const {
         return test::RunProgram("tharn", arguments, dir_.Path());
     }
     test::DecodedBmp Output() const { return test::DecodeBmpWithQt(dir_ / "out.bmp"); }
@@ -173,7 +183,8 @@ TEST_P(RenderUsageTest, WrongArgumentsAreUsageErrors) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("tharn: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("tharn scene render FILE OUT.bmp"), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(folder.Dir() / "out.bmp"));
+    // No picture at all: neither out.bmp nor one named after a flag.
+    EXPECT_EQ(test::ListTree(folder.Dir().Path()), (std::vector<std::string>{"hall.def", "rooms/", "rooms/hall.tt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,7 +198,167 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"hall.def", "out.bmp", "--pointer", "+1,2"},
                     std::vector<std::string>{"hall.def", "out.bmp", "--pointer", "1,2,3"},
                     std::vector<std::string>{"hall.def", "out.bmp", "--pointer", "2147483648,0"},
-                    std::vector<std::string>{"hall.def", "out.bmp", "--pointer", "1,2", "--pointer", "1,2"}));
+                    std::vector<std::string>{"hall.def", "out.bmp", "--pointer", "1,2", "--pointer", "1,2"},
+                    // A flag is never a file name: once it wrote a BMP named "--rails".
+                    std::vector<std::string>{"hall.def", "--rails"},
+                    std::vector<std::string>{"--rails", "hall.def"},
+                    std::vector<std::string>{"hall.def", "-o.bmp"},
+                    std::vector<std::string>{"-", "out.bmp"},
+                    std::vector<std::string>{"hall.def", "out.bmp", "extra.bmp"},
+                    std::vector<std::string>{"hall.def", "out.bmp", "--rails=false"},
+                    std::vector<std::string>{"hall.def", "out.bmp", "--scale"},
+                    std::vector<std::string>{"hall.def", "out.bmp", "--scale", "0"},
+                    std::vector<std::string>{"hall.def", "out.bmp", "--scale", "9"},
+                    std::vector<std::string>{"hall.def", "out.bmp", "--scale", "2x"},
+                    std::vector<std::string>{"hall.def", "out.bmp", "--scale", "2", "--scale", "2"}));
+
+// Messages that name the fault, for the command lines a new user tries.
+TEST(RenderUsageMessageTest, NamesWhatIsWrong) {
+    RenderFolder folder;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"hall.def", "--rails"}, "tharn: 'scene render' needs FILE and OUT.bmp|OUT.png"},
+        {{"hall.def", "out.bmp", "--shadows"}, "tharn: unknown option '--shadows'"},
+        {{"--shadows", "hall.def", "out.bmp"}, "tharn: unknown option '--shadows'"},
+        {{"hall.def", "out.bmp", "--rails", "--rails"}, "tharn: --rails given twice"},
+        {{"hall.def", "out.bmp", "--pointer"}, "tharn: --pointer needs X,Y"},
+        {{"hall.def", "out.bmp", "--rails=yes"}, "tharn: --rails takes no value"},
+        {{"hall.def", "out.bmp", "--scale", "9"}, "tharn: --scale takes N, a whole number from 1 to 8, not '9'"},
+    };
+    for (const auto& [words, first_line] : cases) {
+        std::vector<std::string> arguments = {"scene", "render"};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        const test::RunResult run = folder.RunTharn(arguments);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), first_line) << words.back();
+    }
+}
+
+// As git and tar users expect: options stand anywhere among the arguments.
+TEST(RenderCommandLineTest, OptionsStandAnywhere) {
+    RenderFolder folder;
+    ASSERT_EQ(folder.Render({"--rails", "--hotspots"}).exit_status, 0);
+    const test::Bytes after = test::ReadFileBytes(folder.Dir() / "out.bmp");
+    fs::remove(folder.Dir() / "out.bmp");
+    const test::RunResult before =
+        folder.RunTharn({"scene", "render", "--rails", "hall.def", "--hotspots", "out.bmp"});
+    ASSERT_EQ(before.exit_status, 0) << before.err;
+    EXPECT_EQ(test::ReadFileBytes(folder.Dir() / "out.bmp"), after);
+}
+
+TEST(RenderCommandLineTest, ANameStartingWithADashFollowsTheSeparator) {
+    RenderFolder folder;
+    const test::RunResult run = folder.RunTharn({"scene", "render", "--rails", "hall.def", "--", "-out.bmp"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(folder.Dir() / "-out.bmp"));
+}
+
+TColorRGB PixelOf(const DecodedPNG& png, int x, int y) {
+    const std::size_t at = 4 * (static_cast<std::size_t>(y) * png.header.width + static_cast<std::size_t>(x));
+    return (TColorRGB{png.rgba[at]} << 16) | (TColorRGB{png.rgba[at + 1]} << 8) | png.rgba[at + 2];
+}
+
+class RenderPNGTest : public testing::TestWithParam<const char*> {};
+
+// The same picture as the BMP, as an 8-bit truecolour PNG without alpha,
+// read by the project's decoder and by Qt's.
+TEST_P(RenderPNGTest, APNGNameGivesTheBMPsPicture) {
+    RenderFolder folder;
+    const std::vector<std::string> flags = {"--rails", "--hotspots", "--facings", "--feet", "--pointer", "13,11",
+                                            "--active-hotspots"};
+    const test::RunResult bmp_run = folder.Render(flags);
+    const test::RunResult png_run = folder.RenderTo(GetParam(), flags);
+    ASSERT_EQ(png_run.exit_status, 0) << png_run.err;
+    EXPECT_EQ(png_run.out, bmp_run.out);
+    EXPECT_EQ(png_run.err, "");
+    const test::DecodedBmp bmp = folder.Output();
+    const DecodedPNG png = DecodePNG(test::ReadFileBytes(folder.Dir() / GetParam()));
+    ASSERT_TRUE(png.Decoded()) << png.reason;
+    EXPECT_EQ(png.header.color_type, PNGColorType::kTrueColor);
+    EXPECT_EQ(png.header.bit_depth, 8);
+    ASSERT_EQ(png.header.width, 40u);
+    ASSERT_EQ(png.header.height, 30u);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(PixelOf(png, x, y), At(bmp, x, y)) << x << "," << y;
+    QImage qt(QString::fromStdString((folder.Dir() / GetParam()).string()), "PNG");
+    ASSERT_FALSE(qt.isNull());
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(qt.pixel(x, y) & 0xFFFFFFu, At(bmp, x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RenderPNGTest, testing::Values("out.png", "OUT.PNG", "hall.Png", "a.b.png"));
+
+TEST(RenderPNGNameTest, EveryOtherNameGivesABMP) {
+    RenderFolder folder;
+    for (const char* name : {"out.png.bmp", "png", "out.pngx", "out_png", "out.pn"}) {
+        ASSERT_EQ(folder.RenderTo(name, {}).exit_status, 0) << name;
+        const test::Bytes bytes = test::ReadFileBytes(folder.Dir() / name);
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes[0], 'B') << name;
+        EXPECT_EQ(bytes[1], 'M') << name;
+    }
+}
+
+class RenderScaleTest : public testing::TestWithParam<int> {};
+
+TEST_P(RenderScaleTest, EnlargesWithNearestNeighbourPixelsInBothFormats) {
+    const int scale = GetParam();
+    RenderFolder folder;
+    const std::vector<std::string> flags = {"--rails", "--hotspots", "--feet"};
+    ASSERT_EQ(folder.Render(flags).exit_status, 0);
+    const test::DecodedBmp original = folder.Output();
+    std::vector<std::string> scaled_flags = flags;
+    scaled_flags.insert(scaled_flags.end(), {"--scale", std::to_string(scale)});
+    ASSERT_EQ(folder.Render(scaled_flags).exit_status, 0);
+    ASSERT_EQ(folder.RenderTo("out.png", scaled_flags).exit_status, 0);
+    const test::DecodedBmp bmp = folder.Output();
+    const DecodedPNG png = DecodePNG(test::ReadFileBytes(folder.Dir() / "out.png"));
+    ASSERT_TRUE(bmp.ok);
+    ASSERT_TRUE(png.Decoded());
+    ASSERT_EQ(bmp.width, 40 * scale);
+    ASSERT_EQ(bmp.height, 30 * scale);
+    ASSERT_EQ(png.header.width, 40u * static_cast<unsigned>(scale));
+    ASSERT_EQ(png.header.height, 30u * static_cast<unsigned>(scale));
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x) {
+            ASSERT_EQ(At(bmp, x, y), At(original, x / scale, y / scale)) << x << "," << y;
+            ASSERT_EQ(PixelOf(png, x, y), At(original, x / scale, y / scale)) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, RenderScaleTest, testing::Values(2, 3, 8));
+
+TEST(RenderScaleTest, ScaleOneWritesTheSameBytesAsNoScale) {
+    RenderFolder folder;
+    ASSERT_EQ(folder.Render({"--rails"}).exit_status, 0);
+    const test::Bytes plain = test::ReadFileBytes(folder.Dir() / "out.bmp");
+    ASSERT_EQ(folder.Render({"--rails", "--scale", "1"}).exit_status, 0);
+    EXPECT_EQ(test::ReadFileBytes(folder.Dir() / "out.bmp"), plain);
+}
+
+// A background of 8193 x 1 pixels is 65544 wide at factor 8, over the
+// limit of 65532: a failure of that picture, and no file.
+TEST(RenderScaleTest, APictureThatWouldGrowOverTheLimitsIsAFailure) {
+    RenderFolder folder;
+    test::WriteFileBytes(folder.Dir() / "rooms/hall.tt", test::EncodeTT(test::PatternPicture(8193, 1, 64, 1)));
+    const test::RunResult run = folder.Render({"--scale", "8"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err,
+              "tharn: out.bmp: a picture of 8193 x 1 scaled by 8 is over the limit of 65532 x 65535 and 268435456 "
+              "pixels\n");
+    EXPECT_FALSE(fs::exists(folder.Dir() / "out.bmp"));
+    EXPECT_EQ(folder.Render({"--scale", "7"}).exit_status, 0);
+}
+
+// PNG has no picture without pixels: an empty background is a failure for
+// a PNG, while the BMP of it is written as before.
+TEST(RenderPNGNameTest, AnEmptyBackgroundCannotBeAPNG) {
+    RenderFolder folder;
+    test::WriteFileBytes(folder.Dir() / "rooms/hall.tt", test::EncodeTT(test::PatternPicture(0, 0, 16, 16)));
+    const test::RunResult png = folder.RenderTo("out.png", {});
+    EXPECT_EQ(png.exit_status, 1);
+    EXPECT_EQ(png.err, "tharn: out.png: a PNG cannot hold a picture of 0 x 0 pixels\n");
+    EXPECT_FALSE(fs::exists(folder.Dir() / "out.png"));
+    EXPECT_EQ(folder.Render({}).exit_status, 0);
+}
 
 }  // namespace
 }  // namespace tharn

@@ -29,6 +29,7 @@ std::string EmptyStateText(const std::string& scene, const std::string& depths_l
 }
 
 const std::string kHeader = "scenefile v5_00\n";
+const std::string kMissingError = "tharn: scene.def: no such file or directory\n";
 const std::string kMinusError = "tharn: scene.def: '-' is not a valid integer value\n";
 
 struct CommandCase {
@@ -62,7 +63,9 @@ TEST_P(SceneCommandTest, ExportWritesTheModelWhateverTheResult) {
 }
 
 const CommandCase kCommandCases[] = {
-    {"MissingFile", std::nullopt, 3, "", "", kInitialText, ""},
+    // A file that cannot be opened is named on standard error; standard
+    // output stays as it was.
+    {"MissingFile", std::nullopt, 3, "", kMissingError, kInitialText, kMissingError},
     {"EmptyFile", "", 2, "Empty input.\n", "", kInitialText, "Empty input.\n"},
     {"WrongSecondWord", "scenefile v5_01\n", 2, "'v5_00' expected, 'v5_01' found.\n", "", kInitialText,
      "'v5_00' expected, 'v5_01' found.\n"},
@@ -119,7 +122,11 @@ TEST(SceneCommandFileTest, FolderCannotBeOpened) {
     test::RunResult check = test::RunProgram("tharn", {"scene", "check", "sub.def"}, dir.Path());
     EXPECT_EQ(check.exit_status, 3);
     EXPECT_EQ(check.out, "");
-    EXPECT_EQ(check.err, "");
+    EXPECT_EQ(check.err, "tharn: sub.def: is a directory\n");
+    test::RunResult exported = test::RunProgram("tharn", {"scene", "export", "sub.def"}, dir.Path());
+    EXPECT_EQ(exported.exit_status, 3);
+    EXPECT_EQ(exported.out, kInitialText);
+    EXPECT_EQ(exported.err, "tharn: sub.def: is a directory\n");
 }
 
 // A read that fails after the open is a run-time error: exit status 1 and one
