@@ -10,10 +10,10 @@
 _tharn_commands=(
     'scene check|def|'
     'scene export|def|'
-    'scene render|def bmp|--rails --hotspots --facings --feet --pointer --active-hotspots --active-facings --active-feet'
+    'scene render|def bmp,png|--rails --hotspots --facings --feet --pointer --active-hotspots --active-facings --active-feet --scale'
 )
-# Options whose next word is a value of their own (X,Y), which is not completed.
-_tharn_value_options='--pointer'
+# Options whose next word is a value of their own (X,Y; N), which is not completed.
+_tharn_value_options='--pointer --scale'
 _tharn_global_options='--help --version'
 
 # The words that can follow the given command words: the next word of every

@@ -99,6 +99,9 @@ int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     Handle opened(descriptor);
     struct stat system {};
     if (::fstat(descriptor, &system) != 0) return LastError();
+    // A folder is named as such; a FIFO, a device or a socket is refused
+    // before anything waits on it.
+    if (S_ISDIR(system.st_mode)) return EISDIR;
     if (!S_ISREG(system.st_mode)) return kNotARegularFile;
     if (int error = ClearNonBlocking(descriptor)) return error;
     status = StatusFrom(system);

@@ -20,7 +20,7 @@ TEST(FileInputKindsTest, FifosFoldersAndDevicesAreRefusedWithoutWaiting) {
     const std::pair<fs::path, std::string> cases[] = {
         {dir / "fifo", "not a regular file"},  // would wait for a writer if opened plainly
         {dir / "link-to-fifo", "not a regular file"},
-        {dir.Path(), "not a regular file"},
+        {dir.Path(), "is a directory"},
         {"/dev/null", "not a regular file"},
         {dir / "missing", "no such file or directory"},
     };

@@ -158,7 +158,7 @@ TEST(OutputSafetyTest, FifosAsInputsAnswerLikeMissingFiles) {
         // Only regular files match a converter's pattern.
         {"tiledump", {"fifo.tt"}, {}, "fifo.tt", 0, "fifo.tt not found\n", ""},
         {"layerdump", {"*.cod"}, {"hallwalk.cod"}, "a.cod", 0, "Converting hallwalk.cod (320x200) ...\n", ""},
-        {"tharn", {"scene", "check", "fifo.def"}, {}, "fifo.def", 3, "", ""},
+        {"tharn", {"scene", "check", "fifo.def"}, {}, "fifo.def", 3, "", "tharn: fifo.def: not a regular file\n"},
         {"tharn", {"scene", "render", "fifo.def", "out.bmp"}, {}, "fifo.def", 2, "", "Could not open fifo.def.\n"},
         {"tharn", {"scene", "render", "hall.def", "out.bmp"}, {"hall.def"}, "hall.tt", 2, "", "Could not open hall.tt.\n"},
     };

@@ -43,8 +43,8 @@ done
 
 # What a press of TAB offers after each command line (the cursor at its end).
 mkdir sub
-touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP notes.txt
-render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --pointer --rails'
+touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt
+render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --pointer --rails --scale'
 cases=(
     'tharn |help scene'
     'tharn s|scene'
@@ -59,13 +59,15 @@ cases=(
     'tharn scene check hall.def |'
     'tharn scene export |HALL.DEF hall.def sub'
     'tharn scene render |HALL.DEF hall.def sub'
-    'tharn scene render hall.def |PIC2.BMP pic.bmp sub'
+    'tharn scene render hall.def |PIC2.BMP pic.bmp shot.png sub'
     "tharn scene render hall.def out.bmp |$render_options"
     'tharn scene render hall.def out.bmp --rails --a|--active-facings --active-feet --active-hotspots'
     'tharn scene render hall.def out.bmp --active-feet --rails --f|--facings --feet'
     'tharn scene render hall.def out.bmp --pointer |'
     'tharn scene render hall.def out.bmp --pointer 1,2 --p|'
     'tharn scene render hall.def out.bmp --pointer 1,2 --r|--rails'
+    'tharn scene render hall.def out.png --scale |'
+    'tharn scene render hall.def out.png --scale 2 --s|'
     'tharn nonsense |'
 )
 for case in "${cases[@]}"; do
