@@ -66,7 +66,8 @@ Result<void> SSSpriteBlock::SetFramePixels(std::size_t index, std::int32_t width
     if (width < 0 || height < 0) return Refusal{"SS frame size is negative"};
     const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     // Readers take width x height as a 32-bit signed product.
-    if (count > static_cast<std::uint64_t>(kLargestSize)) return Refusal{"SS frame has more pixels than a 32-bit count"};
+    if (count > static_cast<std::uint64_t>(kLargestSize))
+        return Refusal{"SS frame has more pixels than a 32-bit count"};
     if (pixels.size() != count)
         return Refusal{"SS frame of " + std::to_string(width) + " x " + std::to_string(height) + " pixels holds " +
                        std::to_string(pixels.size())};

@@ -12,7 +12,9 @@ std::optional<TBlockHeader> SSReader::NextBlock() {
     return ReadBlockHeader(input_);
 }
 
-SSPaletteBlock SSReader::ReadPalette(const TBlockHeader& header) { return SSPaletteBlock{header, ReadPaletteEntries(input_)}; }
+SSPaletteBlock SSReader::ReadPalette(const TBlockHeader& header) {
+    return SSPaletteBlock{header, ReadPaletteEntries(input_)};
+}
 
 void SSReader::SkipBlock(const TBlockHeader& header) { SkipBlockBody(input_, header); }
 
