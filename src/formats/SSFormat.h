@@ -52,6 +52,8 @@ inline constexpr std::int64_t kPixelAllowance = Limits::kSmallImageBytes;
 struct TBlockHeader {
     std::array<std::uint8_t, 4> Tag{};
     std::int32_t Size = 0;  // of the whole block, these 8 bytes included
+
+    bool operator==(const TBlockHeader&) const = default;
 };
 
 enum class BlockKind { kPalette, kSprite, kUnknown };
@@ -66,6 +68,8 @@ struct TFrameHeader {
     std::int32_t PackedLength = 0;
     std::array<std::uint8_t, 16> Bytes0To15{};   // as stored
     std::array<std::uint8_t, 36> Bytes24To59{};  // as stored
+
+    bool operator==(const TFrameHeader&) const = default;
 };
 
 // One palette block entry as stored: 6-bit components and the palette
@@ -75,6 +79,8 @@ struct SSPaletteEntry {
     std::uint8_t Green = 0;
     std::uint8_t Red = 0;
     std::uint8_t Index = 0;
+
+    bool operator==(const SSPaletteEntry&) const = default;
 };
 
 // The 48-byte header of a sprite block and its frame table.
