@@ -96,7 +96,8 @@ TEST(WriterRoundTripTest, CODImages) {
         const int width = round == 0 ? 0 : draw.Between(0, 300);
         const int height = draw.Between(0, 120);
         const Bytes pixels = draw.Pixels(static_cast<std::size_t>(width) * height);
-        Bytes file = Written(EncodeCOD(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), pixels));
+        const Bytes file =
+            Written(EncodeCOD(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), pixels));
         MemoryInput input("random.cod", file);
         TCODHeader header;
         ASSERT_TRUE(CheckCODHeader(input, header)) << width << "x" << height;
@@ -237,10 +238,10 @@ TEST(WriterRoundTripTest, HashFileRecords) {
             EXPECT_EQ(entry.FileSize, slot.FileSize);
             EXPECT_EQ(entry.EntryOfs, slot.EntryOfs);
         }
-        const std::int64_t index_start = HAGIndexOffset(static_cast<std::int32_t>(slots.size()));
-        ASSERT_EQ(file.size(), static_cast<std::size_t>(index_start) + kHAGIndexSize * indexes.size());
+        const std::int64_t indexStart = HAGIndexOffset(static_cast<std::int32_t>(slots.size()));
+        ASSERT_EQ(file.size(), static_cast<std::size_t>(indexStart) + kHAGIndexSize * indexes.size());
         for (std::size_t i = 0; i < indexes.size(); ++i) {
-            const THAGIndex index = DecodeHAGIndex(file.data() + index_start + kHAGIndexSize * i);
+            const THAGIndex index = DecodeHAGIndex(file.data() + indexStart + kHAGIndexSize * i);
             EXPECT_EQ(index.IndexName, indexes[i].IndexName);
             EXPECT_EQ(index.IndexNumber, indexes[i].IndexNumber);
         }
