@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "formats/SSModel.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "formats/SSWriter.h"
@@ -100,6 +101,12 @@ TPalette PaletteOf(const SSPaletteBlock& block) {
     TPalette palette{};
     FillPalette(block.Entries, palette);
     return palette;
+}
+
+TPalette PaletteBefore(const SSSpriteFile& file, std::size_t block_index) {
+    for (std::size_t i = std::min(block_index, file.Blocks.size()); i-- > 0;)
+        if (const auto* palette = std::get_if<SSPaletteBlock>(&file.Blocks[i])) return PaletteOf(*palette);
+    return TPalette{};
 }
 
 }  // namespace tharn

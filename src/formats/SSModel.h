@@ -113,4 +113,8 @@ struct SSSpriteFile {
 // The palette a palette block gives (FillPalette of its entries).
 TPalette PaletteOf(const SSPaletteBlock& block);
 
+// The palette spritedump draws the frames of Blocks[block_index] with: that
+// of the last palette block in front of it, all black when there is none.
+TPalette PaletteBefore(const SSSpriteFile& file, std::size_t block_index);
+
 }  // namespace tharn

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 
 #include "common/Console.h"
 #include "common/MemoryInput.h"
@@ -29,6 +30,12 @@ struct ConversionCase {
 void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.program; }
 
 class ConvertInputsTest : public testing::TestWithParam<ConversionCase> {};
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes joined;
+    for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
 
 // The converter of each program, run on an input the test opened.
 std::string ConvertThrough(const std::string& program, Input& input, const std::string& path) {
@@ -60,10 +67,7 @@ TEST_P(ConvertInputsTest, ASliceOfAnArchiveConvertsAsTheFileOnDisk) {
     const test::RunResult run = test::RunProgram(c.program, {c.sample}, dir / "disk");
     ASSERT_EQ(run.exit_status, 0) << run.err;
 
-    Bytes archive(333, 0xEE);
-    archive.insert(archive.end(), file.begin(), file.end());
-    archive.insert(archive.end(), 77, 0xEE);
-    MemoryInput base("GAME.HAG", archive);
+    MemoryInput base("GAME.HAG", Joined({Bytes(333, 0xEE), file, Bytes(77, 0xEE)}));
     SliceInput entry(base, 333, file.size());
     const std::string path = (dir / "archive" / c.sample).string();
     const std::string out = ConvertThrough(c.program, entry, path);

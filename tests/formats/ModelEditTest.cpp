@@ -242,6 +242,23 @@ TEST(SSModelTest, TheStepWiseReaderSeesTheChangedFileAsTheModelDoes) {
     EXPECT_EQ(frames, (std::vector<TBuffer>{{}, {}, {8, 8, 8, 9}, {0, 0}, {6, 6}, {7}}));
 }
 
+TEST(SSModelTest, EachSpriteBlockIsDrawnWithThePaletteInFrontOfIt) {
+    const SSSpriteFile model = ReadSS(TwoSpriteBlocks());
+    TPalette first{};
+    first[4 * 4 + 0] = 4;  // entry (1, 2, 3) for index 4, scaled
+    first[4 * 4 + 1] = 8;
+    first[4 * 4 + 2] = 12;
+    EXPECT_EQ(PaletteBefore(model, 0), TPalette{});
+    EXPECT_EQ(PaletteBefore(model, 1), first);
+    EXPECT_EQ(PaletteBefore(model, 3), first);  // the unknown block between changes nothing
+    TPalette last{};
+    last[4 * 8 + 0] = 20;
+    last[4 * 8 + 1] = 24;
+    last[4 * 8 + 2] = 28;
+    EXPECT_EQ(PaletteBefore(model, 5), last);
+    EXPECT_EQ(PaletteBefore(model, 99), last);
+}
+
 TEST(SSModelTest, FrameChangesThatCannotBeMadeAreRefused) {
     SSSpriteBlock block({SSFrame{}});
     EXPECT_EQ(RefusalOf(block.SetFramePixels(1, 1, 1, {0})), "SS sprite block has no frame 1");

@@ -29,12 +29,10 @@ Bytes Sample(const char* name) { return test::ReadFileBytes(fs::path(THARN_SOURC
 // middle one. Bytes in front of it are 0xA5 and behind it 0x5A, so that a
 // reader that strays outside its slice reads something telling.
 struct Archive {
-    explicit Archive(const Bytes& file, std::size_t in_front = 70001, std::size_t behind = 333) {
-        bytes.assign(in_front, 0xA5);
-        bytes.insert(bytes.end(), file.begin(), file.end());
-        bytes.insert(bytes.end(), behind, 0x5A);
-        offset = in_front;
-        size = file.size();
+    explicit Archive(const Bytes& file, std::size_t in_front = 70001, std::size_t behind = 333)
+        : offset(in_front), size(file.size()) {
+        for (const Bytes& part : {Bytes(in_front, 0xA5), file, Bytes(behind, 0x5A)})
+            bytes.insert(bytes.end(), part.begin(), part.end());
     }
     Bytes bytes;
     std::uint64_t offset = 0;

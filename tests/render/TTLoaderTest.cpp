@@ -122,9 +122,9 @@ TEST(TTLoaderTest, ColoursEqualThoseOfTiledumpsBMP) {
 
 // An archive of three entries whose middle one is the picture.
 Bytes ArchiveAround(const Bytes& file) {
-    Bytes archive(1000, 0x20);  // spaces: "  TT" would begin right here
-    archive.insert(archive.end(), file.begin(), file.end());
-    archive.insert(archive.end(), 500, 0x77);
+    Bytes archive;
+    for (const Bytes& part : {Bytes(1000, 0x20), file, Bytes(500, 0x77)})  // spaces: "  TT" could begin there
+        archive.insert(archive.end(), part.begin(), part.end());
     return archive;
 }
 
