@@ -2,6 +2,7 @@
 #include "formats/SSReader.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "common/CheckedError.h"
 
@@ -40,6 +41,7 @@ TSpriteBlockStart SSReader::ReadSpriteBlockStart(std::int32_t block_size) {
 }
 
 TFrameHeader SSReader::NextFrameHeader() {
+    assert(MoreFrames());
     frame_position_ = data_start_ + static_cast<std::uint64_t>(std::int64_t{table_[next_frame_]});
     return ReadFrameHeader(input_, data_start_, table_, next_frame_++);
 }

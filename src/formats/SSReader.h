@@ -41,8 +41,9 @@ public:
     bool MoreFrames() const { return next_frame_ < frame_count_; }
     // The number of the frame NextFrameHeader reads next.
     std::int32_t NextFrameNumber() const { return static_cast<std::int32_t>(next_frame_); }
-    // The header of the next frame, read at its place in the frame data area
-    // (ReadFrameHeader, which may move the table's next entry).
+    // The header of the next frame while MoreFrames(), read at its place in
+    // the frame data area (ReadFrameHeader, which may move the table's next
+    // entry).
     TFrameHeader NextFrameHeader();
     // Where that header stood in the input.
     std::uint64_t FramePosition() const { return frame_position_; }
