@@ -16,6 +16,7 @@
 #include "common/Console.h"
 #include "common/FileOutput.h"
 #include "common/ProgramMain.h"
+#include "common/Result.h"
 #include "formats/CODWriter.h"
 #include "formats/HashWriter.h"
 #include "formats/SSWriter.h"
@@ -49,6 +50,13 @@ void WriteSample(const std::filesystem::path& folder, const std::string& name, c
 
 Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// The bytes a writer made of a drawn sample; a refusal would be a fault of
+// the drawing, reported like a failed write of that file.
+Bytes Encoded(Result<Bytes> bytes, const std::string& name) {
+    if (!bytes) throw CheckedError(name, bytes.Reason());
+    return std::move(bytes).Value();
+}
+
 // The archives hold every sample file; two slots are deleted entries, one of
 // them still carrying the name of the file it once held.
 HagCatalogue SampleCatalogue(const Bytes& scene, const Bytes& picture, const Bytes& layer, const Bytes& sprite) {
@@ -74,9 +82,9 @@ int MakeSamples(const std::filesystem::path& folder) {
     if (error) throw CheckedError(folder.string(), "cannot create folder: " + error.message());
 
     const Bytes scene = TextBytes(SceneText(HallScene("hall")));
-    const Bytes picture = EncodeTT(DrawHallPicture(), kTileWidth, kTileHeight);
-    const Bytes layer = EncodeCOD(kHallWidth, kHallHeight, DrawHallLayer());
-    const Bytes sprite = EncodeSS(DrawWalkerSprite());
+    const Bytes picture = Encoded(EncodeTT(DrawHallPicture(), kTileWidth, kTileHeight), "hall.tt");
+    const Bytes layer = Encoded(EncodeCOD(kHallWidth, kHallHeight, DrawHallLayer()), "hallwalk.cod");
+    const Bytes sprite = Encoded(EncodeSS(DrawWalkerSprite()), "walker.ss");
     WriteSample(folder, "hall.def", scene);
     WriteSample(folder, "hall.tt", picture);
     WriteSample(folder, "hallwalk.cod", layer);

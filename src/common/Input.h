@@ -8,10 +8,12 @@
 
 namespace tharn {
 
-// The one way the readers reach their bytes: a buffered cursor over a file or
-// over memory. Reads that the format allows to come short return the count
-// of bytes done; ReadExact throws CheckedError when the data ends early. A
-// device failure always throws. Positions are 64-bit byte offsets.
+// The one way the readers reach their bytes: a buffered cursor over a file
+// (FileInput), over memory (MemoryInput) or over a part of another input
+// (SliceInput, an archive entry). Reads that the format allows to come short
+// return the count of bytes done; ReadExact throws CheckedError when the
+// data ends early. A device failure always throws. Positions are 64-bit
+// byte offsets.
 class Input {
 public:
     explicit Input(std::string name);

@@ -7,7 +7,9 @@ namespace tharn {
 
 // The limits the readers enforce on what a file's header promises. A header
 // beyond them is reported as the format's invalid-file answer or as a checked
-// failure, as each reader documents; nothing is allocated for it.
+// failure, as each reader documents; nothing is allocated for it. The
+// detailed header checks tell a header beyond them ("too large for us")
+// apart from one that is not of the format at all.
 struct Limits {
     // The 8-bit BMP writer's row length and row counter are 16-bit.
     static constexpr std::int32_t kMaxImageWidth = 65532;
@@ -16,6 +18,13 @@ struct Limits {
     static constexpr std::int32_t kMaxPaletteEntries = 256;
     // Slots of the hash file's archive table.
     static constexpr int kArchiveSlots = 10;
+    // A picture this small may always be allocated, whatever its file could
+    // fill: a TT file with few or no tiles still gets its zero-filled
+    // picture, and an SS frame its zero pixels.
+    static constexpr std::int64_t kSmallImageBytes = 1024 * 1024;
+    // An SS frame may ask for at most this many pixels per byte of its
+    // packed data (a 2-byte run gives 255), unless it is small.
+    static constexpr std::int64_t kPixelsPerPackedByte = 255;
 };
 
 }  // namespace tharn

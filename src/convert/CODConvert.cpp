@@ -14,7 +14,7 @@ constexpr const char* kInvalidCODFile = " is not a valid COD file.";
 void ConvertCOD(Input& input, std::uint16_t width, std::uint16_t height, TPalette palette,
                 const std::string& output_name) {
     ImageMemory pixels(std::size_t{width} * height);
-    input.ReadExact(pixels.data(), pixels.size());
+    ReadCODPixels(input, TCODHeader{width, height}, pixels.data());
     SaveBMP(output_name, width, height, palette, pixels.data());
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // layerdump's conversion of one COD image: the printing layer over the COD
-// reader and the 8-bit BMP writer.
+// reader's two steps (header, then pixels) and the 8-bit BMP writer.
 #pragma once
 
 #include <cstdint>

@@ -24,57 +24,55 @@ const char* SpriteDumpConverter::InvalidFileMessage() const { return kInvalidFil
 
 bool CheckSSHeader(Input& input) {
     std::array<std::uint8_t, kSSFileHeaderSize> header{};
-    return input.ReadSome(header.data(), header.size()) == header.size() && HasSSMagic(header);
+    return ExamineSSHeader(input, header) == HeaderVerdict::kValid;
 }
 
 void AnalyzeFile(Input& input, const std::string& path) {
     WriteLine(kAnalyzing + path);
     TPalette palette{};  // all black until a palette block sets it
-    while (!input.AtEnd()) {
-        TBlockHeader header = ReadBlockHeader(input);
-        switch (KindOfBlock(header)) {
-            case BlockKind::Palette:
-                ReadPalette(input, palette);
+    SSReader reader(input);
+    while (const std::optional<TBlockHeader> header = reader.NextBlock()) {
+        switch (KindOfBlock(*header)) {
+            case BlockKind::kPalette:
+                ReadPalette(reader, *header, palette);
                 break;
-            case BlockKind::Sprite:
-                ConvertSprites(input, path, header.Size, palette);
+            case BlockKind::kSprite:
+                ConvertSprites(reader, path, header->Size, palette);
                 break;
-            case BlockKind::Unknown:
-                SkipBlock(input, header);
+            case BlockKind::kUnknown:
+                SkipBlock(reader, *header);
                 break;
         }
     }
 }
 
-void ReadPalette(Input& input, TPalette& palette) {
+void ReadPalette(SSReader& reader, const TBlockHeader& header, TPalette& palette) {
     WriteLine(kReadingPalette);
-    ReadPaletteBlock(input, palette);
+    palette = PaletteOf(reader.ReadPalette(header));
 }
 
-void ConvertSprites(Input& input, const std::string& path, std::int32_t block_size, TPalette palette) {
-    const std::int32_t frame_count = ReadFrameCount(input);
-    TSpriteList table = ReadFrameTable(input, frame_count, block_size);
-    WriteLine(kFoundPrefix + std::to_string(frame_count) + kFoundSuffix);
-    const auto digit_count = static_cast<std::uint8_t>(std::to_string(frame_count).size());
-    const std::uint64_t data_start = input.Position();
+void ConvertSprites(SSReader& reader, const std::string& path, std::int32_t block_size, TPalette palette) {
+    const TSpriteBlockStart start = reader.ReadSpriteBlockStart(block_size);
+    WriteLine(kFoundPrefix + std::to_string(start.FrameCount) + kFoundSuffix);
+    const auto digit_count = static_cast<std::uint8_t>(std::to_string(start.FrameCount).size());
     // The same base for every frame; worked out once, not once a frame.
     const std::string base = StripExtension(path);
-    for (std::int32_t i = 0; i < frame_count; ++i) {
-        const std::string number = PadNumber(i, digit_count);
+    while (reader.MoreFrames()) {
+        const std::string number = PadNumber(reader.NextFrameNumber(), digit_count);
         WriteLine(kConvertingFrame + number);
-        TFrameHeader frame = ReadFrameHeader(input, data_start, table, static_cast<std::size_t>(i));
+        const TFrameHeader frame = reader.NextFrameHeader();
         if (IsEmptyFrame(frame)) {
             WriteLine(kEmptyFrame);
             continue;
         }
-        TBuffer pixels = ReadFramePixels(input, frame, i);
+        const TBuffer pixels = reader.ReadFramePixels(frame);
         SaveBMP(base + "#" + number + ".bmp", frame.Width, frame.Height, palette, pixels.data());
     }
 }
 
-void SkipBlock(Input& input, const TBlockHeader& header) {
+void SkipBlock(SSReader& reader, const TBlockHeader& header) {
     WriteLine(kUnknownBlockPrefix + TagText(header) + kUnknownBlockSuffix);
-    SkipBlockBody(input, header);
+    reader.SkipBlock(header);
 }
 
 std::string PadNumber(std::int32_t number, std::uint8_t digit_count) {

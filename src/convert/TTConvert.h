@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// tiledump's conversion of one TT file: the printing layer over the TT
+// reader's two steps (header, then tiles) and the 8-bit BMP writer.
 #pragma once
 
 #include <string>
@@ -10,10 +12,10 @@
 namespace tharn {
 
 // Converts the opened TT file whose header has just passed CheckTTHeader:
-// writes the "Converting" line, scales the header's palette (once per header
-// read), assembles the tiles and only then writes StripExtension(path) +
-// ".bmp". Checked failures throw CheckedError.
-void ConvertTT(Input& input, TTTHeader& header, const std::string& path);
+// writes the "Converting" line, assembles the tiles and only then writes
+// StripExtension(path) + ".bmp" with the header's palette scaled. Checked
+// failures throw CheckedError.
+void ConvertTT(Input& input, const TTTHeader& header, const std::string& path);
 
 // What tiledump plugs into the converter frame.
 class TTConverter final : public Converter {

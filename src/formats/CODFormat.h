@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The COD image format: its header check and the grey palette it is shown in.
+// The COD image format: its header, the model of a whole file, the reading
+// steps layerdump uses and the grey palette it is shown in. Nothing here
+// prints; expected failures are verdicts, checked ones throw CheckedError.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Input.h"
 #include "common/Palette.h"
+#include "formats/HeaderVerdict.h"
 
 namespace tharn {
 
@@ -18,11 +22,30 @@ struct TCODHeader {
     std::uint16_t Height = 0;
 };
 
-// Reads the header from the start of the input. True when all 4 bytes were
-// read, the file's size is exactly Width x Height + 4 and the width is one
-// the BMP writer takes (at most 65532); the input is then at the first pixel.
-// A device failure throws CheckedError.
+// A whole COD file, every byte of it: the header and Width x Height pixels,
+// top row first. What ReadCODImage fills and EncodeCOD writes.
+struct CODImage {
+    TCODHeader Header;
+    std::vector<std::uint8_t> Pixels;
+};
+
+// Reads the header from the start of the input and judges it: kNotThisFormat
+// when fewer than 4 bytes were read or the file's size is not exactly
+// Width x Height + 4; kTooLarge for a COD file wider than the BMP writer
+// takes (65532). The input is then at the first pixel. A device failure
+// throws CheckedError.
+HeaderVerdict ExamineCODHeader(Input& input, TCODHeader& header);
+
+// The described check: ExamineCODHeader's verdict is kValid.
 bool CheckCODHeader(Input& input, TCODHeader& header);
+
+// Reads the Width x Height pixels behind a checked header in one checked
+// read into pixels, which has room for them.
+void ReadCODPixels(Input& input, const TCODHeader& header, std::uint8_t* pixels);
+
+// The whole file: ExamineCODHeader, then the pixels. On any verdict but
+// kValid image is left as it was; a short read throws CheckedError.
+HeaderVerdict ReadCODImage(Input& input, CODImage& image);
 
 // The grey palette: the lowest of bits 1 to 7 set in an index, n, gives the
 // grey 2^(9 - n) - 1; an index with none of them set is black.

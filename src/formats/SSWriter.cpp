@@ -3,93 +3,144 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
-#include <stdexcept>
+#include <optional>
 
 #include "common/ByteOrder.h"
 #include "common/FileOutput.h"
-#include "formats/SSFormat.h"
 
 namespace tharn {
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
+
 constexpr std::size_t kMaxPacketCount = 255;
 
-void PutTag(std::vector<std::uint8_t>& out, const std::array<std::uint8_t, 4>& tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+void PutBytes(Bytes& out, const std::uint8_t* bytes, std::size_t count) { out.insert(out.end(), bytes, bytes + count); }
+
+template <std::size_t kCount>
+void PutBytes(Bytes& out, const std::array<std::uint8_t, kCount>& bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-void PutLiteral(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& literal) {
+void PutBlockHeader(Bytes& out, const TBlockHeader& header) {
+    PutBytes(out, header.Tag);   // tag
+    PutI32(out, header.Size);    // size of the whole block, as it stands
+}
+
+void PutLiteral(Bytes& out, const Bytes& literal) {
     if (literal.empty()) return;
     PutU8(out, 0);
     PutU8(out, static_cast<std::uint8_t>(literal.size()));
     out.insert(out.end(), literal.begin(), literal.end());
 }
 
-bool HasNoPixels(const SSFramePicture& frame) { return frame.Width == 0 || frame.Height == 0; }
+std::optional<Refusal> PutPaletteBlock(Bytes& out, const SSPaletteBlock& block) {
+    if (block.Header.Tag != kPaletteTag) return Refusal{"SS palette block's tag is not \"LAP \""};
+    if (block.Entries.size() > kPaletteEntries)
+        return Refusal{"SS palette block with " + std::to_string(block.Entries.size()) + " entries (0 to 256 allowed)"};
+    PutBlockHeader(out, block.Header);
+    PutI32(out, static_cast<std::int32_t>(block.Entries.size()));  // entry count
+    for (const SSPaletteEntry& entry : block.Entries) {
+        PutU8(out, entry.Blue);
+        PutU8(out, entry.Green);
+        PutU8(out, entry.Red);
+        PutU8(out, entry.Index);  // the index this entry sets
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> PutUnknownBlock(Bytes& out, const SSUnknownBlock& block, bool last) {
+    const std::string tag = "SS block \"" + TagText(block.Header) + "\"";
+    if (KindOfBlock(block.Header) != BlockKind::kUnknown) return Refusal{tag + " is a known block kind"};
+    if (block.Header.Size < static_cast<std::int32_t>(kBlockHeaderSize))
+        return Refusal{tag + " has a size below 8"};
+    const auto body_size = static_cast<std::size_t>(block.Header.Size) - kBlockHeaderSize;
+    if (block.Body.size() > body_size || (!last && block.Body.size() != body_size))
+        return Refusal{tag + " holds " + std::to_string(block.Body.size()) + " bytes, its size says " +
+                       std::to_string(body_size)};
+    PutBlockHeader(out, block.Header);
+    out.insert(out.end(), block.Body.begin(), block.Body.end());
+    return std::nullopt;
+}
+
+// The new layout: the frames one behind the other, as SSSpriteBlock's
+// header and table give it.
+void PutLaidOutSpriteBlock(Bytes& out, const SSSpriteBlock& block) {
+    PutBlockHeader(out, block.Header());
+    PutBytes(out, block.Bytes0To43());                               // sprite block header bytes 0 to 43
+    PutI32(out, static_cast<std::int32_t>(block.Frames().size()));  // header bytes 44 to 47: frame count
+    for (std::size_t i = 0; i < block.Frames().size(); ++i) PutI32(out, block.Table()[i]);  // frame offsets
+    for (const SSFrame& frame : block.Frames()) {
+        PutBytes(out, frame.Header.Bytes0To15);   // frame header bytes 0 to 15: not interpreted
+        PutI32(out, frame.Header.Width);          // bytes 16 to 19: width
+        PutI32(out, frame.Header.Height);         // bytes 20 to 23: height
+        PutBytes(out, frame.Header.Bytes24To59);  // bytes 24 to 59: not interpreted
+        out.insert(out.end(), frame.Packed.begin(), frame.Packed.end());
+    }
+}
+
+std::optional<Refusal> PutSpriteBlock(Bytes& out, const SSSpriteBlock& block) {
+    if (block.HoldsBytesAsRead() && (!block.ReadsOutside() || out.size() == block.PositionAsRead())) {
+        PutBytes(out, block.BytesAsRead().data(), block.BytesAsRead().size());
+        return std::nullopt;
+    }
+    if (block.HoldsBytesAsRead()) {
+        // Moved, and reading bytes outside itself: only a layout of its own
+        // keeps its frames.
+        SSSpriteBlock laid_out(block.Frames(), block.Bytes0To43());
+        return PutSpriteBlock(out, laid_out);
+    }
+    if (block.TooLarge()) return Refusal{"SS sprite block too large for its 32-bit size"};
+    PutLaidOutSpriteBlock(out, block);
+    return std::nullopt;
+}
+
+std::optional<Refusal> PutBlock(Bytes& out, const SSBlock& block, bool last) {
+    if (const auto* palette = std::get_if<SSPaletteBlock>(&block)) return PutPaletteBlock(out, *palette);
+    if (const auto* sprite = std::get_if<SSSpriteBlock>(&block)) return PutSpriteBlock(out, *sprite);
+    return PutUnknownBlock(out, std::get<SSUnknownBlock>(block), last);
+}
 
 // Readers take width x height as a 32-bit signed product, so a frame must
 // keep within it to be read back with the pixels it was written with.
-void CheckFrame(const SSFramePicture& frame) {
-    if (frame.Width < 0 || frame.Height < 0) throw std::invalid_argument("SS frame size is negative");
+std::optional<Refusal> FrameFault(const SSFramePicture& frame) {
+    if (frame.Width < 0 || frame.Height < 0) return Refusal{"SS frame size is negative"};
     const std::uint64_t pixels = static_cast<std::uint64_t>(frame.Width) * static_cast<std::uint64_t>(frame.Height);
-    if (pixels > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        throw std::invalid_argument("SS frame has more pixels than a 32-bit count");
-    if (frame.Pixels.size() != pixels) throw std::invalid_argument("SS frame pixel count is not width x height");
+    if (pixels > static_cast<std::uint64_t>(INT32_MAX)) return Refusal{"SS frame has more pixels than a 32-bit count"};
+    if (frame.Pixels.size() != pixels)
+        return Refusal{"SS frame of " + std::to_string(frame.Width) + " x " + std::to_string(frame.Height) +
+                       " pixels holds " + std::to_string(frame.Pixels.size())};
+    return std::nullopt;
 }
 
-void PutPaletteBlock(std::vector<std::uint8_t>& out, const SSContents& contents) {
+Result<SSPaletteBlock> BuildPaletteBlock(const SSContents& contents) {
     if (contents.PaletteEntries < 0 || contents.PaletteEntries > kPaletteEntries)
-        throw std::invalid_argument("SS palette entry count outside 0 to 256");
-    PutTag(out, kPaletteTag);
-    PutU32(out, static_cast<std::uint32_t>(12 + 4 * contents.PaletteEntries));  // block size
-    PutI32(out, contents.PaletteEntries);                                        // entry count
+        return Refusal{"SS palette entry count " + std::to_string(contents.PaletteEntries) + " outside 0 to 256"};
+    SSPaletteBlock block;
+    block.Header.Size = static_cast<std::int32_t>(12 + 4 * contents.PaletteEntries);  // header, count, entries
     for (int index = 0; index < contents.PaletteEntries; ++index) {
-        for (int component = 0; component < 3; ++component) {  // blue, green, red
-            const std::uint8_t value = contents.Palette[4 * index + component];
-            if (value > 63) throw std::invalid_argument("SS palette holds a colour byte above 63");
-            PutU8(out, value);
-        }
-        PutU8(out, static_cast<std::uint8_t>(index));  // the index this entry sets
+        const std::uint8_t* colour = contents.Palette.data() + 4 * index;
+        if (colour[0] > 63 || colour[1] > 63 || colour[2] > 63)
+            return Refusal{"SS palette entry " + std::to_string(index) + " holds a colour byte above 63"};
+        block.Entries.push_back(SSPaletteEntry{colour[0], colour[1], colour[2], static_cast<std::uint8_t>(index)});
     }
+    return block;
 }
 
-void PutFrame(std::vector<std::uint8_t>& out, const SSFramePicture& frame) {
-    out.resize(out.size() + 16, 0);  // frame header bytes 0 to 15: not interpreted
-    PutI32(out, frame.Width);        // bytes 16 to 19: width
-    PutI32(out, frame.Height);       // bytes 20 to 23: height
-    out.resize(out.size() + kFrameHeaderSize - 24, 0);  // bytes 24 to 59: not interpreted
-    if (HasNoPixels(frame)) return;
-    const std::vector<std::uint8_t> packed = PackFramePixels(frame.Pixels.data(), frame.Pixels.size());
-    out.insert(out.end(), packed.begin(), packed.end());
-}
-
-void PutSpriteBlock(std::vector<std::uint8_t>& out, const std::vector<SSFramePicture>& frames) {
-    // The frame data area first, so that the offsets and the block size are known.
-    std::vector<std::uint8_t> frameData;
-    std::vector<std::uint32_t> offsets;
-    for (const SSFramePicture& frame : frames) {
-        CheckFrame(frame);
-        offsets.push_back(static_cast<std::uint32_t>(frameData.size()));
-        PutFrame(frameData, frame);
-    }
-    const std::size_t blockSize = kFrameTableStart + 4 * frames.size() + frameData.size();
-    if (blockSize > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw std::invalid_argument("SS sprite block too large for its 32-bit size");
-    PutTag(out, kSpriteTag);
-    PutU32(out, static_cast<std::uint32_t>(blockSize));  // block size, headers included
-    out.resize(out.size() + kSpriteBlockHeaderSize - 4, 0);  // sprite block header bytes 0 to 43
-    PutU32(out, static_cast<std::uint32_t>(frames.size()));  // header bytes 44 to 47: frame count
-    for (std::uint32_t offset : offsets) PutU32(out, offset);  // relative to the frame data area
-    out.insert(out.end(), frameData.begin(), frameData.end());
+SSFrame NewFrame(const SSFramePicture& picture) {
+    SSFrame frame;
+    frame.Header.Width = picture.Width;
+    frame.Header.Height = picture.Height;
+    if (!IsEmptyFrame(frame.Header)) frame.Packed = PackFramePixels(picture.Pixels.data(), picture.Pixels.size());
+    return frame;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> PackFramePixels(const std::uint8_t* pixels, std::size_t count) {
-    std::vector<std::uint8_t> out;
-    std::vector<std::uint8_t> literal;
+    Bytes out;
+    Bytes literal;
     std::size_t position = 0;
     while (position < count) {
         std::size_t run = 1;
@@ -114,20 +165,46 @@ std::vector<std::uint8_t> PackFramePixels(const std::uint8_t* pixels, std::size_
     return out;
 }
 
-std::vector<std::uint8_t> EncodeSS(const SSContents& contents) {
-    std::vector<std::uint8_t> out;
-    PutTag(out, kSSMagic);
-    PutU32(out, 0);  // not interpreted by the readers
-    PutPaletteBlock(out, contents);
-    for (const auto& frames : contents.Sprites) PutSpriteBlock(out, frames);
+Result<Bytes> EncodeSS(const SSSpriteFile& file) {
+    Bytes out;
+    PutBytes(out, kSSMagic);
+    PutBytes(out, file.Bytes4To7);  // not interpreted by the readers
+    for (std::size_t i = 0; i < file.Blocks.size(); ++i)
+        if (auto fault = PutBlock(out, file.Blocks[i], i + 1 == file.Blocks.size())) return *fault;
     return out;
 }
 
-void SaveSS(const std::string& path, const SSContents& contents) {
-    const std::vector<std::uint8_t> bytes = EncodeSS(contents);
+Result<void> SaveSS(const std::string& path, const SSSpriteFile& file) {
+    Result<Bytes> bytes = EncodeSS(file);
+    if (!bytes) return Refusal{bytes.Reason()};
     auto output = FileOutput::Create(path);
-    output->Write(bytes);
+    output->Write(bytes.Value());
     output->Close();
+    return {};
+}
+
+Result<SSSpriteFile> BuildSSFile(const SSContents& contents) {
+    Result<SSPaletteBlock> palette = BuildPaletteBlock(contents);
+    if (!palette) return Refusal{palette.Reason()};
+    SSSpriteFile file;
+    file.Blocks.emplace_back(std::move(palette).Value());
+    for (const std::vector<SSFramePicture>& pictures : contents.Sprites) {
+        std::vector<SSFrame> frames;
+        for (const SSFramePicture& picture : pictures) {
+            if (auto fault = FrameFault(picture)) return *fault;
+            frames.push_back(NewFrame(picture));
+        }
+        SSSpriteBlock block(std::move(frames));
+        if (block.TooLarge()) return Refusal{"SS sprite block too large for its 32-bit size"};
+        file.Blocks.emplace_back(std::move(block));
+    }
+    return file;
+}
+
+Result<Bytes> EncodeSS(const SSContents& contents) {
+    Result<SSSpriteFile> file = BuildSSFile(contents);
+    if (!file) return Refusal{file.Reason()};
+    return EncodeSS(file.Value());
 }
 
 }  // namespace tharn

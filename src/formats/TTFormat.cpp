@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
 
-// An image this small may always be allocated, whatever the header promises:
-// a file with few or no tiles still gets its zero-filled picture.
-constexpr std::uint64_t kImageBytesAlwaysAllowed = 1024 * 1024;
-
 std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
     if (a != 0 && b > kSaturated / a) return kSaturated;
     return a * b;
@@ -26,42 +22,14 @@ std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
 
 bool TilesToRead(const TTTHeader& header) { return header.TilesAcross > 0 && header.TilesDown > 0; }
 
-// The bytes of tile data the header promises; 0 when no tile is read, and
-// kSaturated when the count does not fit in 64 bits.
-std::uint64_t PromisedTileBytes(const TTTHeader& header) {
-    if (!TilesToRead(header) || header.TileWidth < 1 || header.TileHeight < 1) return 0;
-    std::uint64_t bytes = SaturatingProduct(static_cast<std::uint64_t>(header.TilesAcross),
-                                            static_cast<std::uint64_t>(header.TilesDown));
-    bytes = SaturatingProduct(bytes, static_cast<std::uint64_t>(header.TileWidth));
-    return SaturatingProduct(bytes, static_cast<std::uint64_t>(header.TileHeight));
-}
-
 std::uint64_t ImageBytes(const TTTHeader& header) {
     if (header.Width <= 0 || header.Height <= 0) return 0;
     return static_cast<std::uint64_t>(header.Width) * static_cast<std::uint64_t>(header.Height);
 }
 
-// True when the picture can be written as a BMP file and its tiles can be
-// placed. Beyond the format's own test this rejects an image larger than
-// both the tile data the header promises and 1 MiB: a well-formed file's
-// tiles cover its image, so a larger picture could only be made of zero
-// bytes, and a small hostile header must not make the reader allocate and
-// write it.
-bool DimensionsUsable(const TTTHeader& header) {
-    if (header.Width < 0 || header.Width > Limits::kMaxImageWidth) return false;
-    if (header.Height < 0 || header.Height > Limits::kMaxImageHeight) return false;
-    if (TilesToRead(header) && (header.TileWidth < 1 || header.TileHeight < 1)) return false;
-    return ImageBytes(header) <= std::max(PromisedTileBytes(header), kImageBytesAlwaysAllowed);
-}
-
-}  // namespace
-
-bool CheckTTHeader(Input& input, TTTHeader& header) {
-    std::uint8_t bytes[kTTHeaderSize] = {};
-    input.Seek(0);
-    std::size_t got = input.ReadSome(bytes, sizeof bytes);
+void DecodeHeader(const std::uint8_t* bytes, TTTHeader& header) {
     header.Magic = GetI32(bytes + 0);
-    // Bytes 4 to 7 are not used.
+    std::copy(bytes + 4, bytes + 8, header.Bytes4To7.begin());
     header.Width = GetI32(bytes + 8);
     header.Height = GetI32(bytes + 12);
     header.TilesAcross = GetI32(bytes + 16);
@@ -69,7 +37,60 @@ bool CheckTTHeader(Input& input, TTTHeader& header) {
     header.TileWidth = GetI32(bytes + 24);
     header.TileHeight = GetI32(bytes + 28);
     std::memcpy(header.Palette.data(), bytes + 32, header.Palette.size());
-    return got == kTTHeaderSize && header.Magic == kTTMagic && DimensionsUsable(header);
+}
+
+}  // namespace
+
+std::uint64_t TileDataBytes(const TTTHeader& header) {
+    if (!TilesToRead(header) || header.TileWidth < 1 || header.TileHeight < 1) return 0;
+    std::uint64_t bytes = SaturatingProduct(static_cast<std::uint64_t>(header.TilesAcross),
+                                            static_cast<std::uint64_t>(header.TilesDown));
+    bytes = SaturatingProduct(bytes, static_cast<std::uint64_t>(header.TileWidth));
+    return SaturatingProduct(bytes, static_cast<std::uint64_t>(header.TileHeight));
+}
+
+std::uint64_t TileLeftoverBytes(const TTTHeader& header) {
+    const std::uint64_t tile_bytes = TileDataBytes(header);
+    if (tile_bytes == 0 || tile_bytes == kSaturated) return tile_bytes;
+    // Tiles on the grid never overlap, so the picture takes every pixel the
+    // grid covers exactly once; each product fits in 63 bits.
+    const std::int64_t covered_width =
+        std::min<std::int64_t>(std::max(header.Width, 0), std::int64_t{header.TilesAcross} * header.TileWidth);
+    const std::int64_t covered_height =
+        std::min<std::int64_t>(std::max(header.Height, 0), std::int64_t{header.TilesDown} * header.TileHeight);
+    return tile_bytes - static_cast<std::uint64_t>(covered_width) * static_cast<std::uint64_t>(covered_height);
+}
+
+HeaderVerdict JudgeTTHeader(const TTTHeader& header) {
+    if (header.Magic != kTTMagic) return HeaderVerdict::kNotThisFormat;
+    if (header.Width < 0 || header.Height < 0) return HeaderVerdict::kNotThisFormat;
+    if (TilesToRead(header) && (header.TileWidth < 1 || header.TileHeight < 1)) return HeaderVerdict::kNotThisFormat;
+    if (header.Width > Limits::kMaxImageWidth || header.Height > Limits::kMaxImageHeight)
+        return HeaderVerdict::kTooLarge;
+    // A well-formed file's tiles cover its image, so a larger picture could
+    // only be made of zero bytes, and a small hostile header must not make
+    // the reader allocate and write it.
+    const std::uint64_t allowed =
+        std::max(TileDataBytes(header), static_cast<std::uint64_t>(Limits::kSmallImageBytes));
+    if (ImageBytes(header) > allowed) return HeaderVerdict::kTooLarge;
+    return HeaderVerdict::kValid;
+}
+
+HeaderVerdict ExamineTTHeader(Input& input, TTTHeader& header) {
+    std::uint8_t bytes[kTTHeaderSize] = {};
+    input.Seek(0);
+    const std::size_t got = input.ReadSome(bytes, sizeof bytes);
+    DecodeHeader(bytes, header);
+    if (got != kTTHeaderSize) return HeaderVerdict::kNotThisFormat;
+    return JudgeTTHeader(header);
+}
+
+bool CheckTTHeader(Input& input, TTTHeader& header) { return ExamineTTHeader(input, header) == HeaderVerdict::kValid; }
+
+TileSpan VisibleTileSpan(const TTTHeader& header, std::int64_t x, std::int64_t y) {
+    if (x < 0 || y < 0 || x >= header.Width || y >= header.Height) return {};
+    return {std::min<std::int64_t>(header.TileWidth, header.Width - x),
+            std::min<std::int64_t>(header.TileHeight, header.Height - y)};
 }
 
 namespace {
@@ -77,19 +98,26 @@ namespace {
 // Compared before anything is allocated, so that a header cannot ask for
 // more memory than its file could fill.
 void CheckTileDataPresent(Input& input, const TTTHeader& header) {
-    if (PromisedTileBytes(header) > input.Remaining()) throw CheckedError(input.Name(), kUnexpectedEndOfFile);
+    if (TileDataBytes(header) > input.Remaining()) throw CheckedError(input.Name(), kUnexpectedEndOfFile);
 }
 
 // Reads every tile record with one read each into one reused tile buffer
-// and places it in the image of Width x Height bytes.
-void ReadAndPlaceTiles(Input& input, const TTTHeader& header, std::uint8_t* image) {
-    if (PromisedTileBytes(header) == 0) return;
+// and places it in the image of Width x Height bytes. With leftovers, the
+// bytes of each record that the picture does not take are appended to it.
+void ReadAndPlaceTiles(Input& input, const TTTHeader& header, std::uint8_t* image,
+                       std::vector<std::uint8_t>* leftovers) {
+    if (TileDataBytes(header) == 0) return;
     std::vector<std::uint8_t> tile(static_cast<std::size_t>(header.TileWidth) *
                                    static_cast<std::size_t>(header.TileHeight));
     for (std::int64_t j = 0; j < header.TilesDown; ++j)
         for (std::int64_t i = 0; i < header.TilesAcross; ++i) {
             input.ReadExact(tile.data(), tile.size());
-            PlaceTile(tile.data(), image, i * header.TileWidth, j * header.TileHeight, header);
+            const std::int64_t x = i * header.TileWidth;
+            const std::int64_t y = j * header.TileHeight;
+            PlaceTile(tile.data(), image, x, y, header);
+            if (leftovers == nullptr) continue;
+            const TileSpan span = VisibleTileSpan(header, x, y);
+            leftovers->insert(leftovers->end(), tile.begin() + span.width * span.height, tile.end());
         }
 }
 
@@ -98,15 +126,30 @@ void ReadAndPlaceTiles(Input& input, const TTTHeader& header, std::uint8_t* imag
 std::vector<std::uint8_t> AssembleTiles(Input& input, const TTTHeader& header) {
     CheckTileDataPresent(input, header);
     std::vector<std::uint8_t> image = MakeImageVector(ImageBytes(header));
-    ReadAndPlaceTiles(input, header, image.data());
+    ReadAndPlaceTiles(input, header, image.data(), nullptr);
     return image;
 }
 
 ImageMemory AssembleTilesToImageMemory(Input& input, const TTTHeader& header) {
     CheckTileDataPresent(input, header);
     ImageMemory image(ImageBytes(header));
-    ReadAndPlaceTiles(input, header, image.data());
+    ReadAndPlaceTiles(input, header, image.data(), nullptr);
     return image;
+}
+
+HeaderVerdict ReadTTImage(Input& input, TTImage& image) {
+    TTTHeader header;
+    const HeaderVerdict verdict = ExamineTTHeader(input, header);
+    if (verdict != HeaderVerdict::kValid) return verdict;
+    CheckTileDataPresent(input, header);
+    std::vector<std::uint8_t> pixels = MakeImageVector(ImageBytes(header));
+    std::vector<std::uint8_t> leftovers;
+    leftovers.reserve(static_cast<std::size_t>(TileLeftoverBytes(header)));  // within the file's size
+    ReadAndPlaceTiles(input, header, pixels.data(), &leftovers);
+    std::vector<std::uint8_t> trailing(static_cast<std::size_t>(input.Remaining()));
+    input.ReadExact(trailing.data(), trailing.size());
+    image = TTImage{header, std::move(pixels), std::move(leftovers), std::move(trailing)};
+    return HeaderVerdict::kValid;
 }
 
 void PlaceTile(const std::uint8_t* tile, std::uint8_t* image, std::int64_t x, std::int64_t y, const TTTHeader& header) {

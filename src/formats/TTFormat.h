@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
+// TT tiled images: the header record, the model of a whole file, and the
+// reading steps that tiledump and the viewer's LoadTT share. Nothing here
+// prints; expected failures are verdicts, checked ones throw CheckedError.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "common/ImageMemory.h"
 #include "common/Input.h"
 #include "common/Palette.h"
+#include "formats/HeaderVerdict.h"
 
 namespace tharn {
 
@@ -16,28 +21,53 @@ inline constexpr std::int32_t kTTMagic = 0x54542020;  // bytes 20 20 54 54
 
 struct TTTHeader {
     std::int32_t Magic = 0;
+    std::array<std::uint8_t, 4> Bytes4To7{};  // read by no reader; kept as stored
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     std::int32_t TilesAcross = 0;
     std::int32_t TilesDown = 0;
     std::int32_t TileWidth = 0;
     std::int32_t TileHeight = 0;
+    // As stored: 6-bit blue, green and red, and the fourth byte. Readers
+    // scale a copy (ScalePalette) to show it.
     TPalette Palette{};
 };
 
-// Reads the header from the start of the input into header. True when all
-// 1056 bytes were read, Magic is right and the dimensions can be converted
-// (0 <= Width <= 65532, 0 <= Height <= 65535, and tile sizes of at least 1
-// when any tile is to be read), and the image holds no more bytes than the
-// tile data the header promises or 1 MiB, whichever is more. A device
-// failure throws CheckedError.
+// A whole TT file, every byte of it: what ReadTTImage fills and EncodeTT
+// (formats/TTWriter.h) writes. Written unchanged, it gives the file back
+// byte for byte; changed pixels go into their tiles.
+struct TTImage {
+    TTTHeader Header;
+    // Width x Height palette indices, top row first, as AssembleTiles gives
+    // them: 0 where no tile covers the picture.
+    std::vector<std::uint8_t> Pixels;
+    // The bytes of the tile records that the picture does not take, in file
+    // order: of each record the bytes behind its visible rows (the unused
+    // end of a tile cut at an edge; all of a tile outside the picture).
+    std::vector<std::uint8_t> TileLeftovers;
+    // The bytes after the last tile record.
+    std::vector<std::uint8_t> Trailing;
+};
+
+// Reads the header from the start of the input into header and judges it:
+// kNotThisFormat when fewer than 1056 bytes were read, Magic is wrong, a
+// size is negative or tiles are to be read with a tile size below 1;
+// kTooLarge when Width is above 65532 or Height above 65535, or when the
+// image holds more bytes than both the tile data the header promises and
+// 1 MiB. A device failure throws CheckedError.
+HeaderVerdict ExamineTTHeader(Input& input, TTTHeader& header);
+
+// The described check: ExamineTTHeader's verdict is kValid.
 bool CheckTTHeader(Input& input, TTTHeader& header);
+
+// The same judgement of a header already in memory.
+HeaderVerdict JudgeTTHeader(const TTTHeader& header);
 
 // Reads every tile record behind a header that passed CheckTTHeader and
 // returns the image, Width x Height bytes, top row first; pixels that no
-// tile covers are 0. Writes nothing to the console. Throws
-// CheckedError when the tile data ends early (checked against the input's
-// size before anything is allocated) or a read fails.
+// tile covers are 0. Throws CheckedError when the tile data ends early
+// (checked against the input's size before anything is allocated) or a
+// read fails.
 std::vector<std::uint8_t> AssembleTiles(Input& input, const TTTHeader& header);
 
 // AssembleTiles into ImageMemory, for a converter that writes the picture
@@ -48,5 +78,28 @@ ImageMemory AssembleTilesToImageMemory(Input& input, const TTTHeader& header);
 // top-left corner is (x, y), into the image (Width x Height bytes). Reads and
 // writes only inside those two buffers, whatever the header holds.
 void PlaceTile(const std::uint8_t* tile, std::uint8_t* image, std::int64_t x, std::int64_t y, const TTTHeader& header);
+
+// The visible part of the tile record whose top-left corner on the grid is
+// (x, y): its rows stand packed, width bytes apart, at the start of the
+// record. 0 x 0 for a tile outside the picture.
+struct TileSpan {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+TileSpan VisibleTileSpan(const TTTHeader& header, std::int64_t x, std::int64_t y);
+
+// The whole file: ExamineTTHeader, then the tiles with their leftovers and
+// the bytes behind them. On any verdict but kValid image is left as it was.
+// Throws CheckedError as AssembleTiles does.
+HeaderVerdict ReadTTImage(Input& input, TTImage& image);
+
+// The bytes of tile data the header promises: TilesAcross x TilesDown
+// records of TileWidth x TileHeight bytes; 0 when no tile is read, and
+// UINT64_MAX when the count does not fit in 64 bits.
+std::uint64_t TileDataBytes(const TTTHeader& header);
+
+// How many of those bytes the picture does not take: TTImage::TileLeftovers'
+// length for the header (UINT64_MAX along with TileDataBytes).
+std::uint64_t TileLeftoverBytes(const TTTHeader& header);
 
 }  // namespace tharn

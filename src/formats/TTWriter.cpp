@@ -2,83 +2,161 @@
 #include "formats/TTWriter.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <cstring>
+#include <optional>
 
 #include "common/ByteOrder.h"
 #include "common/FileOutput.h"
-#include "formats/TTFormat.h"
 
 namespace tharn {
 
 namespace {
 
-std::int32_t TilesNeeded(std::int32_t length, std::int32_t tileLength) {
-    return length / tileLength + (length % tileLength != 0 ? 1 : 0);
+using Bytes = std::vector<std::uint8_t>;
+
+std::string SizeText(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
 }
 
-void CheckPicture(const TTPicture& picture, std::int32_t tileWidth, std::int32_t tileHeight) {
-    if (picture.Width < 0 || picture.Height < 0) throw std::invalid_argument("TT picture size is negative");
-    if (tileWidth < 1 || tileHeight < 1) throw std::invalid_argument("TT tile size must be at least 1 x 1");
+// Why a header cannot be written: the file would not be a TT file. A header
+// beyond the Limits is written; it is a TT file, only too large for the
+// readers here.
+std::optional<Refusal> HeaderFault(const TTTHeader& header) {
+    if (JudgeTTHeader(header) != HeaderVerdict::kNotThisFormat) return std::nullopt;
+    if (header.Magic != kTTMagic) return Refusal{"TT Magic is not 20 20 54 54"};
+    if (header.Width < 0 || header.Height < 0)
+        return Refusal{"TT picture size " + SizeText(header.Width, header.Height) + " is negative"};
+    return Refusal{"TT tile size " + SizeText(header.TileWidth, header.TileHeight) + " is below 1 x 1"};
+}
+
+std::optional<Refusal> ImageFault(const TTImage& image) {
+    const TTTHeader& header = image.Header;
+    if (auto fault = HeaderFault(header)) return fault;
+    if (image.Pixels.size() != static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height))
+        return Refusal{"TT picture holds " + std::to_string(image.Pixels.size()) + " pixels, not " +
+                       SizeText(header.Width, header.Height)};
+    if (image.TileLeftovers.size() != TileLeftoverBytes(header))
+        return Refusal{"TT tiles leave " + std::to_string(TileLeftoverBytes(header)) + " bytes unused, not " +
+                       std::to_string(image.TileLeftovers.size())};
+    return std::nullopt;
+}
+
+// Pixels right of or below the tile grid have no place in the file.
+std::optional<Refusal> UncoveredPixelFault(const TTImage& image) {
+    const TTTHeader& header = image.Header;
+    const bool tiles = TileDataBytes(header) > 0;
+    const std::int64_t covered_width =
+        tiles ? std::min<std::int64_t>(header.Width, std::int64_t{header.TilesAcross} * header.TileWidth) : 0;
+    const std::int64_t covered_height =
+        tiles ? std::min<std::int64_t>(header.Height, std::int64_t{header.TilesDown} * header.TileHeight) : 0;
+    for (std::int64_t y = 0; y < header.Height; ++y)
+        for (std::int64_t x = y < covered_height ? covered_width : 0; x < header.Width; ++x)
+            if (image.Pixels[static_cast<std::size_t>(y * header.Width + x)] != 0)
+                return Refusal{"TT pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                               ") lies outside every tile and is not 0"};
+    return std::nullopt;
+}
+
+void PutHeader(Bytes& out, const TTTHeader& header) {
+    PutI32(out, header.Magic);                                              // 20 20 54 54
+    out.insert(out.end(), header.Bytes4To7.begin(), header.Bytes4To7.end());  // not read by the readers
+    PutI32(out, header.Width);
+    PutI32(out, header.Height);
+    PutI32(out, header.TilesAcross);
+    PutI32(out, header.TilesDown);
+    PutI32(out, header.TileWidth);
+    PutI32(out, header.TileHeight);
+    out.insert(out.end(), header.Palette.begin(), header.Palette.end());  // as stored, 6-bit
+}
+
+// Every tile record into out, which has room for them from its position
+// on: the visible rows packed one behind the other, then the record's share
+// of the leftovers.
+void PutTiles(std::uint8_t* out, const TTImage& image) {
+    const TTTHeader& header = image.Header;
+    if (TileDataBytes(header) == 0) return;
+    const std::size_t record = static_cast<std::size_t>(header.TileWidth) * static_cast<std::size_t>(header.TileHeight);
+    std::size_t leftover = 0;  // the next unused byte of TileLeftovers
+    for (std::int64_t j = 0; j < header.TilesDown; ++j)
+        for (std::int64_t i = 0; i < header.TilesAcross; ++i) {
+            const std::int64_t x = i * header.TileWidth;
+            const std::int64_t y = j * header.TileHeight;
+            const TileSpan span = VisibleTileSpan(header, x, y);
+            for (std::int64_t row = 0; row < span.height; ++row)
+                std::memcpy(out + row * span.width, image.Pixels.data() + (y + row) * header.Width + x,
+                            static_cast<std::size_t>(span.width));
+            const std::size_t taken = static_cast<std::size_t>(span.width * span.height);
+            if (record > taken) std::memcpy(out + taken, image.TileLeftovers.data() + leftover, record - taken);
+            leftover += record - taken;
+            out += record;
+        }
+}
+
+std::optional<Refusal> PictureFault(const TTPicture& picture, std::int32_t tile_width, std::int32_t tile_height) {
+    if (picture.Width < 0 || picture.Height < 0)
+        return Refusal{"TT picture size " + SizeText(picture.Width, picture.Height) + " is negative"};
+    if (tile_width < 1 || tile_height < 1)
+        return Refusal{"TT tile size " + SizeText(tile_width, tile_height) + " is below 1 x 1"};
     if (picture.Pixels.size() != static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height))
-        throw std::invalid_argument("TT picture pixel count is not width x height");
+        return Refusal{"TT picture holds " + std::to_string(picture.Pixels.size()) + " pixels, not " +
+                       SizeText(picture.Width, picture.Height)};
     for (int entry = 0; entry < kPaletteEntries; ++entry)
         for (int component = 0; component < 3; ++component)
             if (picture.Palette[4 * entry + component] > 63)
-                throw std::invalid_argument("TT palette holds a colour byte above 63");
+                return Refusal{"TT palette entry " + std::to_string(entry) + " holds a colour byte above 63"};
+    return std::nullopt;
 }
 
-void PutHeader(std::vector<std::uint8_t>& out, const TTPicture& picture, std::int32_t tileWidth,
-               std::int32_t tileHeight) {
-    PutI32(out, kTTMagic);                                   // Magic: 20 20 54 54
-    PutI32(out, 0);                                          // not read by the readers
-    PutI32(out, picture.Width);                              // Width
-    PutI32(out, picture.Height);                             // Height
-    PutI32(out, TilesNeeded(picture.Width, tileWidth));      // TilesAcross
-    PutI32(out, TilesNeeded(picture.Height, tileHeight));    // TilesDown
-    PutI32(out, tileWidth);                                  // TileWidth
-    PutI32(out, tileHeight);                                 // TileHeight
-    out.insert(out.end(), picture.Palette.begin(), picture.Palette.end());  // Palette, 6-bit
-}
-
-// One tile record: the visible rows of the tile whose top-left pixel is
-// (x, y), each visibleWidth bytes long and stored right behind the previous
-// one, so a tile cut at the right edge is packed and a whole tile has the
-// ordinary layout.
-void PutTile(std::vector<std::uint8_t>& out, const TTPicture& picture, std::int32_t x, std::int32_t y,
-             std::int32_t tileWidth, std::int32_t tileHeight) {
-    const std::int32_t visibleWidth = std::min(tileWidth, picture.Width - x);
-    const std::int32_t visibleHeight = std::min(tileHeight, picture.Height - y);
-    const std::size_t recordStart = out.size();
-    out.resize(recordStart + static_cast<std::size_t>(tileWidth) * static_cast<std::size_t>(tileHeight), 0);
-    for (std::int32_t row = 0; row < visibleHeight; ++row) {
-        const auto source = picture.Pixels.begin() +
-                            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + row) * picture.Width + x);
-        std::copy(source, source + visibleWidth,
-                  out.begin() + static_cast<std::ptrdiff_t>(recordStart + static_cast<std::size_t>(row) * visibleWidth));
-    }
+std::int32_t TilesNeeded(std::int32_t length, std::int32_t tile_length) {
+    return length / tile_length + (length % tile_length != 0 ? 1 : 0);
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeTT(const TTPicture& picture, std::int32_t tileWidth, std::int32_t tileHeight) {
-    CheckPicture(picture, tileWidth, tileHeight);
-    std::vector<std::uint8_t> out;
-    const std::int32_t across = TilesNeeded(picture.Width, tileWidth);
-    const std::int32_t down = TilesNeeded(picture.Height, tileHeight);
-    out.reserve(kTTHeaderSize + static_cast<std::size_t>(across) * static_cast<std::size_t>(down) *
-                                    static_cast<std::size_t>(tileWidth) * static_cast<std::size_t>(tileHeight));
-    PutHeader(out, picture, tileWidth, tileHeight);
-    for (std::int32_t row = 0; row < down; ++row)
-        for (std::int32_t column = 0; column < across; ++column)
-            PutTile(out, picture, column * tileWidth, row * tileHeight, tileWidth, tileHeight);
+Result<Bytes> EncodeTT(const TTImage& image) {
+    if (auto fault = ImageFault(image)) return *fault;
+    if (auto fault = UncoveredPixelFault(image)) return *fault;
+    Bytes out;
+    const std::size_t tile_bytes = static_cast<std::size_t>(TileDataBytes(image.Header));
+    out.reserve(kTTHeaderSize + tile_bytes + image.Trailing.size());
+    PutHeader(out, image.Header);
+    out.resize(kTTHeaderSize + tile_bytes);
+    PutTiles(out.data() + kTTHeaderSize, image);
+    out.insert(out.end(), image.Trailing.begin(), image.Trailing.end());
     return out;
 }
 
-void SaveTT(const std::string& path, const TTPicture& picture, std::int32_t tileWidth, std::int32_t tileHeight) {
-    const std::vector<std::uint8_t> bytes = EncodeTT(picture, tileWidth, tileHeight);
+Result<void> SaveTT(const std::string& path, const TTImage& image) {
+    Result<Bytes> bytes = EncodeTT(image);
+    if (!bytes) return Refusal{bytes.Reason()};
     auto output = FileOutput::Create(path);
-    output->Write(bytes);
+    output->Write(bytes.Value());
     output->Close();
+    return {};
+}
+
+Result<TTImage> BuildTTImage(const TTPicture& picture, std::int32_t tile_width, std::int32_t tile_height) {
+    if (auto fault = PictureFault(picture, tile_width, tile_height)) return *fault;
+    TTImage image;
+    TTTHeader& header = image.Header;
+    header.Magic = kTTMagic;
+    header.Width = picture.Width;
+    header.Height = picture.Height;
+    header.TilesAcross = TilesNeeded(picture.Width, tile_width);
+    header.TilesDown = TilesNeeded(picture.Height, tile_height);
+    header.TileWidth = tile_width;
+    header.TileHeight = tile_height;
+    header.Palette = picture.Palette;
+    if (auto fault = HeaderFault(header)) return *fault;
+    image.Pixels = picture.Pixels;
+    image.TileLeftovers.assign(static_cast<std::size_t>(TileLeftoverBytes(header)), 0);
+    return image;
+}
+
+Result<Bytes> EncodeTT(const TTPicture& picture, std::int32_t tile_width, std::int32_t tile_height) {
+    Result<TTImage> image = BuildTTImage(picture, tile_width, tile_height);
+    if (!image) return Refusal{image.Reason()};
+    return EncodeTT(image.Value());
 }
 
 }  // namespace tharn

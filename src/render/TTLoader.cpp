@@ -28,25 +28,31 @@ std::vector<std::uint32_t> PaletteColors(const TPalette& palette) {
 std::int32_t LoadTT(const std::string& file_name, Raster& bitmap) {
     std::unique_ptr<FileInput> input = FileInput::Open(file_name);
     if (input == nullptr) return TT_E_OPEN;
+    const std::int32_t result = LoadTT(*input, bitmap);
+    if (result == 0) input->Close();
+    return result;
+}
+
+std::int32_t LoadTT(Input& input, Raster& bitmap) {
     TTTHeader header;
-    if (!CheckTTHeader(*input, header)) return TT_E_FORMAT;
-    ScalePalette(header.Palette);
+    if (!CheckTTHeader(input, header)) return TT_E_FORMAT;
+    TPalette palette = header.Palette;
+    ScalePalette(palette);
 
     std::vector<std::uint8_t> image;
     try {
-        image = AssembleTiles(*input, header);
+        image = AssembleTiles(input, header);
     } catch (const CheckedError&) {
         return TT_E_READ;  // the file ended early or a tile read failed
     }
 
     // The new picture is built whole before the bitmap is touched, so that
     // running out of memory here also leaves the bitmap as it was.
-    const std::vector<std::uint32_t> colors = PaletteColors(header.Palette);
+    const std::vector<std::uint32_t> colors = PaletteColors(palette);
     std::vector<std::uint32_t> pixels(image.size());
     for (std::size_t i = 0; i < image.size(); ++i) pixels[i] = colors[image[i]];
     image = {};
     bitmap.Assign(header.Width, header.Height, std::move(pixels));
-    input->Close();
     return 0;
 }
 

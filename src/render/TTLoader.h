@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+// LoadTT: the viewer's background loader, a TT file into a true-colour raster.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "common/Input.h"
 #include "render/Raster.h"
 
 namespace tharn {
@@ -19,5 +21,10 @@ inline constexpr std::int32_t TT_E_READ = static_cast<std::int32_t>(0x80020003u)
 // the header is read, and running out of memory, throw (bitmap unchanged); a
 // failed close after a good load throws with the new picture in place.
 std::int32_t LoadTT(const std::string& file_name, Raster& bitmap);
+
+// The same load from an input that the caller opened (a file, or an entry
+// of an archive) and closes: 0, TT_E_FORMAT or TT_E_READ, with the same
+// exceptions but for the close. The header is read from the input's start.
+std::int32_t LoadTT(Input& input, Raster& bitmap);
 
 }  // namespace tharn

@@ -33,6 +33,13 @@ TEST(CheckSSHeaderTest, NeedsEightBytesBeginningWithTheMagic) {
         if (c.valid) {
             EXPECT_EQ(input.Position(), 8u);
         }
+        // An SS file is never too large at its header.
+        std::array<std::uint8_t, kSSFileHeaderSize> header{};
+        EXPECT_EQ(ExamineSSHeader(input, header),
+                  c.valid ? HeaderVerdict::kValid : HeaderVerdict::kNotThisFormat);
+        if (c.valid) {
+            EXPECT_EQ(std::string(header.begin(), header.end()), c.bytes.substr(0, 8));
+        }
     }
 }
 

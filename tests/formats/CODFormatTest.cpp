@@ -64,6 +64,31 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"TooWideWithPixels", Resized({0xFF, 0xFF, 0x01, 0x00}, 4 + 65535), false, 0, 0}),
     [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
+TEST(CODFormatTest, TheDetailedCheckTellsTooLargeFromNotACODFile) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        HeaderVerdict verdict;
+    };
+    const Case cases[] = {
+        {"Exact", kThreeByTwo, HeaderVerdict::kValid},
+        {"OneByteLonger", Resized(kThreeByTwo, 11), HeaderVerdict::kNotThisFormat},
+        {"ShorterThanTheHeader", {0x00, 0x00, 0x00}, HeaderVerdict::kNotThisFormat},
+        {"WidestRow", {0xFC, 0xFF, 0x00, 0x00}, HeaderVerdict::kValid},
+        // The size fits, but a BMP row cannot be that long.
+        {"TooWide", {0xFD, 0xFF, 0x00, 0x00}, HeaderVerdict::kTooLarge},
+        {"TooWideWithPixels", Resized({0xFF, 0xFF, 0x01, 0x00}, 4 + 65535), HeaderVerdict::kTooLarge},
+        // Too wide and of the wrong size: not a COD file at all.
+        {"TooWideAndCut", Resized({0xFF, 0xFF, 0x01, 0x00}, 4 + 65534), HeaderVerdict::kNotThisFormat},
+    };
+    for (const Case& c : cases) {
+        MemoryInput input("t.cod", c.file);
+        TCODHeader header;
+        EXPECT_EQ(ExamineCODHeader(input, header), c.verdict) << c.name;
+        EXPECT_EQ(CheckCODHeader(input, header), c.verdict == HeaderVerdict::kValid) << c.name;
+    }
+}
+
 TEST(CODFormatTest, TheLowestSetBitAmongBitsOneToSevenDecidesTheGrey) {
     TPalette palette;
     palette.fill(0xAA);

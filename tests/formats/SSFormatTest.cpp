@@ -67,14 +67,14 @@ TEST_P(BlockTagTest, IsComparedOnAllFourBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, BlockTagTest,
-                         testing::Values(KindCase{"LAP ", BlockKind::Palette, "LAP "},
-                                         KindCase{"SS  ", BlockKind::Sprite, "SS  "},
-                                         KindCase{"SS4M", BlockKind::Unknown, "SS4M"},
-                                         KindCase{"lap ", BlockKind::Unknown, "lap "},
-                                         KindCase{"Ss  ", BlockKind::Unknown, "Ss  "},
-                                         KindCase{std::string("LAP\0", 4), BlockKind::Unknown, "LAP"},
-                                         KindCase{std::string("SS\0 ", 4), BlockKind::Unknown, "SS"},
-                                         KindCase{std::string("\0XYZ", 4), BlockKind::Unknown, ""}));
+                         testing::Values(KindCase{"LAP ", BlockKind::kPalette, "LAP "},
+                                         KindCase{"SS  ", BlockKind::kSprite, "SS  "},
+                                         KindCase{"SS4M", BlockKind::kUnknown, "SS4M"},
+                                         KindCase{"lap ", BlockKind::kUnknown, "lap "},
+                                         KindCase{"Ss  ", BlockKind::kUnknown, "Ss  "},
+                                         KindCase{std::string("LAP\0", 4), BlockKind::kUnknown, "LAP"},
+                                         KindCase{std::string("SS\0 ", 4), BlockKind::kUnknown, "SS"},
+                                         KindCase{std::string("\0XYZ", 4), BlockKind::kUnknown, ""}));
 
 TEST(BlockHeaderTest, ReadsTagAndSize) {
     Bytes bytes;
@@ -82,7 +82,7 @@ TEST(BlockHeaderTest, ReadsTagAndSize) {
     PutI32(bytes, 20);      // block size
     MemoryInput input("f.ss", bytes);
     TBlockHeader header = ReadBlockHeader(input);
-    EXPECT_EQ(KindOfBlock(header), BlockKind::Palette);
+    EXPECT_EQ(KindOfBlock(header), BlockKind::kPalette);
     EXPECT_EQ(header.Size, 20);
     EXPECT_EQ(input.Position(), 8u);
 }

@@ -32,7 +32,7 @@ TEST(TTFormatTest, HeaderFieldsAndThePaletteAreReadAsStored) {
 struct HeaderCase {
     const char* name;
     Bytes file;
-    bool valid;
+    HeaderVerdict verdict;  // the described check is true for kValid alone
 };
 
 void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
@@ -42,7 +42,12 @@ class CheckTTHeaderTest : public testing::TestWithParam<HeaderCase> {};
 TEST_P(CheckTTHeaderTest, AcceptsOnlyWholeHeadersWithTheMagicAndUsableSizes) {
     MemoryInput input("t.tt", GetParam().file);
     TTTHeader header;
-    EXPECT_EQ(CheckTTHeader(input, header), GetParam().valid);
+    EXPECT_EQ(CheckTTHeader(input, header), GetParam().verdict == HeaderVerdict::kValid);
+    EXPECT_EQ(ExamineTTHeader(input, header), GetParam().verdict);
+    // The same judgement of a header that was read whole.
+    if (GetParam().file.size() >= kTTHeaderSize) {
+        EXPECT_EQ(JudgeTTHeader(header), GetParam().verdict);
+    }
 }
 
 Bytes Truncated(Bytes bytes, std::size_t size) {
@@ -58,30 +63,33 @@ Bytes WithMagic(Bytes bytes, std::initializer_list<std::uint8_t> magic) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, CheckTTHeaderTest,
     testing::Values(
-        HeaderCase{"HeaderOnly", TTFile({0, 0, 0, 0, 0, 0}), true},
-        HeaderCase{"OneByteShort", Truncated(TTFile({0, 0, 0, 0, 0, 0}), 1055), false},
-        HeaderCase{"Empty", {}, false},
-        HeaderCase{"ReversedMagic", WithMagic(TTFile({0, 0, 0, 0, 0, 0}), {0x54, 0x54, 0x20, 0x20}), false},
-        HeaderCase{"LowerCaseMagic", WithMagic(TTFile({0, 0, 0, 0, 0, 0}), {0x20, 0x20, 0x74, 0x74}), false},
+        HeaderCase{"HeaderOnly", TTFile({0, 0, 0, 0, 0, 0}), HeaderVerdict::kValid},
+        HeaderCase{"OneByteShort", Truncated(TTFile({0, 0, 0, 0, 0, 0}), 1055), HeaderVerdict::kNotThisFormat},
+        HeaderCase{"Empty", {}, HeaderVerdict::kNotThisFormat},
+        HeaderCase{"ReversedMagic", WithMagic(TTFile({0, 0, 0, 0, 0, 0}), {0x54, 0x54, 0x20, 0x20}),
+                   HeaderVerdict::kNotThisFormat},
+        HeaderCase{"LowerCaseMagic", WithMagic(TTFile({0, 0, 0, 0, 0, 0}), {0x20, 0x20, 0x74, 0x74}),
+                   HeaderVerdict::kNotThisFormat},
         // The header does not have to match its tile data: it is read later.
-        HeaderCase{"TilesNotInTheFile", TTFile({640, 480, 10, 8, 64, 64}), true},
-        HeaderCase{"WidestRow", TTFile({65532, 1, 0, 0, 0, 0}), true},
-        HeaderCase{"TooWide", TTFile({65533, 1, 0, 0, 0, 0}), false},
-        HeaderCase{"NegativeWidth", TTFile({-1, 1, 0, 0, 0, 0}), false},
-        HeaderCase{"TallestColumn", TTFile({1, 65535, 0, 0, 0, 0}), true},
-        HeaderCase{"TooTall", TTFile({1, 65536, 0, 0, 0, 0}), false},
-        HeaderCase{"NegativeHeight", TTFile({1, -5, 0, 0, 0, 0}), false},
-        HeaderCase{"ZeroTileWidthWithTiles", TTFile({4, 4, 1, 1, 0, 4}), false},
-        HeaderCase{"NegativeTileHeightWithTiles", TTFile({4, 4, 1, 1, 4, -4}), false},
-        HeaderCase{"ZeroTileSizeWithoutTiles", TTFile({4, 4, 0, 1, 0, 0}), true},
-        HeaderCase{"NegativeTileCountsMeanNoTiles", TTFile({4, 4, -1, -1, 0, 0}), true},
-        // Larger than 1 MiB and than the promised tiles: nothing could fill it.
-        HeaderCase{"HugeImageWithoutTiles", TTFile({65532, 65535, 0, 0, 0, 0}), false},
-        HeaderCase{"ImageAboveTheTiles", TTFile({2048, 1024, 1, 1, 2048, 1023}), false},
-        HeaderCase{"ImageCoveredByTheTiles", TTFile({2048, 1024, 1, 1, 2048, 1024}), true},
-        HeaderCase{"OneMiBWithoutTiles", TTFile({1024, 1024, 0, 0, 0, 0}), true},
+        HeaderCase{"TilesNotInTheFile", TTFile({640, 480, 10, 8, 64, 64}), HeaderVerdict::kValid},
+        HeaderCase{"WidestRow", TTFile({65532, 1, 0, 0, 0, 0}), HeaderVerdict::kValid},
+        HeaderCase{"TooWide", TTFile({65533, 1, 0, 0, 0, 0}), HeaderVerdict::kTooLarge},
+        HeaderCase{"NegativeWidth", TTFile({-1, 1, 0, 0, 0, 0}), HeaderVerdict::kNotThisFormat},
+        HeaderCase{"TallestColumn", TTFile({1, 65535, 0, 0, 0, 0}), HeaderVerdict::kValid},
+        HeaderCase{"TooTall", TTFile({1, 65536, 0, 0, 0, 0}), HeaderVerdict::kTooLarge},
+        HeaderCase{"NegativeHeight", TTFile({1, -5, 0, 0, 0, 0}), HeaderVerdict::kNotThisFormat},
+        HeaderCase{"ZeroTileWidthWithTiles", TTFile({4, 4, 1, 1, 0, 4}), HeaderVerdict::kNotThisFormat},
+        HeaderCase{"NegativeTileHeightWithTiles", TTFile({4, 4, 1, 1, 4, -4}), HeaderVerdict::kNotThisFormat},
+        HeaderCase{"ZeroTileSizeWithoutTiles", TTFile({4, 4, 0, 1, 0, 0}), HeaderVerdict::kValid},
+        HeaderCase{"NegativeTileCountsMeanNoTiles", TTFile({4, 4, -1, -1, 0, 0}), HeaderVerdict::kValid},
+        // Larger than 1 MiB and than the promised tiles: nothing could fill it,
+        // and the reader will not allocate it.
+        HeaderCase{"HugeImageWithoutTiles", TTFile({65532, 65535, 0, 0, 0, 0}), HeaderVerdict::kTooLarge},
+        HeaderCase{"ImageAboveTheTiles", TTFile({2048, 1024, 1, 1, 2048, 1023}), HeaderVerdict::kTooLarge},
+        HeaderCase{"ImageCoveredByTheTiles", TTFile({2048, 1024, 1, 1, 2048, 1024}), HeaderVerdict::kValid},
+        HeaderCase{"OneMiBWithoutTiles", TTFile({1024, 1024, 0, 0, 0, 0}), HeaderVerdict::kValid},
         HeaderCase{"TileCountsOverflowing64Bits", TTFile({4096, 4096, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}),
-                   true}),
+                   HeaderVerdict::kValid}),
     [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 std::vector<std::uint8_t> Assemble(const Bytes& file, std::uint64_t* position = nullptr) {

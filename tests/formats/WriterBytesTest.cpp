@@ -11,11 +11,14 @@
 #include "formats/HashWriter.h"
 #include "formats/SSWriter.h"
 #include "formats/TTWriter.h"
+#include "formats/WriterResults.h"
 
 namespace tharn {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::RefusalOf;
+using test::Written;
 
 // Little pieces to spell a fixture with.
 Bytes Le32(std::uint32_t value) {
@@ -46,7 +49,7 @@ TEST(TTWriterTest, HeaderFieldsAndPalette) {
     picture.Palette[4 * 1 + 1] = 20;  // green
     picture.Palette[4 * 1 + 2] = 63;  // red
     picture.Palette[4 * 1 + 3] = 7;   // fourth byte, carried along
-    const Bytes bytes = EncodeTT(picture, 2, 2);
+    const Bytes bytes = Written(EncodeTT(picture, 2, 2));
     const Bytes header = Join({
         {0x20, 0x20, 0x54, 0x54},  // Magic
         Le32(0),                   // not read
@@ -64,7 +67,7 @@ TEST(TTWriterTest, HeaderFieldsAndPalette) {
 
 struct TileCase {
     const char* name;
-    int width, height, tileWidth, tileHeight;
+    int width, height, tile_width, tile_height;
     Bytes tiles;  // every tile record behind the header, in tile-row order
 };
 
@@ -74,7 +77,7 @@ class TTTileTest : public testing::TestWithParam<TileCase> {};
 
 TEST_P(TTTileTest, TileRecords) {
     const TileCase& c = GetParam();
-    const Bytes bytes = EncodeTT(NumberedPicture(c.width, c.height), c.tileWidth, c.tileHeight);
+    const Bytes bytes = Written(EncodeTT(NumberedPicture(c.width, c.height), c.tile_width, c.tile_height));
     ASSERT_GE(bytes.size(), 1056u);
     EXPECT_EQ(Bytes(bytes.begin() + 1056, bytes.end()), c.tiles);
 }
@@ -96,20 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TTWriterTest, RefusesWhatNoReaderCouldGetBack) {
     TTPicture good = NumberedPicture(2, 2);
-    TTPicture wrongCount = good;
-    wrongCount.Pixels.pop_back();
+    TTPicture wrong_count = good;
+    wrong_count.Pixels.pop_back();
     TTPicture negative = good;
     negative.Width = -2;
     negative.Height = -2;
-    TTPicture eightBitPalette = good;
-    eightBitPalette.Palette[4 * 200 + 2] = 64;  // red of entry 200
-    EXPECT_THROW(EncodeTT(wrongCount, 2, 2), std::invalid_argument);
-    EXPECT_THROW(EncodeTT(negative, 2, 2), std::invalid_argument);
-    EXPECT_THROW(EncodeTT(eightBitPalette, 2, 2), std::invalid_argument);
-    EXPECT_THROW(EncodeTT(good, 0, 2), std::invalid_argument);
-    EXPECT_THROW(EncodeTT(good, 2, -1), std::invalid_argument);
+    TTPicture eight_bit_palette = good;
+    eight_bit_palette.Palette[4 * 200 + 2] = 64;  // red of entry 200
+    EXPECT_EQ(RefusalOf(EncodeTT(wrong_count, 2, 2)), "TT picture holds 3 pixels, not 2 x 2");
+    EXPECT_EQ(RefusalOf(EncodeTT(negative, 2, 2)), "TT picture size -2 x -2 is negative");
+    EXPECT_EQ(RefusalOf(EncodeTT(eight_bit_palette, 2, 2)), "TT palette entry 200 holds a colour byte above 63");
+    EXPECT_EQ(RefusalOf(EncodeTT(good, 0, 2)), "TT tile size 0 x 2 is below 1 x 1");
+    EXPECT_EQ(RefusalOf(EncodeTT(good, 2, -1)), "TT tile size 2 x -1 is below 1 x 1");
     good.Palette[3] = 255;  // the fourth byte is not a colour
-    EXPECT_NO_THROW(EncodeTT(good, 2, 2));
+    EXPECT_TRUE(EncodeTT(good, 2, 2).Ok());
 }
 
 struct PackCase {
@@ -171,14 +174,14 @@ TEST(SSWriterTest, FileHeaderPaletteBlockAndSpriteBlock) {
         {3, 5, 0, 3, 1, 2, 3},               // frame 0 packets
         Zeros(16), Le32(0), Le32(4), Zeros(36),  // frame 1: empty, its header alone
     });
-    EXPECT_EQ(EncodeSS(contents), expected);
+    EXPECT_EQ(Written(EncodeSS(contents)), expected);
 }
 
 TEST(SSWriterTest, EveryBlockSizeLeadsToTheNextBlock) {
     SSContents contents;
     contents.PaletteEntries = 256;
     contents.Sprites = {{SSFramePicture{4, 4, Repeated(16, 1)}}, {}, {SSFramePicture{1, 1, {2}}}};
-    const Bytes bytes = EncodeSS(contents);
+    const Bytes bytes = Written(EncodeSS(contents));
     std::size_t position = 8;
     std::vector<std::string> tags;
     while (position + 8 <= bytes.size()) {
@@ -191,32 +194,39 @@ TEST(SSWriterTest, EveryBlockSizeLeadsToTheNextBlock) {
 }
 
 TEST(SSWriterTest, RefusesWhatNoReaderCouldGetBack) {
-    SSContents tooManyEntries;
-    tooManyEntries.PaletteEntries = 257;
-    SSContents negativeEntries;
-    negativeEntries.PaletteEntries = -1;
-    SSContents eightBit;
-    eightBit.Palette[1] = 252;
-    SSContents shortFrame;
-    shortFrame.Sprites = {{SSFramePicture{2, 2, {1, 2, 3}}}};
-    SSContents pixelsOfEmptyFrame;
-    pixelsOfEmptyFrame.Sprites = {{SSFramePicture{0, 2, {1, 2}}}};
-    SSContents negativeSize;  // readers would take -2 x -2 for an empty frame
-    negativeSize.Sprites = {{SSFramePicture{-2, -2, {1, 2, 3, 4}}}};
-    SSContents beyond32Bits;  // 65536 x 65536 is 0 as a 32-bit product
-    beyond32Bits.Sprites = {{SSFramePicture{65536, 65536, {}}}};
-    for (const SSContents* contents :
-         {&tooManyEntries, &negativeEntries, &eightBit, &shortFrame, &pixelsOfEmptyFrame, &negativeSize, &beyond32Bits})
-        EXPECT_THROW(EncodeSS(*contents), std::invalid_argument);
+    SSContents too_many_entries;
+    too_many_entries.PaletteEntries = 257;
+    SSContents negative_entries;
+    negative_entries.PaletteEntries = -1;
+    SSContents eight_bit;
+    eight_bit.Palette[1] = 252;
+    SSContents short_frame;
+    short_frame.Sprites = {{SSFramePicture{2, 2, {1, 2, 3}}}};
+    SSContents pixels_of_empty_frame;
+    pixels_of_empty_frame.Sprites = {{SSFramePicture{0, 2, {1, 2}}}};
+    SSContents negative_size;  // readers would take -2 x -2 for an empty frame
+    negative_size.Sprites = {{SSFramePicture{-2, -2, {1, 2, 3, 4}}}};
+    SSContents beyond_32_bits;  // 65536 x 65536 is 0 as a 32-bit product
+    beyond_32_bits.Sprites = {{SSFramePicture{65536, 65536, {}}}};
+    const std::pair<const SSContents*, std::string> cases[] = {
+        {&too_many_entries, "SS palette entry count 257 outside 0 to 256"},
+        {&negative_entries, "SS palette entry count -1 outside 0 to 256"},
+        {&eight_bit, "SS palette entry 0 holds a colour byte above 63"},
+        {&short_frame, "SS frame of 2 x 2 pixels holds 3"},
+        {&pixels_of_empty_frame, "SS frame of 0 x 2 pixels holds 2"},
+        {&negative_size, "SS frame size is negative"},
+        {&beyond_32_bits, "SS frame has more pixels than a 32-bit count"},
+    };
+    for (const auto& [contents, reason] : cases) EXPECT_EQ(RefusalOf(EncodeSS(*contents)), reason);
 }
 
 TEST(CODWriterTest, SizeThenPixels) {
     const Bytes pixels = {0x00, 0x02, 0x04, 0x08, 0x80, 0x01};
-    EXPECT_EQ(EncodeCOD(3, 2, pixels), Join({{3, 0}, {2, 0}, pixels}));  // width, height (16-bit), pixels
-    EXPECT_EQ(EncodeCOD(0, 7, {}), (Bytes{0, 0, 7, 0}));
-    EXPECT_EQ(EncodeCOD(65535, 0, {}), (Bytes{0xFF, 0xFF, 0, 0}));
-    EXPECT_THROW(EncodeCOD(65536, 0, {}), std::invalid_argument);
-    EXPECT_THROW(EncodeCOD(3, 2, Bytes(5)), std::invalid_argument);
+    EXPECT_EQ(Written(EncodeCOD(3, 2, pixels)), Join({{3, 0}, {2, 0}, pixels}));  // width, height (16-bit), pixels
+    EXPECT_EQ(Written(EncodeCOD(0, 7, {})), (Bytes{0, 0, 7, 0}));
+    EXPECT_EQ(Written(EncodeCOD(65535, 0, {})), (Bytes{0xFF, 0xFF, 0, 0}));
+    EXPECT_EQ(RefusalOf(EncodeCOD(65536, 0, {})), "COD picture size 65536 x 0 is above 65535");
+    EXPECT_EQ(RefusalOf(EncodeCOD(3, 2, Bytes(5))), "COD picture holds 5 pixels, not 3 x 2");
 }
 
 TEST(HashWriterTest, OneEntryOneArchive) {

@@ -17,12 +17,14 @@
 #include "formats/SSWriter.h"
 #include "formats/TTFormat.h"
 #include "formats/TTWriter.h"
+#include "formats/WriterResults.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::Written;
 
 // A fixed seed per test, and values taken from the engine's raw output, so
 // every run and every standard library draws the same cases.
@@ -54,16 +56,16 @@ TTPicture RandomTTPicture(Draw& draw, int width, int height) {
     return picture;
 }
 
-void ExpectTTRoundTrip(const TTPicture& picture, int tileWidth, int tileHeight) {
-    SCOPED_TRACE(testing::Message() << picture.Width << "x" << picture.Height << " in tiles of " << tileWidth << "x"
-                                    << tileHeight);
-    MemoryInput input("random.tt", EncodeTT(picture, tileWidth, tileHeight));
+void ExpectTTRoundTrip(const TTPicture& picture, int tile_width, int tile_height) {
+    SCOPED_TRACE(testing::Message() << picture.Width << "x" << picture.Height << " in tiles of " << tile_width << "x"
+                                    << tile_height);
+    MemoryInput input("random.tt", Written(EncodeTT(picture, tile_width, tile_height)));
     TTTHeader header;
     ASSERT_TRUE(CheckTTHeader(input, header));
     EXPECT_EQ(header.Width, picture.Width);
     EXPECT_EQ(header.Height, picture.Height);
-    EXPECT_EQ(header.TileWidth, tileWidth);
-    EXPECT_EQ(header.TileHeight, tileHeight);
+    EXPECT_EQ(header.TileWidth, tile_width);
+    EXPECT_EQ(header.TileHeight, tile_height);
     EXPECT_EQ(header.Palette, picture.Palette);
     EXPECT_EQ(AssembleTiles(input, header), picture.Pixels);
     EXPECT_TRUE(input.AtEnd());  // the reader took every tile record the writer wrote
@@ -74,9 +76,9 @@ TEST(WriterRoundTripTest, TTPicturesOfAnySizeInAnyTiles) {
     for (int round = 0; round < 300; ++round) {
         const int width = draw.Between(0, 90);
         const int height = draw.Between(0, 90);
-        const int tileWidth = draw.Between(1, 40);
-        const int tileHeight = draw.Between(1, 40);
-        ExpectTTRoundTrip(RandomTTPicture(draw, width, height), tileWidth, tileHeight);
+        const int tile_width = draw.Between(1, 40);
+        const int tile_height = draw.Between(1, 40);
+        ExpectTTRoundTrip(RandomTTPicture(draw, width, height), tile_width, tile_height);
     }
 }
 
@@ -94,7 +96,8 @@ TEST(WriterRoundTripTest, CODImages) {
         const int width = round == 0 ? 0 : draw.Between(0, 300);
         const int height = draw.Between(0, 120);
         const Bytes pixels = draw.Pixels(static_cast<std::size_t>(width) * height);
-        Bytes file = EncodeCOD(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), pixels);
+        const Bytes file =
+            Written(EncodeCOD(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), pixels));
         MemoryInput input("random.cod", file);
         TCODHeader header;
         ASSERT_TRUE(CheckCODHeader(input, header)) << width << "x" << height;
@@ -119,18 +122,18 @@ ReadSprites ReadBack(Input& input) {
     EXPECT_TRUE(CheckSSHeader(input));
     while (!input.AtEnd()) {
         const TBlockHeader block = ReadBlockHeader(input);
-        const std::uint64_t blockEnd = input.Position() - kBlockHeaderSize + static_cast<std::uint64_t>(block.Size);
+        const std::uint64_t block_end = input.Position() - kBlockHeaderSize + static_cast<std::uint64_t>(block.Size);
         switch (KindOfBlock(block)) {
-        case BlockKind::Palette:
+        case BlockKind::kPalette:
             ReadPaletteBlock(input, read.palette);
             break;
-        case BlockKind::Sprite: {
+        case BlockKind::kSprite: {
             const std::int32_t count = ReadFrameCount(input);
             TSpriteList table = ReadFrameTable(input, count, block.Size);
-            const std::uint64_t dataStart = input.Position();
+            const std::uint64_t data_start = input.Position();
             std::vector<SSFramePicture> frames;
             for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-                const TFrameHeader frame = ReadFrameHeader(input, dataStart, table, i);
+                const TFrameHeader frame = ReadFrameHeader(input, data_start, table, i);
                 SSFramePicture picture{frame.Width, frame.Height, {}};
                 if (!IsEmptyFrame(frame)) picture.Pixels = ReadFramePixels(input, frame, static_cast<std::int32_t>(i));
                 frames.push_back(std::move(picture));
@@ -138,12 +141,12 @@ ReadSprites ReadBack(Input& input) {
             read.sprites.push_back(std::move(frames));
             break;
         }
-        case BlockKind::Unknown:
+        case BlockKind::kUnknown:
             ADD_FAILURE() << "unknown block " << TagText(block);
             SkipBlockBody(input, block);
             break;
         }
-        EXPECT_EQ(input.Position(), blockEnd) << "the next block must start where the block size says";
+        EXPECT_EQ(input.Position(), block_end) << "the next block must start where the block size says";
     }
     return read;
 }
@@ -175,14 +178,14 @@ TEST(WriterRoundTripTest, SSFilesOfRandomFrames) {
                 frames.push_back(SSFramePicture{width, height, pixels});
             }
 
-        MemoryInput input("random.ss", EncodeSS(contents));
+        MemoryInput input("random.ss", Written(EncodeSS(contents)));
         const ReadSprites read = ReadBack(input);
-        TPalette expectedPalette{};
+        TPalette expected_palette{};
         for (int entry = 0; entry < contents.PaletteEntries; ++entry)
             for (int component = 0; component < 3; ++component)
-                expectedPalette[4 * entry + component] = contents.Palette[4 * entry + component];
-        ScalePalette(expectedPalette);
-        EXPECT_EQ(read.palette, expectedPalette);
+                expected_palette[4 * entry + component] = contents.Palette[4 * entry + component];
+        ScalePalette(expected_palette);
+        EXPECT_EQ(read.palette, expected_palette);
         ASSERT_EQ(read.sprites.size(), contents.Sprites.size());
         for (std::size_t sprite = 0; sprite < read.sprites.size(); ++sprite) {
             ASSERT_EQ(read.sprites[sprite].size(), contents.Sprites[sprite].size());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "common/MemoryInput.h"
+#include "common/SliceInput.h"
 #include "render/TTFixture.h"
 #include "render/TTLoader.h"
 #include "support/TestSupport.h"
@@ -116,6 +118,54 @@ TEST(TTLoaderTest, ColoursEqualThoseOfTiledumpsBMP) {
     for (std::int32_t y = 0; y < bitmap.Height(); ++y)
         for (std::int32_t x = 0; x < bitmap.Width(); ++x)
             ASSERT_EQ(dumped.rgb[static_cast<std::size_t>(y * bitmap.Width() + x)] & 0xFFFFFFu, bitmap.Pixel(x, y));
+}
+
+// An archive of three entries whose middle one is the picture.
+Bytes ArchiveAround(const Bytes& file) {
+    Bytes archive;
+    for (const Bytes& part : {Bytes(1000, 0x20), file, Bytes(500, 0x77)})  // spaces: "  TT" could begin there
+        archive.insert(archive.end(), part.begin(), part.end());
+    return archive;
+}
+
+TEST(TTLoaderTest, AnInputOfAnyKindLoadsAsTheFileDoes) {
+    const test::TTPicture picture = test::PatternPicture(10, 7, 4, 3);
+    const Bytes file = test::EncodeTT(picture);
+    MemoryInput memory("room.tt", file);
+    Raster from_memory(1, 1);
+    ASSERT_EQ(LoadTT(memory, from_memory), 0);
+    ExpectPicture(from_memory, picture);
+
+    MemoryInput archive("ROOMS.HAG", ArchiveAround(file));
+    SliceInput entry(archive, 1000, file.size());
+    Raster from_entry;
+    ASSERT_EQ(LoadTT(entry, from_entry), 0);
+    ExpectPicture(from_entry, picture);
+}
+
+TEST(TTLoaderTest, AnInputGivesTheCodesOfTheFileButTheOpensOwn) {
+    const test::TTPicture previous = test::PatternPicture(5, 4, 2, 2);
+    const Bytes file = test::EncodeTT(test::PatternPicture(9, 9, 4, 4));
+    MemoryInput archive("ROOMS.HAG", ArchiveAround(file));
+    struct Case {
+        const char* what;
+        std::uint64_t offset, size;
+        std::int32_t code;
+    };
+    const Case cases[] = {
+        {"an entry of 1055 bytes", 1000, 1055, TT_E_FORMAT},
+        {"an entry that starts too early", 999, file.size(), TT_E_FORMAT},
+        {"an entry without its last byte", 1000, file.size() - 1, TT_E_READ},
+        {"an entry cut by the end of the archive", 1000 + 500, file.size(), TT_E_FORMAT},
+    };
+    for (const Case& c : cases) {
+        MemoryInput previous_file("previous.tt", test::EncodeTT(previous));
+        Raster bitmap;
+        ASSERT_EQ(LoadTT(previous_file, bitmap), 0);
+        SliceInput entry(archive, c.offset, c.size);
+        EXPECT_EQ(LoadTT(entry, bitmap), c.code) << c.what;
+        ExpectPicture(bitmap, previous);
+    }
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ std::vector<bool> PacketKinds(Input& input) {
     EXPECT_TRUE(CheckSSHeader(input));
     while (!input.AtEnd()) {
         const TBlockHeader block = ReadBlockHeader(input);
-        if (KindOfBlock(block) != BlockKind::Sprite) {
+        if (KindOfBlock(block) != BlockKind::kSprite) {
             SkipBlockBody(input, block);
             continue;
         }
