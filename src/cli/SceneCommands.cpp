@@ -121,8 +121,8 @@ int SceneRender(const RenderRequest& request) {
 
     std::string error = ParseDEFMessage(ParseSceneFile(request.scene_file, scene, {}), request.scene_file);
     if (!error.empty()) return OpenFailure(error);
-    error = LoadBackground(FormBackgroundName(request.scene_file, scene.artbase), background);
-    if (!error.empty()) return OpenFailure(error);
+    if (Result<void> loaded = LoadBackground(FormBackgroundName(request.scene_file, scene.artbase), background); !loaded)
+        return OpenFailure(loaded.Reason());
 
     picture.MatchBackgroundSize();
     picture.Switches() = request.switches;

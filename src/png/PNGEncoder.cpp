@@ -106,11 +106,11 @@ void Encode(const std::string& name, const EncodeRequest& request, const RowSour
 std::vector<PNGColor> CheckedPalette(const IndexedPNGImage& image) {
     if (image.width > 0 && image.height > 0 &&
         image.indices.size() / static_cast<std::size_t>(image.width) != static_cast<std::size_t>(image.height))
-        throw std::invalid_argument("indexed PNG: the indices do not fill width x height");
+        throw CheckedError("indexed PNG image", "the indices do not fill width x height");
     if (image.palette.empty() || image.palette.size() > 256)
-        throw std::invalid_argument("indexed PNG: a palette holds 1 to 256 entries");
+        throw CheckedError("indexed PNG image", "a palette holds 1 to 256 entries");
     for (std::uint8_t index : image.indices)
-        if (index >= image.palette.size()) throw std::invalid_argument("indexed PNG: an index lies outside the palette");
+        if (index >= image.palette.size()) throw CheckedError("indexed PNG image", "an index lies outside the palette");
     return {image.palette.begin(), image.palette.end()};
 }
 
@@ -158,7 +158,7 @@ std::vector<std::uint8_t> EncodeIndexedPNG(const IndexedPNGImage& image) {
 
 std::vector<std::uint8_t> EncodeTrueColorPNG(const TrueColorPixels& image) {
     if (image.width > 0 && image.height > 0 && image.pixels == nullptr)
-        throw std::invalid_argument("truecolour PNG: no pixels");
+        throw CheckedError("truecolour PNG image", "no pixels");
     std::vector<std::uint8_t> bytes;
     EncodeTrueColor(kMemoryName, image, AppendTo(bytes));
     return bytes;
@@ -174,7 +174,7 @@ void SaveIndexedPNG(const std::string& file_name, const IndexedPNGImage& image) 
 
 void SaveTrueColorPNG(const std::string& file_name, const TrueColorPixels& image) {
     CheckNotEmpty(file_name, image.width, image.height);
-    if (image.pixels == nullptr) throw std::invalid_argument("truecolour PNG: no pixels");
+    if (image.pixels == nullptr) throw CheckedError("truecolour PNG image", "no pixels");
     auto output = FileOutput::Create(file_name);
     EncodeTrueColor(file_name, image, [&](const std::uint8_t* data, std::size_t count) { output->Write(data, count); });
     output->Close();

@@ -32,7 +32,9 @@ struct TrueColorPixels {
 
 // The PNG file's bytes. A picture without pixels (a width or height of 0)
 // cannot be a PNG: CheckedError on "PNG image". An image that breaks its
-// own rules above throws std::invalid_argument.
+// own rules above (indices that do not fill it, a palette of more than 256
+// entries or an index outside it) is a CheckedError too, naming the kind of
+// image: no bytes are made for it.
 std::vector<std::uint8_t> EncodeIndexedPNG(const IndexedPNGImage& image);
 std::vector<std::uint8_t> EncodeTrueColorPNG(const TrueColorPixels& image);
 

@@ -8,20 +8,30 @@
 
 namespace tharn {
 
-std::string ReadSceneFile(const std::string& file_name, TDEF& scene) {
-    return ParseDEFMessage(ParseDEF(file_name, scene), file_name);
+namespace {
+
+// A box text of the loaders' messages, empty for success, as a result.
+Result<void> Refused(std::string box_text) {
+    if (box_text.empty()) return {};
+    return Refusal{std::move(box_text)};
 }
 
-std::string ReadSceneFile(Input& input, TDEF& scene) {
-    return ParseDEFMessage(ParseDEF(input, scene), input.Name());
+}  // namespace
+
+Result<void> ReadSceneFile(const std::string& file_name, TDEF& scene) {
+    return Refused(ParseDEFMessage(ParseDEF(file_name, scene), file_name));
 }
 
-std::string LoadBackground(const BackgroundName& name, Raster& background) {
-    return LoadTTMessage(LoadTT(ResolveCaseInsensitive(name.path), background), name.shown);
+Result<void> ReadSceneFile(Input& input, TDEF& scene) {
+    return Refused(ParseDEFMessage(ParseDEF(input, scene), input.Name()));
 }
 
-std::string LoadBackground(Input& input, std::string_view shown_name, Raster& background) {
-    return LoadTTMessage(LoadTT(input, background), shown_name);
+Result<void> LoadBackground(const BackgroundName& name, Raster& background) {
+    return Refused(LoadTTMessage(LoadTT(ResolveCaseInsensitive(name.path), background), name.shown));
+}
+
+Result<void> LoadBackground(Input& input, std::string_view shown_name, Raster& background) {
+    return Refused(LoadTTMessage(LoadTT(input, background), shown_name));
 }
 
 }  // namespace tharn

@@ -6,28 +6,29 @@
 #include <string_view>
 
 #include "common/Input.h"
+#include "common/Result.h"
 #include "render/Raster.h"
 #include "scene/BackgroundName.h"
 #include "scene/DEFTypes.h"
 
 namespace tharn {
 
-// Each returns the text of the error box to show, or an empty text when it
-// succeeded; exceptions of ParseDEF and LoadTT pass through.
+// Each is refused with the text of the error box to show as its reason;
+// exceptions of ParseDEF and LoadTT (checked failures) pass through.
 
 // ParseDEF of the scene file into scene.
-std::string ReadSceneFile(const std::string& file_name, TDEF& scene);
+Result<void> ReadSceneFile(const std::string& file_name, TDEF& scene);
 
 // ParseDEF of a scene the caller opened (a file, or an entry of an
 // archive); the error box names the input.
-std::string ReadSceneFile(Input& input, TDEF& scene);
+Result<void> ReadSceneFile(Input& input, TDEF& scene);
 
 // Finds the background without regard to case and loads it with LoadTT;
 // messages name it as it was formed.
-std::string LoadBackground(const BackgroundName& name, Raster& background);
+Result<void> LoadBackground(const BackgroundName& name, Raster& background);
 
 // LoadTT of a background the caller opened (a file, or an entry of an
 // archive); messages name it shown_name.
-std::string LoadBackground(Input& input, std::string_view shown_name, Raster& background);
+Result<void> LoadBackground(Input& input, std::string_view shown_name, Raster& background);
 
 }  // namespace tharn

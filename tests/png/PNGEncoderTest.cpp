@@ -177,7 +177,7 @@ TEST(PNGEncoderFailureTest, AFileThatCannotBeCreatedNamesIt) {
     }
 }
 
-TEST(PNGEncoderFailureTest, AnImageThatBreaksItsRulesIsTheCallersFault) {
+TEST(PNGEncoderFailureTest, AnImageThatBreaksItsRulesIsRefusedBeforeAnyByte) {
     IndexedPicture picture = MakeIndexed(4, 4, 4);
     IndexedPicture no_palette = picture;
     no_palette.palette.clear();
@@ -188,9 +188,9 @@ TEST(PNGEncoderFailureTest, AnImageThatBreaksItsRulesIsTheCallersFault) {
     IndexedPicture short_indices = picture;
     short_indices.indices.pop_back();
     for (const IndexedPicture* bad : {&no_palette, &long_palette, &outside, &short_indices})
-        EXPECT_THROW(EncodeIndexedPNG(bad->Image()), std::invalid_argument);
+        EXPECT_THROW(EncodeIndexedPNG(bad->Image()), CheckedError);
     test::TempDir dir;
-    EXPECT_THROW(SaveIndexedPNG((dir / "bad.png").string(), outside.Image()), std::invalid_argument);
+    EXPECT_THROW(SaveIndexedPNG((dir / "bad.png").string(), outside.Image()), CheckedError);
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
 }
 

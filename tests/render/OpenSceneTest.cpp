@@ -40,14 +40,14 @@ TEST(OpenSceneTest, SceneAndBackgroundComeStraightOutOfAnArchive) {
     MemoryInput base("ROOMS.HAG", archive.bytes);
     SliceInput scene_entry(base, 0, kScene.size(), "ROOMS.HAG: hall.def");
     TDEF scene;
-    EXPECT_EQ(ReadSceneFile(scene_entry, scene), "");
+    EXPECT_TRUE(ReadSceneFile(scene_entry, scene).Ok());
     EXPECT_EQ(scene.scene, "hall");
     EXPECT_EQ(scene.artbase, "rooms\\hall");
     EXPECT_EQ(scene.hotspots.size(), 1u);
 
     SliceInput picture_entry(base, archive.picture_offset, archive.picture_size);
     Raster background;
-    EXPECT_EQ(LoadBackground(picture_entry, "rooms/hall.tt", background), "");
+    EXPECT_TRUE(LoadBackground(picture_entry, "rooms/hall.tt", background).Ok());
     ASSERT_EQ(background.Width(), 6);
     EXPECT_EQ(background.Pixel(5, 4), archive.picture.ColorAt(5, 4));
 }
@@ -58,13 +58,13 @@ TEST(OpenSceneTest, FailuresNameTheInputOrTheBackgroundAsShown) {
     // The scene entry cut in its header words: not a scene file.
     SliceInput scene_entry(base, 0, 12, "ROOMS.HAG: hall.def");
     TDEF scene;
-    EXPECT_EQ(ReadSceneFile(scene_entry, scene), "Error parsing ROOMS.HAG: hall.def.");
+    EXPECT_EQ(ReadSceneFile(scene_entry, scene).Reason(), "Error parsing ROOMS.HAG: hall.def.");
     // The scene's bytes taken for a picture, and a picture cut short.
     SliceInput not_a_picture(base, 0, archive.picture_size);
     Raster background(2, 2);
-    EXPECT_EQ(LoadBackground(not_a_picture, "rooms/hall.tt", background), "rooms/hall.tt is not a valid TT file.");
+    EXPECT_EQ(LoadBackground(not_a_picture, "rooms/hall.tt", background).Reason(), "rooms/hall.tt is not a valid TT file.");
     SliceInput cut(base, archive.picture_offset, archive.picture_size - 1);
-    EXPECT_EQ(LoadBackground(cut, "rooms/s\xC3\xA9jour.tt", background), "Error loading rooms/s\xC3\xA9jour.tt.");
+    EXPECT_EQ(LoadBackground(cut, "rooms/s\xC3\xA9jour.tt", background).Reason(), "Error loading rooms/s\xC3\xA9jour.tt.");
     EXPECT_EQ(background.Width(), 2);
 }
 

@@ -284,15 +284,15 @@ void TMainForm::OpenDEF() {
     if (!dialogs_.RunFileDialog(this, kDEFOpenDialog, def_open_name_)) return;
     const QString file_name = def_open_name_;
     const std::string path = FileBytes(file_name);
-    std::string error = ReadSceneFile(path, state_.CurrentDEF);
-    if (!error.empty()) return ShowError(error);
+    if (Result<void> read = ReadSceneFile(path, state_.CurrentDEF); !read) return ShowError(read.Reason());
 
     // Qt drops a "[*]" from a window title (its mark for unsaved changes);
     // doubled, it is shown once, so the caption shows the name as it stands.
     QString caption = kCaptionPrefix + ShortenedFileName(file_name);
     setWindowTitle(caption.replace("[*]", "[*][*]"));
-    error = LoadBackground(FormBackgroundName(path, state_.CurrentDEF.artbase), state_.Background);
-    if (!error.empty()) return ShowError(error);
+    if (Result<void> loaded = LoadBackground(FormBackgroundName(path, state_.CurrentDEF.artbase), state_.Background);
+        !loaded)
+        return ShowError(loaded.Reason());
 
     resize(state_.Background.Width() + kPictureLeft, height());
     resize(width(), state_.Background.Height() + kStatusHeight);
