@@ -3,6 +3,7 @@
 
 #include "common/MemoryInput.h"
 #include "convert/CODConvert.h"
+#include "support/ConvertTestFiles.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
@@ -10,16 +11,8 @@ namespace {
 
 using test::Bytes;
 
-// The example image: width 3, height 2, pixels 00 02 04 / 08 80 01.
-const Bytes kThreeByTwo = {
-    0x03, 0x00,        // width 3
-    0x02, 0x00,        // height 2
-    0x00, 0x02, 0x04,  // top row
-    0x08, 0x80, 0x01,  // bottom row
-};
-
 TEST(CODConvertTest, ConvertWritesThePixelsBottomRowFirst) {
-    MemoryInput input("t.cod", kThreeByTwo);
+    MemoryInput input("t.cod", test::kThreeByTwoCOD);
     TCODHeader header;
     ASSERT_TRUE(CheckCODHeader(input, header));
     TPalette palette;

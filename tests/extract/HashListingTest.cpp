@@ -15,19 +15,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using test::EntryRecord;
+using test::Join;
+using test::Le32Bytes;
 using test::IndexRecord;
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-Bytes Count(std::int32_t entry_count) {
-    Bytes bytes;
-    PutI32(bytes, entry_count);
-    return bytes;
-}
 
 struct FirstPassCase {
     const char* name;
@@ -54,16 +44,16 @@ TEST_P(ReadHashFileTest, ReportsTheIndexesAndFillsTheTable) {
     EXPECT_EQ(archives, c.archives);
 }
 
-Bytes TwoEmptyEntries() { return Join({Count(2), EntryRecord("", 0, 0, 0, 0, 0), EntryRecord("", 0, 0, 0, 0, 0)}); }
+Bytes TwoEmptyEntries() { return Join({Le32Bytes(2), EntryRecord("", 0, 0, 0, 0, 0), EntryRecord("", 0, 0, 0, 0, 0)}); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadHashFileTest,
     testing::Values(
         FirstPassCase{"ExactlyTheEntryTableIsTooShort", TwoEmptyEntries(), false, "Error reading hash file\n", {}},
         FirstPassCase{"OneByteMoreHasNoIndex", Join({TwoEmptyEntries(), Bytes{0}}), true, "", {}},
-        FirstPassCase{"NoEntriesOneIndex", Join({Count(0), IndexRecord("ABC.DAT", 2)}), true,
+        FirstPassCase{"NoEntriesOneIndex", Join({Le32Bytes(0), IndexRecord("ABC.DAT", 2)}), true,
                       "Found HAG index #2: ABC.HAG\n", {"", "", "ABC.HAG"}},
-        FirstPassCase{"ShortRemainderIgnored", Join({Count(0), IndexRecord("A.B.C", 0), Bytes(10, 'x')}), true,
+        FirstPassCase{"ShortRemainderIgnored", Join({Le32Bytes(0), IndexRecord("A.B.C", 0), Bytes(10, 'x')}), true,
                       "Found HAG index #0: A.HAG\n", {"A.HAG"}},
         FirstPassCase{"LaterRecordReplacesEarlier",
                       Join({TwoEmptyEntries(), IndexRecord("FIRST.X", 3), IndexRecord("NODOT", 9),
@@ -71,10 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                       true, "Found HAG index #3: FIRST.HAG\nFound HAG index #9: HAG\nFound HAG index #3: SECOND.HAG\n",
                       {"", "", "", "SECOND.HAG", "", "", "", "", "", "HAG"}},
         FirstPassCase{"NumbersWithoutASlotAreReportedOnly",
-                      Join({Count(0), IndexRecord("TEN.X", 10), IndexRecord("MAX.X", 255), IndexRecord("ONE.X", 1)}),
+                      Join({Le32Bytes(0), IndexRecord("TEN.X", 10), IndexRecord("MAX.X", 255), IndexRecord("ONE.X", 1)}),
                       true, "Found HAG index #10: TEN.HAG\nFound HAG index #255: MAX.HAG\nFound HAG index #1: ONE.HAG\n",
                       {"", "ONE.HAG"}},
-        FirstPassCase{"HugeCountIsTooShortWithoutReadingOn", Join({Count(0x7FFFFFFF), Bytes(100, 0)}), false,
+        FirstPassCase{"HugeCountIsTooShortWithoutReadingOn", Join({Le32Bytes(0x7FFFFFFF), Bytes(100, 0)}), false,
                       "Error reading hash file\n", {}}),
     [](const testing::TestParamInfo<FirstPassCase>& info) { return std::string(info.param.name); });
 
@@ -83,10 +73,10 @@ TEST(ReadHashFileFailureTest, LinesBeforeTheFailureStay) {
     const std::tuple<Bytes, std::string, std::string> cases[] = {
         {Bytes{}, "", "t.has: unexpected end of file"},
         {Bytes{1, 0, 0}, "", "t.has: unexpected end of file"},
-        {Join({Count(-1), Bytes(200, 0)}),
+        {Join({Le32Bytes(-1), Bytes(200, 0)}),
          "-1 entries (including empty ones) in hash file\nSearching for HAG indexes ...\n",
          "t.has: seek to a negative position"},
-        {Join({Count(INT32_MIN), Bytes(200, 0)}),
+        {Join({Le32Bytes(INT32_MIN), Bytes(200, 0)}),
          "-2147483648 entries (including empty ones) in hash file\nSearching for HAG indexes ...\n",
          "t.has: seek to a negative position"},
     };

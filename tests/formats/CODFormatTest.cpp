@@ -5,20 +5,13 @@
 
 #include "common/MemoryInput.h"
 #include "formats/CODFormat.h"
+#include "support/ConvertTestFiles.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
 namespace {
 
 using test::Bytes;
-
-// The example image: width 3, height 2, pixels 00 02 04 / 08 80 01.
-const Bytes kThreeByTwo = {
-    0x03, 0x00,        // width 3
-    0x02, 0x00,        // height 2
-    0x00, 0x02, 0x04,  // top row
-    0x08, 0x80, 0x01,  // bottom row
-};
 
 struct HeaderCase {
     const char* name;
@@ -49,9 +42,9 @@ Bytes Resized(Bytes bytes, std::size_t size) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, CheckCODHeaderTest,
-    testing::Values(HeaderCase{"Exact", kThreeByTwo, true, 3, 2},
-                    HeaderCase{"OneByteLonger", Resized(kThreeByTwo, 11), false, 0, 0},
-                    HeaderCase{"OneByteShorter", Resized(kThreeByTwo, 9), false, 0, 0},
+    testing::Values(HeaderCase{"Exact", test::kThreeByTwoCOD, true, 3, 2},
+                    HeaderCase{"OneByteLonger", Resized(test::kThreeByTwoCOD, 11), false, 0, 0},
+                    HeaderCase{"OneByteShorter", Resized(test::kThreeByTwoCOD, 9), false, 0, 0},
                     HeaderCase{"ShorterThanTheHeader", {0x00, 0x00, 0x00}, false, 0, 0},
                     HeaderCase{"Empty", {}, false, 0, 0},
                     HeaderCase{"ZeroWidth", {0x00, 0x00, 0x05, 0x00}, true, 0, 5},
@@ -71,8 +64,8 @@ TEST(CODFormatTest, TheDetailedCheckTellsTooLargeFromNotACODFile) {
         HeaderVerdict verdict;
     };
     const Case cases[] = {
-        {"Exact", kThreeByTwo, HeaderVerdict::kValid},
-        {"OneByteLonger", Resized(kThreeByTwo, 11), HeaderVerdict::kNotThisFormat},
+        {"Exact", test::kThreeByTwoCOD, HeaderVerdict::kValid},
+        {"OneByteLonger", Resized(test::kThreeByTwoCOD, 11), HeaderVerdict::kNotThisFormat},
         {"ShorterThanTheHeader", {0x00, 0x00, 0x00}, HeaderVerdict::kNotThisFormat},
         {"WidestRow", {0xFC, 0xFF, 0x00, 0x00}, HeaderVerdict::kValid},
         // The size fits, but a BMP row cannot be that long.

@@ -15,19 +15,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 using test::EntryRecord;
+using test::Join;
+using test::Le32Bytes;
 using test::IndexRecord;
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-Bytes Le32Bytes(std::int32_t value) {
-    Bytes bytes;
-    PutI32(bytes, value);
-    return bytes;
-}
 
 Bytes Count(std::int32_t entry_count) { return Le32Bytes(entry_count); }
 

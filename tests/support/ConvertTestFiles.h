@@ -41,4 +41,12 @@ inline Bytes TTFile(const TTDimensions& d, const Bytes& tiles = {}, const TPalet
     return file;
 }
 
+// The example COD image: width 3, height 2, pixels 00 02 04 / 08 80 01.
+inline const Bytes kThreeByTwoCOD = {
+    0x03, 0x00,        // width 3
+    0x02, 0x00,        // height 2
+    0x00, 0x02, 0x04,  // top row
+    0x08, 0x80, 0x01,  // bottom row
+};
+
 }  // namespace tharn::test

@@ -2,6 +2,8 @@
 // Hash file records as bytes, field by field, for the extractor's tests.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "common/ByteOrder.h"
@@ -31,6 +33,20 @@ inline Bytes IndexRecord(const std::string& index_name, std::uint8_t index_numbe
     Bytes record = StoredName(index_name);  // IndexName, zero-padded to 33
     PutU8(record, index_number);            // IndexNumber
     return record;
+}
+
+// The parts laid one after another, as a file holds them.
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// A 32-bit little-endian field, such as the entry count.
+inline Bytes Le32Bytes(std::int32_t value) {
+    Bytes bytes;
+    PutI32(bytes, value);
+    return bytes;
 }
 
 }  // namespace tharn::test
