@@ -22,7 +22,17 @@ TEST(CODConvertTest, ConvertWritesThePixelsBottomRowFirst) {
     Bytes file = test::ReadFileBytes(dir / "t.bmp");
     ASSERT_EQ(file.size(), 1078u + 8u);
     EXPECT_EQ(Bytes(file.begin() + 1078, file.end()), (Bytes{0x08, 0x80, 0x01, 0x00, 0x00, 0x02, 0x04, 0x00}));
-    EXPECT_TRUE(std::equal(palette.begin(), palette.end(), file.begin() + 54));
+    // The grey palette as written: index 0 and 1 black, then the lowest set
+    // bit of 1 to 7 gives 255, 127, 63, 31, 15, 7, 3 (blue, green, red, 0).
+    const auto entry = [&](int index) { return Bytes(file.begin() + 54 + 4 * index, file.begin() + 58 + 4 * index); };
+    EXPECT_EQ(entry(0x00), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(entry(0x01), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(entry(0x02), (Bytes{255, 255, 255, 0}));
+    EXPECT_EQ(entry(0x04), (Bytes{127, 127, 127, 0}));
+    EXPECT_EQ(entry(0x0C), (Bytes{127, 127, 127, 0}));
+    EXPECT_EQ(entry(0x40), (Bytes{7, 7, 7, 0}));
+    EXPECT_EQ(entry(0x80), (Bytes{3, 3, 3, 0}));
+    EXPECT_EQ(entry(0xFF), (Bytes{255, 255, 255, 0}));
 }
 
 }  // namespace

@@ -180,11 +180,13 @@ TEST(WriterRoundTripTest, SSFilesOfRandomFrames) {
 
         MemoryInput input("random.ss", Written(EncodeSS(contents)));
         const ReadSprites read = ReadBack(input);
+        // Each stored 6-bit component c reads back as c << 2; the fourth byte
+        // and the entries the block does not hold are 0.
         TPalette expected_palette{};
         for (int entry = 0; entry < contents.PaletteEntries; ++entry)
             for (int component = 0; component < 3; ++component)
-                expected_palette[4 * entry + component] = contents.Palette[4 * entry + component];
-        ScalePalette(expected_palette);
+                expected_palette[4 * entry + component] =
+                    static_cast<std::uint8_t>(contents.Palette[4 * entry + component] << 2);
         EXPECT_EQ(read.palette, expected_palette);
         ASSERT_EQ(read.sprites.size(), contents.Sprites.size());
         for (std::size_t sprite = 0; sprite < read.sprites.size(); ++sprite) {
