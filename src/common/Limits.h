@@ -25,6 +25,12 @@ struct Limits {
     // An SS frame may ask for at most this many pixels per byte of its
     // packed data (a 2-byte run gives 255), unless it is small.
     static constexpr std::int64_t kPixelsPerPackedByte = 255;
+    // The largest background the viewer, the renderer and the previews
+    // take: its raster holds 4 bytes a pixel, so 8192 x 8192 pixels are
+    // 256 MiB; the game's own are 640 x 480. A larger picture is refused from
+    // its header, before its tiles are read or anything is allocated for it.
+    static constexpr std::int32_t kMaxBackgroundSide = 16384;
+    static constexpr std::int64_t kMaxBackgroundPixels = std::int64_t{8192} * 8192;
 };
 
 }  // namespace tharn

@@ -5,6 +5,7 @@
 
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
+#include "common/Limits.h"
 #include "common/Palette.h"
 #include "formats/TTFormat.h"
 
@@ -25,6 +26,12 @@ std::vector<std::uint32_t> PaletteColors(const TPalette& palette) {
 
 }  // namespace
 
+bool BackgroundSizeFits(std::int32_t width, std::int32_t height) {
+    if (width < 0 || height < 0 || width > Limits::kMaxBackgroundSide || height > Limits::kMaxBackgroundSide)
+        return false;
+    return std::int64_t{width} * height <= Limits::kMaxBackgroundPixels;
+}
+
 std::int32_t LoadTT(const std::string& file_name, Raster& bitmap) {
     std::unique_ptr<FileInput> input = FileInput::Open(file_name);
     if (input == nullptr) return TT_E_OPEN;
@@ -36,6 +43,7 @@ std::int32_t LoadTT(const std::string& file_name, Raster& bitmap) {
 std::int32_t LoadTT(Input& input, Raster& bitmap) {
     TTTHeader header;
     if (!CheckTTHeader(input, header)) return TT_E_FORMAT;
+    if (!BackgroundSizeFits(header.Width, header.Height)) return TT_E_READ;
     TPalette palette = header.Palette;
     ScalePalette(palette);
 

@@ -13,10 +13,16 @@ namespace tharn {
 // Result codes of LoadTT.
 inline constexpr std::int32_t TT_E_OPEN = static_cast<std::int32_t>(0x80020001u);     // cannot be opened
 inline constexpr std::int32_t TT_E_FORMAT = static_cast<std::int32_t>(0x80020002u);   // not a TT file
-inline constexpr std::int32_t TT_E_READ = static_cast<std::int32_t>(0x80020003u);     // tile data incomplete
+inline constexpr std::int32_t TT_E_READ = static_cast<std::int32_t>(0x80020003u);     // tile data incomplete, or too large
+
+// True when a picture of this size fits the raster limits of Limits
+// (kMaxBackgroundSide on each side, kMaxBackgroundPixels in all).
+bool BackgroundSizeFits(std::int32_t width, std::int32_t height);
 
 // Loads the TT picture into bitmap, which is resized to the picture and
-// given the true colour of every pixel. Returns 0 or one of the codes above;
+// given the true colour of every pixel. Returns 0 or one of the codes above
+// (TT_E_READ also for a picture that BackgroundSizeFits refuses, told from
+// its header before anything is read or allocated);
 // on every failure bitmap keeps its size and pixels. A device failure while
 // the header is read, and running out of memory, throw (bitmap unchanged); a
 // failed close after a good load throws with the new picture in place.

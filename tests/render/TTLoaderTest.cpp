@@ -48,6 +48,60 @@ TEST(TTLoaderTest, BytesAfterTheLastTileChangeNothing) {
     ExpectPicture(bitmap, picture);
 }
 
+// A TT file of any size, made of its header and then zero bytes, that
+// counts how many bytes are read from it: a loader that refuses from the
+// header reads nothing of the promised tiles.
+class CountingTTInput final : public Input {
+public:
+    CountingTTInput(const Bytes& header, std::uint64_t size) : Input("big.tt"), header_(header), size_(size) {}
+    std::uint64_t bytes_read = 0;
+
+protected:
+    std::size_t DeviceRead(std::uint64_t offset, std::uint8_t* destination, std::size_t capacity) override {
+        if (offset >= size_) return 0;
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, size_ - offset));
+        for (std::size_t i = 0; i < count; ++i)
+            destination[i] = offset + i < header_.size() ? header_[static_cast<std::size_t>(offset + i)] : 0;
+        bytes_read += count;
+        return count;
+    }
+    std::uint64_t DeviceSize() override { return size_; }
+
+private:
+    Bytes header_;
+    std::uint64_t size_;
+};
+
+TEST(TTLoaderTest, APictureBeyondTheRasterLimitsIsRefusedFromItsHeader) {
+    struct SizeCase {
+        std::int32_t width, height;
+        bool loads;
+    };
+    // 8192 x 8192 pixels in all, at most 16384 on a side.
+    const SizeCase cases[] = {
+        {65532, 21847, false}, {16385, 1, false}, {1, 16385, false}, {8193, 8192, false},
+        {16384, 4096, true},   {8192, 8192, true},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        test::TTPicture header_only;
+        header_only.width = c.width;
+        header_only.height = c.height;
+        header_only.tile_width = c.width;  // one tile holds the whole picture
+        header_only.tile_height = c.height;
+        Bytes header = test::EncodeTT(header_only, /*missing_tiles=*/1);  // the header alone
+        const std::uint64_t size = header.size() + std::uint64_t(c.width) * std::uint64_t(c.height);
+        EXPECT_EQ(BackgroundSizeFits(c.width, c.height), c.loads);
+        if (c.loads) continue;  // a picture that fits is read and drawn as any other
+        CountingTTInput input(header, size);
+        Raster bitmap(3, 3, 0x123456);
+        EXPECT_EQ(LoadTT(input, bitmap), TT_E_READ);
+        EXPECT_LE(input.bytes_read, 64u * 1024u);  // the header and one buffer at most
+        EXPECT_EQ(bitmap.Width(), 3);
+        EXPECT_EQ(bitmap.Pixel(0, 0), 0x123456u);
+    }
+}
+
 struct FailureCase {
     const char* what;
     std::int32_t code;
