@@ -22,6 +22,7 @@ constexpr TestClass kTestClasses[] = {
     {"TMainFormTest", tharn::test::RunMainFormTests},
     {"TDEFShowFormTest", tharn::test::RunDEFContentTests},
     {"TViewerDialogsTest", tharn::test::RunViewerDialogsTests},
+    {"TBrowserTest", tharn::test::RunBrowserTests},
 };
 
 const TestClass* FindTestClass(std::string_view name) {

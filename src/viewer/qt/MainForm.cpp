@@ -432,9 +432,11 @@ void TMainForm::OpenDEF() {
 }
 
 void TMainForm::OpenFile(const QString& file_name) {
-    if (IsHashFile(file_name)) return OpenGame(file_name);
-    def_open_name_ = file_name;
-    OpenSceneFile(file_name);
+    Guarded([this, &file_name] {
+        if (IsHashFile(file_name)) return OpenGame(file_name);
+        def_open_name_ = file_name;
+        OpenSceneFile(file_name);
+    });
 }
 
 bool TMainForm::ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics) {
@@ -444,6 +446,10 @@ bool TMainForm::ParseSucceeded(const std::string& error, const std::vector<std::
 }
 
 void TMainForm::OpenSceneFile(const QString& file_name) {
+    Guarded([this, &file_name] { ReadScene(file_name); });
+}
+
+void TMainForm::ReadScene(const QString& file_name) {
     const std::string path = FileBytes(file_name);
     std::vector<std::string> diagnostics;
     std::int32_t result = 0;
@@ -462,6 +468,10 @@ void TMainForm::OpenSceneFile(const QString& file_name) {
 }
 
 void TMainForm::OpenCatalogueScene(std::size_t entry) {
+    Guarded([this, entry] { ReadCatalogueScene(entry); });
+}
+
+void TMainForm::ReadCatalogueScene(std::size_t entry) {
     if (catalogue_ == nullptr || entry >= catalogue_->Entries().size()) return;
     const std::shared_ptr<Catalogue> catalogue = catalogue_;
     const std::string shown = catalogue->Entries()[entry].ShownName();
@@ -514,6 +524,10 @@ void TMainForm::ProposeExportNames() {
 }
 
 void TMainForm::OpenGame(const QString& hash_file) {
+    Guarded([this, &hash_file] { ReadGame(hash_file); });
+}
+
+void TMainForm::ReadGame(const QString& hash_file) {
     Catalogue::Opened opened = Catalogue::Open(FileBytes(hash_file));
     if (!opened.catalogue) return ShowError(opened.failure);
     catalogue_ = std::make_shared<Catalogue>(std::move(*opened.catalogue));

@@ -63,6 +63,7 @@ public:
     void RedrawImage();
     void ShowDEFContent();
 
+    // These open steps show their failures in boxes, as the handlers do.
     // A file named on the command line or dropped on the window: a hash file
     // (.has, any case) opens the game window, anything else opens as a scene.
     void OpenFile(const QString& file_name);
@@ -115,6 +116,10 @@ private:
     void ShowError(const std::string& utf8_text);
     QString ShortenedFileName(const QString& file_name) const;
     void OpenDEF();
+    // The unguarded bodies of OpenSceneFile, OpenCatalogueScene, OpenGame.
+    void ReadScene(const QString& file_name);
+    void ReadCatalogueScene(std::size_t entry);
+    void ReadGame(const QString& hash_file);
     void CreateActions();
     void SetAccessibleTexts();
     void ShowStatus(const QString& text);
