@@ -135,6 +135,7 @@ private slots:
     void aSceneOpensFromTheArchivesWithItsBackground();
     void catalogueScenesFailWithTheDescribedBoxes();
     void sampleGameBrowsesAndStepsThroughItsScenes();
+    void entriesExportAsRawBytesOrPNG();
 };
 
 void TBrowserTest::aFileArgumentOpensASceneOrAGame() {
@@ -572,6 +573,36 @@ void TBrowserTest::sampleGameBrowsesAndStepsThroughItsScenes() {
     QCOMPARE(files.State().CurrentDEF.scene, std::string("tower"));
     QCOMPARE(files.Main().Picture().Width(), 640);
     QCOMPARE(files.Main().size(), ExpectedWindow(files.Main(), 640, 480));
+}
+
+void TBrowserTest::entriesExportAsRawBytesOrPNG() {
+    GameWindows game;
+    TempDir out;
+    ViewerWindows& windows = game.Windows();
+    game.Select(0);
+    windows.Dialogs().Answer(QString::fromStdString((out / "hall copy.def").string()));
+    game.Game().ExportSelectedRaw();
+    QCOMPARE(windows.Dialogs().requests.back().setup.name, QString("RawSaveDialog"));
+    QCOMPARE(windows.Dialogs().requests.back().offered_name, QString("hall.def"));
+    QCOMPARE(ReadFileBytes(out / "hall copy.def"), ToBytes(kSmallScene));
+
+    game.Select(1);
+    windows.Dialogs().Answer(QString::fromStdString((out / "hall.png").string()));
+    game.Game().ExportSelectedPNG();
+    QCOMPARE(windows.Dialogs().requests.back().offered_name, QString("HALL.png"));
+    const QImage png(QString::fromStdString((out / "hall.png").string()));
+    QCOMPARE(png.size(), QSize(40, 30));
+    QCOMPARE(png.pixel(7, 9) & 0xFFFFFFu, game.Files().background.ColorAt(7, 9));
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    // Never into an archive: the archives are inputs of this run.
+    const fs::path archive = fs::path(game.Game().Games().HashFile()).parent_path() / "global.hag";
+    const Bytes archive_bytes = ReadFileBytes(archive);
+    windows.Dialogs().Answer(QString::fromStdString(archive.string()));
+    game.Game().ExportSelectedRaw();
+    QCOMPARE(windows.Dialogs().errors.size(), 1);
+    QVERIFY2(windows.Dialogs().errors[0].startsWith(QString::fromStdString(archive.string())),
+             qPrintable(windows.Dialogs().errors[0]));
+    QCOMPARE(ReadFileBytes(archive), archive_bytes);
 }
 
 int RunBrowserTests(int argc, char** argv) {

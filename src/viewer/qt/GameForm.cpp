@@ -287,9 +287,17 @@ void TGameForm::contextMenuEvent(QContextMenuEvent* event) {
     if (SelectedEntries().empty()) return;
     QMenu menu(this);
     menu.setObjectName("EntryMenu");
-    menu.addAction("&Save as...", this, [this] { Guarded([this] { ExportRaw(); }); });
-    menu.addAction("Export &PNG...", this, [this] { Guarded([this] { ExportPNG(); }); });
+    menu.addAction("&Save as...", this, &TGameForm::ExportSelectedRaw);
+    menu.addAction("Export &PNG...", this, &TGameForm::ExportSelectedPNG);
     menu.exec(event->globalPos());
+}
+
+void TGameForm::ExportSelectedRaw() {
+    Guarded([this] { ExportRaw(); });
+}
+
+void TGameForm::ExportSelectedPNG() {
+    Guarded([this] { ExportPNG(); });
 }
 
 // Each selected entry's bytes as stored, under a name the user chooses

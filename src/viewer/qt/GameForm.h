@@ -49,6 +49,11 @@ public:
     // Makes the entry the tree's current row (and so the preview).
     void SelectEntry(std::size_t entry);
 
+    // The entry menu's commands on the selected entries: their bytes as
+    // stored ("Save as..."), or a PNG of each picture; each asks for a name.
+    void ExportSelectedRaw();
+    void ExportSelectedPNG();
+
     // Frame stepping and playback (Left, Right, the play button).
     void StepFrame(int steps);
     void SetPlaying(bool playing);
