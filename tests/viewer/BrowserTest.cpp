@@ -152,6 +152,8 @@ void TBrowserTest::aFileArgumentOpensASceneOrAGame() {
     QVERIFY(game.Windows().Main().GameForm() != nullptr);
     QVERIFY(game.Game().isVisible());
     QVERIFY(game.Game().windowTitle().endsWith("game.has"));
+    game.Windows().Main().close();  // the game window goes with the main window
+    QVERIFY(!game.Game().isVisible());
 
     ViewerWindows missing;
     missing.Main().OpenFile(folder.PathOf("none.HAS"));

@@ -315,9 +315,11 @@ void TMainForm::PlaceAtDesktopCentre() {
     move(placed.topLeft());
 }
 
-// The content window goes with the main window, without its own closing.
+// The content window goes with the main window, without its own closing;
+// so does the game window, so that closing the main window ends the program.
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (def_show_form_ != nullptr) def_show_form_->hide();
+    if (game_form_ != nullptr) game_form_->hide();
     event->accept();
 }
 
