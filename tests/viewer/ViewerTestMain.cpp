@@ -23,6 +23,7 @@ constexpr TestClass kTestClasses[] = {
     {"TDEFShowFormTest", tharn::test::RunDEFContentTests},
     {"TViewerDialogsTest", tharn::test::RunViewerDialogsTests},
     {"TBrowserTest", tharn::test::RunBrowserTests},
+    {"THighDpiTest", tharn::test::RunHighDpiTests},
 };
 
 const TestClass* FindTestClass(std::string_view name) {
