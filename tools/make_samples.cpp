@@ -3,8 +3,10 @@
 // when missing): the scene hall.def, its background hall.tt, its walk layer
 // hallwalk.cod (not hall.cod: tiledump and layerdump would both write
 // hall.bmp), the sprite file walker.ss, and the hash file tharn.has with the
-// archives GLOBAL.HAG and ROOMS.HAG that hold all of them. The same program
-// always writes the same bytes.
+// archives GLOBAL.HAG and ROOMS.HAG that hold all of them, and a second scene
+// tower.def with its 640 x 480 background tower.tt (stored in the archives in
+// a folder of its own, art/tower.tt). The same program always writes the same
+// bytes.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,8 @@
 #include "samples/HallLayout.h"
 #include "samples/HallPicture.h"
 #include "samples/HallScene.h"
+#include "samples/TowerPicture.h"
+#include "samples/TowerScene.h"
 #include "samples/WalkerSprite.h"
 
 namespace tharn::samples {
@@ -35,6 +39,9 @@ namespace {
 // and the last row is cut.
 constexpr int kTileWidth = 96;
 constexpr int kTileHeight = 80;
+// The same for the larger picture: 7 columns, the last 40 wide; 5 rows, the
+// last 80 high.
+constexpr int kTowerTileSize = 100;
 
 constexpr std::uint8_t kGlobalArchive = 0;
 constexpr std::uint8_t kRoomsArchive = 1;
@@ -59,20 +66,26 @@ Bytes Encoded(Result<Bytes> bytes, const std::string& name) {
 
 // The archives hold every sample file; two slots are deleted entries, one of
 // them still carrying the name of the file it once held.
-HagCatalogue SampleCatalogue(const Bytes& scene, const Bytes& picture, const Bytes& layer, const Bytes& sprite) {
+struct SampleFiles {
+    Bytes scene, picture, layer, sprite, tower_scene, tower_picture;
+};
+
+HagCatalogue SampleCatalogue(const SampleFiles& files) {
     HagCatalogue catalogue;
     catalogue.AddArchive(kGlobalArchive, "GLOBAL.DAT");
     catalogue.AddArchive(kRoomsArchive, "ROOMS.DAT");
-    catalogue.AddFile(kRoomsArchive, "hall.def", scene);
+    catalogue.AddFile(kRoomsArchive, "hall.def", files.scene);
     catalogue.AddEmptySlot();
-    catalogue.AddFile(kRoomsArchive, "hall.tt", picture);
-    catalogue.AddFile(kRoomsArchive, "hallwalk.cod", layer);
+    catalogue.AddFile(kRoomsArchive, "hall.tt", files.picture);
+    catalogue.AddFile(kRoomsArchive, "hallwalk.cod", files.layer);
     THashEntry old_sprite;
     old_sprite.FileName = StoredName::FromText("gfx/oldwalk.ss");
     old_sprite.Sct = kGlobalArchive;
     old_sprite.FileSize = 512;
     catalogue.AddEmptySlot(old_sprite);
-    catalogue.AddFile(kGlobalArchive, "gfx/walker.ss", sprite);
+    catalogue.AddFile(kGlobalArchive, "gfx/walker.ss", files.sprite);
+    catalogue.AddFile(kRoomsArchive, "tower.def", files.tower_scene);
+    catalogue.AddFile(kGlobalArchive, "art/tower.tt", files.tower_picture);
     return catalogue;
 }
 
@@ -81,16 +94,21 @@ int MakeSamples(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder, error);
     if (error) throw CheckedError(folder.string(), "cannot create folder: " + error.message());
 
-    const Bytes scene = TextBytes(SceneText(HallScene("hall")));
-    const Bytes picture = Encoded(EncodeTT(DrawHallPicture(), kTileWidth, kTileHeight), "hall.tt");
-    const Bytes layer = Encoded(EncodeCOD(kHallWidth, kHallHeight, DrawHallLayer()), "hallwalk.cod");
-    const Bytes sprite = Encoded(EncodeSS(DrawWalkerSprite()), "walker.ss");
-    WriteSample(folder, "hall.def", scene);
-    WriteSample(folder, "hall.tt", picture);
-    WriteSample(folder, "hallwalk.cod", layer);
-    WriteSample(folder, "walker.ss", sprite);
+    SampleFiles files;
+    files.scene = TextBytes(SceneText(HallScene("hall")));
+    files.picture = Encoded(EncodeTT(DrawHallPicture(), kTileWidth, kTileHeight), "hall.tt");
+    files.layer = Encoded(EncodeCOD(kHallWidth, kHallHeight, DrawHallLayer()), "hallwalk.cod");
+    files.sprite = Encoded(EncodeSS(DrawWalkerSprite()), "walker.ss");
+    files.tower_scene = TextBytes(SceneText(TowerScene("tower")));
+    files.tower_picture = Encoded(EncodeTT(DrawTowerPicture(), kTowerTileSize, kTowerTileSize), "tower.tt");
+    WriteSample(folder, "hall.def", files.scene);
+    WriteSample(folder, "hall.tt", files.picture);
+    WriteSample(folder, "hallwalk.cod", files.layer);
+    WriteSample(folder, "walker.ss", files.sprite);
+    WriteSample(folder, "tower.def", files.tower_scene);
+    WriteSample(folder, "tower.tt", files.tower_picture);
 
-    const HagCatalogue catalogue = SampleCatalogue(scene, picture, layer, sprite);
+    const HagCatalogue catalogue = SampleCatalogue(files);
     WriteSample(folder, "tharn.has", catalogue.HashFileBytes());
     for (const HagCatalogue::Archive& archive : catalogue.Archives())
         WriteSample(folder, archive.FileName, archive.Bytes);
@@ -102,8 +120,9 @@ constexpr int kUsageError = 64;
 
 constexpr const char* kUsage =
     "Usage: make-samples [--] OUTPUT-FOLDER\n"
-    "Writes the sample game (hall.def, hall.tt, hallwalk.cod, walker.ss, tharn.has,\n"
-    "GLOBAL.HAG and ROOMS.HAG) into OUTPUT-FOLDER, which is made when missing.\n";
+    "Writes the sample game (hall.def, hall.tt, hallwalk.cod, walker.ss, tower.def,\n"
+    "tower.tt, tharn.has, GLOBAL.HAG and ROOMS.HAG) into OUTPUT-FOLDER, which is\n"
+    "made when missing.\n";
 
 // What the command line asks for. A wrong command line is an expected
 // failure of the input, so it is a kind of request, not an exception.

@@ -10,10 +10,12 @@
 _tharn_commands=(
     'scene check|def|'
     'scene export|def|'
-    'scene render|def bmp,png|--rails --hotspots --facings --feet --pointer --active-hotspots --active-facings --active-feet --scale'
+    'scene render|def bmp,png|--rails --hotspots --facings --feet --pointer --active-hotspots --active-facings --active-feet --scale --game'
 )
 # Options whose next word is a value of their own (X,Y; N), which is not completed.
 _tharn_value_options='--pointer --scale'
+# Options whose next word is a file: OPTION:EXTENSIONS, completed like arguments.
+_tharn_file_options='--game:has'
 _tharn_global_options='--help --version'
 
 # The words that can follow the given command words: the next word of every
@@ -66,18 +68,28 @@ _tharn_complete_arguments() {
     local rest=${row#*|}
     read -ra kinds <<<"${rest%%|*}"
     local options=${rest#*|}
-    local argument used=' ' positional=0 takes_value=0
+    local argument used=' ' positional=0 takes_value=0 value_files='' file_option
     for argument in "$@"; do
         if ((takes_value)); then
             takes_value=0
+            value_files=''
         elif [[ $argument == -* && " $options " == *" $argument "* ]]; then
             used+="$argument "
             [[ " $_tharn_value_options " == *" $argument "* ]] && takes_value=1
+            for file_option in $_tharn_file_options; do
+                if [[ ${file_option%%:*} == "$argument" ]]; then
+                    takes_value=1
+                    value_files=${file_option#*:}
+                fi
+            done
         else
             positional=$((positional + 1))
         fi
     done
-    ((takes_value)) && return 0
+    if ((takes_value)); then
+        [[ -n $value_files ]] && _tharn_complete_files "$value_files"
+        return 0
+    fi
     if [[ $cur != -* ]] && ((positional < ${#kinds[@]})); then
         _tharn_complete_files "${kinds[positional]}"
         return 0

@@ -15,6 +15,8 @@
 #include "common/Console.h"
 #include "common/Limits.h"
 #include "common/Windows1252.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/SceneAssets.h"
 #include "render/OpenScene.h"
 #include "render/SavePicture.h"
 #include "render/ScaleRaster.h"
@@ -90,6 +92,7 @@ struct RenderRequest {
     OverlaySwitches switches;
     std::optional<Pointer> pointer;
     int scale = 1;
+    std::string game;  // a hash file: scene_file is then a stored name in its archives
 };
 
 // Standard error is the last place to report anything, so its failures are
@@ -111,6 +114,16 @@ Raster ScaledForOutput(const RenderRequest& request, const Raster& picture) {
     return ScaleRaster(picture, request.scale);
 }
 
+// ParseDEF of a scene entry; a numeral that cannot be converted is reported
+// like any other checked failure, naming the entry.
+Result<void> ReadGameScene(const AssetSource& assets, const std::string& name, TDEF& scene) {
+    try {
+        return ReadSceneAsset(assets, name, scene);
+    } catch (const DEFConversionError& error) {
+        throw CheckedError(name, error.what());
+    }
+}
+
 // Draws what the viewer shows after an Open DEF of FILE that succeeds, with
 // the check boxes that the flags name, and writes it as Export BMP does (or
 // as a PNG).
@@ -119,10 +132,22 @@ int SceneRender(const RenderRequest& request) {
     Raster background;
     ScenePicture picture(scene, background);
 
-    std::string error = ParseDEFMessage(ParseSceneFile(request.scene_file, scene, {}), request.scene_file);
-    if (!error.empty()) return OpenFailure(error);
-    if (Result<void> loaded = LoadBackground(FormBackgroundName(request.scene_file, scene.artbase), background); !loaded)
-        return OpenFailure(loaded.Reason());
+    std::optional<Catalogue> catalogue;
+    Result<void> loaded;
+    if (request.game.empty()) {
+        const std::string error = ParseDEFMessage(ParseSceneFile(request.scene_file, scene, {}), request.scene_file);
+        if (!error.empty()) return OpenFailure(error);
+        loaded = LoadBackground(FormBackgroundName(request.scene_file, scene.artbase), background);
+    } else {
+        Catalogue::Opened opened = Catalogue::Open(request.game);
+        if (!opened.catalogue) return OpenFailure("tharn: " + opened.failure);
+        catalogue = std::move(opened.catalogue);
+        const CatalogueAssets assets(*catalogue);
+        if (Result<void> read = ReadGameScene(assets, request.scene_file, scene); !read)
+            return OpenFailure(read.Reason());
+        loaded = LoadBackgroundAsset(assets, scene.artbase, background);
+    }
+    if (!loaded) return OpenFailure(loaded.Reason());
 
     picture.MatchBackgroundSize();
     picture.Switches() = request.switches;
@@ -147,6 +172,8 @@ struct RenderLine {
     CLI::Option* pointer_option = nullptr;
     std::string scale;
     CLI::Option* scale_option = nullptr;
+    std::string game;
+    CLI::Option* game_option = nullptr;
 };
 
 void RefuseRepeat(const CLI::Option& option) {
@@ -154,7 +181,7 @@ void RefuseRepeat(const CLI::Option& option) {
 }
 
 RenderRequest RequestOf(const RenderLine& line) {
-    RenderRequest request{line.scene_file, line.output_file, {}, std::nullopt, 1};
+    RenderRequest request{line.scene_file, line.output_file, {}, std::nullopt, 1, {}};
     for (const auto& [option, box] : line.flags) {
         RefuseRepeat(*option);
         request.switches.*box = option->count() > 0;
@@ -163,6 +190,9 @@ RenderRequest RequestOf(const RenderLine& line) {
     if (line.pointer_option->count() > 0) request.pointer = ParsePointer(line.pointer);
     RefuseRepeat(*line.scale_option);
     if (line.scale_option->count() > 0) request.scale = ParseScale(line.scale);
+    RefuseRepeat(*line.game_option);
+    request.game = line.game;
+    if (line.game_option->count() > 0 && request.game.empty()) throw UsageError{"--game needs a hash file"};
     return request;
 }
 
@@ -210,6 +240,11 @@ void AddRender(CommandSet& commands, CLI::App& scene) {
                              ->description("enlarge the picture N times (1 to 8) with nearest-neighbour pixels")
                              ->type_name("N")
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    line->game_option = verb.add_option("--game", line->game)
+                            ->description("read FILE, a stored name, and its background straight from the archives "
+                                          "of this hash file")
+                            ->type_name("HASHFILE")
+                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 // check and export take one argument, FILE.

@@ -58,7 +58,8 @@ TEST(VerbSynopsisTest, NamesArgumentsThenOptionsWrappedUnderTheFirstArgument) {
     EXPECT_EQ(render,
               "tharn scene render FILE OUT.bmp|OUT.png [--rails] [--hotspots] [--facings]\n"
               "                   [--feet] [--pointer X,Y] [--active-hotspots]\n"
-              "                   [--active-facings] [--active-feet] [--scale N]\n");
+              "                   [--active-facings] [--active-feet] [--scale N]\n"
+              "                   [--game HASHFILE]\n");
     for (const std::string& line : Lines(render)) EXPECT_LE(line.size(), 79u) << line;
 }
 

@@ -87,7 +87,7 @@ std::vector<fs::path> PictureFiles() {
 
 TEST(ModelRoundTripTest, SamplesAndFixturesComeBackByteForByte) {
     const std::vector<fs::path> files = PictureFiles();
-    ASSERT_EQ(files.size(), 6u);  // hall.tt, hallwalk.cod, walker.ss and a fixture of each
+    ASSERT_EQ(files.size(), 7u);  // hall.tt, tower.tt, hallwalk.cod, walker.ss and a fixture of each
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         const Bytes bytes = test::ReadFileBytes(file);

@@ -213,11 +213,17 @@ std::vector<Sweep> AllSweeps() {
     return sweeps;
 }
 
-// The scene file beside a picture, for rendering a damaged background.
+// The scene file beside a picture, for rendering a damaged background: the
+// one named like the picture (hall.def for hall.tt) where the folder holds
+// several, else any.
 fs::path SceneBeside(const fs::path& picture) {
-    for (const auto& entry : fs::directory_iterator(picture.parent_path()))
-        if (LowerExtension(entry.path()) == ".def") return entry.path();
-    return {};
+    fs::path any;
+    for (const auto& entry : fs::directory_iterator(picture.parent_path())) {
+        if (LowerExtension(entry.path()) != ".def") continue;
+        if (entry.path().stem() == picture.stem()) return entry.path();
+        if (any.empty() || entry.path() < any) any = entry.path();
+    }
+    return any;
 }
 
 void PrintTo(const Sweep& sweep, std::ostream* out) { *out << sweep.name; }

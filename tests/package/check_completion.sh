@@ -43,8 +43,8 @@ done
 
 # What a press of TAB offers after each command line (the cursor at its end).
 mkdir sub
-touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt
-render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --pointer --rails --scale'
+touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS
+render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --game --pointer --rails --scale'
 cases=(
     'tharn |help scene'
     'tharn s|scene'
@@ -68,6 +68,8 @@ cases=(
     'tharn scene render hall.def out.bmp --pointer 1,2 --r|--rails'
     'tharn scene render hall.def out.png --scale |'
     'tharn scene render hall.def out.png --scale 2 --s|'
+    'tharn scene render --game |THARN.HAS sub'
+    'tharn scene render --game THARN.HAS |HALL.DEF hall.def sub'
     'tharn nonsense |'
 )
 for case in "${cases[@]}"; do

@@ -80,7 +80,7 @@ expect "Incorrect number of parameters." "$bin/tiledump"
 expect "Incorrect number of parameters." "$bin/layerdump"
 expect "Incorrect number of parameters." "$bin/spritedump"
 expect "Tharnwick Source file extractor" "$bin/hagunpack"
-expect "Usage: ScenePeek" "$bin/ScenePeek" --help
+expect "Usage: ScenePeek [FILE]" "$bin/ScenePeek" --help
 
 # Every program has its page, and the page reads in man without a warning.
 for program in "$bin"/*; do

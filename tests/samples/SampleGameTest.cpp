@@ -157,6 +157,27 @@ TEST(SampleGameTest, SpriteFileIsAWalkCycleOfRunsAndLiterals) {
     EXPECT_NE(frames[0], frames[4]);  // one leg ahead, then the other
 }
 
+// The second scene is in the game's usual size, so that a viewer has a scene
+// to step to and a picture larger than the first.
+TEST(SampleGameTest, SecondSceneIsInTheGamesUsualSize) {
+    TDEF def;
+    ASSERT_EQ(ParseDEF((kSamples / "tower.def").string(), def), 0);
+    EXPECT_EQ(def.scene, "tower");
+    auto input = FileInput::Open((kSamples / (def.artbase + ".tt")).string());
+    ASSERT_TRUE(input);
+    TTTHeader header;
+    ASSERT_TRUE(CheckTTHeader(*input, header));
+    EXPECT_EQ(header.Width, 640);
+    EXPECT_EQ(header.Height, 480);
+    EXPECT_NE(header.Width % header.TileWidth, 0);
+    ASSERT_GE(def.hotspots.size(), 4u);
+    for (const THotspot& hotspot : def.hotspots) {
+        SCOPED_TRACE(hotspot.name);
+        EXPECT_TRUE(hotspot.x1 >= 0 && hotspot.x2 < 640 && hotspot.y1 >= 0 && hotspot.y2 < 480);
+        EXPECT_LT(hotspot.x1, hotspot.x2);
+    }
+}
+
 TEST(SampleGameTest, ArchivesHoldEverySampleFile) {
     test::TempDir dir;
     const test::RunResult run =
@@ -166,13 +187,15 @@ TEST(SampleGameTest, ArchivesHoldEverySampleFile) {
     EXPECT_NE(run.out.find(" gfx/walker.ss\n"), std::string::npos);
     const auto deleted = std::count(run.out.begin(), run.out.end(), '<');
     EXPECT_EQ(deleted, 2) << run.out;
-    EXPECT_NE(run.out.find("\n4 files extracted, 0 errors occurred\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n6 files extracted, 0 errors occurred\n"), std::string::npos) << run.out;
 
     const std::vector<std::pair<std::string, std::string>> copies = {
+        {"GLOBAL/art_tower.tt", "tower.tt"},
         {"GLOBAL/gfx_walker.ss", "walker.ss"},
         {"ROOMS/hall.def", "hall.def"},
         {"ROOMS/hall.tt", "hall.tt"},
         {"ROOMS/hallwalk.cod", "hallwalk.cod"},
+        {"ROOMS/tower.def", "tower.def"},
     };
     std::vector<std::string> tree = {"GLOBAL/", "ROOMS/"};
     for (const auto& [extracted, loose] : copies) {

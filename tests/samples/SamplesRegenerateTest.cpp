@@ -28,7 +28,7 @@ TEST(SamplesRegenerateTest, WritesTheCommittedFilesByteForByte) {
     const std::vector<std::string> written = test::ListTree(dir / "out");
     EXPECT_EQ(written, CommittedNames());
     EXPECT_EQ(written, (std::vector<std::string>{"GLOBAL.HAG", "ROOMS.HAG", "hall.def", "hall.tt", "hallwalk.cod",
-                                                  "tharn.has", "walker.ss"}));
+                                                  "tharn.has", "tower.def", "tower.tt", "walker.ss"}));
     for (const std::string& name : written) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(test::ReadFileBytes(dir / "out" / name) == test::ReadFileBytes(kCommittedSamples / name))
@@ -45,15 +45,18 @@ TEST(SamplesRegenerateTest, ReportsEachFileItWritesInOrder) {
               "Wrote out/hall.tt (93216 bytes)\n"       // header 1056, 4 x 3 tiles of 96 x 80
               "Wrote out/hallwalk.cod (64004 bytes)\n"  // width and height 4, 320 x 200 pixels
               "Wrote out/walker.ss (5140 bytes)\n"
-              "Wrote out/tharn.has (354 bytes)\n"       // count 4, 6 entries of 47, 2 archives of 34
-              "Wrote out/GLOBAL.HAG (5140 bytes)\n"     // walker.ss
-              "Wrote out/ROOMS.HAG (158508 bytes)\n");  // hall.def, hall.tt, hallwalk.cod
+              "Wrote out/tower.def (964 bytes)\n"
+              "Wrote out/tower.tt (351056 bytes)\n"     // header 1056, 7 x 5 tiles of 100 x 100
+              "Wrote out/tharn.has (448 bytes)\n"       // count 4, 8 entries of 47, 2 archives of 34
+              "Wrote out/GLOBAL.HAG (356196 bytes)\n"   // walker.ss, art/tower.tt
+              "Wrote out/ROOMS.HAG (159472 bytes)\n");  // hall.def, hall.tt, hallwalk.cod, tower.def
 }
 
 const std::string kUsage =
     "Usage: make-samples [--] OUTPUT-FOLDER\n"
-    "Writes the sample game (hall.def, hall.tt, hallwalk.cod, walker.ss, tharn.has,\n"
-    "GLOBAL.HAG and ROOMS.HAG) into OUTPUT-FOLDER, which is made when missing.\n";
+    "Writes the sample game (hall.def, hall.tt, hallwalk.cod, walker.ss, tower.def,\n"
+    "tower.tt, tharn.has, GLOBAL.HAG and ROOMS.HAG) into OUTPUT-FOLDER, which is\n"
+    "made when missing.\n";
 
 TEST(SamplesRegenerateTest, HelpPrintsTheUsageAndWritesNothing) {
     for (const char* help : {"--help", "-h"}) {

@@ -36,10 +36,18 @@ public:
         return true;
     }
 
-    void ShowError(QWidget*, const QString& text) override { errors.append(text); }
+    void ShowError(QWidget*, const QString& text) override {
+        errors.append(text);
+        details.append(QString());
+    }
+    void ShowErrorWithDetails(QWidget*, const QString& text, const QString& shown_details) override {
+        errors.append(text);
+        details.append(shown_details);
+    }
 
     std::vector<Request> requests;
     QStringList errors;
+    QStringList details;  // for each error, what "Show Details..." shows (empty: none)
     bool unanswered = false;  // a dialog came that the test did not expect
 
 private:

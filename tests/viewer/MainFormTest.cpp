@@ -323,7 +323,8 @@ void TMainFormTest::exceptionInAHandlerIsShownAndTheWindowGoesOn() {
     const QString hall = folder.WriteHall();
     ViewerWindows windows;
     windows.Open(broken);
-    QCOMPARE(windows.Dialogs().errors, QStringList({"'-' is not a valid integer value"}));
+    // A numeral that cannot be converted is named with its file, as tharn names it.
+    QCOMPARE(windows.Dialogs().errors, QStringList({broken + ": '-' is not a valid integer value"}));
     QCOMPARE(windows.State().CurrentDEF.scene, std::string("s"));
     QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek"));
     windows.Open(hall);

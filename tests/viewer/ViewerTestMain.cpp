@@ -22,6 +22,8 @@ constexpr TestClass kTestClasses[] = {
     {"TMainFormTest", tharn::test::RunMainFormTests},
     {"TDEFShowFormTest", tharn::test::RunDEFContentTests},
     {"TViewerDialogsTest", tharn::test::RunViewerDialogsTests},
+    {"TBrowserTest", tharn::test::RunBrowserTests},
+    {"THighDpiTest", tharn::test::RunHighDpiTests},
 };
 
 const TestClass* FindTestClass(std::string_view name) {

@@ -7,5 +7,7 @@ namespace tharn::test {
 int RunMainFormTests(int argc, char** argv);
 int RunDEFContentTests(int argc, char** argv);
 int RunViewerDialogsTests(int argc, char** argv);
+int RunBrowserTests(int argc, char** argv);
+int RunHighDpiTests(int argc, char** argv);
 
 }  // namespace tharn::test

@@ -1,33 +1,47 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Starts the real ScenePeek under Xvfb, checks that its window appears with a
-# client area of 802 x 499, closes it as a window manager would and expects
-# the program to end with status 0. Skipped (status 77) without xvfb-run.
-# Usage: scenepeek_xvfb_test.sh SCENEPEEK XWINDOWPROBE
+# Starts the real ScenePeek under Xvfb twice: bare, where its window must
+# appear with a client area of 802 x 499, and as "ScenePeek samples/hall.def"
+# from the folder above SAMPLES, where the caption must name the scene and
+# the client area fit its 320 x 200 picture (482 x 219). Each window is
+# closed as a window manager would, and the program must end with status 0.
+# Skipped (status 77) without xvfb-run.
+# Usage: scenepeek_xvfb_test.sh SCENEPEEK XWINDOWPROBE SAMPLES
 set -u
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "xvfb-run is not installed: skipped"
     exit 77
 fi
 unset QT_QPA_PLATFORM
+cd "$3/.." || exit 1
 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-    "$1" &
-    viewer=$!
-    size=$("$2" ScenePeek)
-    found=$?
-    waited=0
-    while kill -0 "$viewer" 2>/dev/null && [ "$waited" -lt 100 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    if kill -0 "$viewer" 2>/dev/null; then
-        echo "ScenePeek did not end after its window was closed"
-        kill "$viewer"
+    # run TITLE EXPECTED-SIZE [ARGUMENT]: one start, probed and closed.
+    run() {
+        title=$1
+        expected=$2
+        shift 2
+        "$viewer_program" "$@" &
+        viewer=$!
+        size=$("$probe" "$title")
+        found=$?
+        waited=0
+        while kill -0 "$viewer" 2>/dev/null && [ "$waited" -lt 100 ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        if kill -0 "$viewer" 2>/dev/null; then
+            echo "ScenePeek $* did not end after its window was closed"
+            kill "$viewer"
+            wait "$viewer"
+            return 1
+        fi
         wait "$viewer"
-        exit 1
-    fi
-    wait "$viewer"
-    status=$?
-    echo "window: $size, found: $found, exit status: $status"
-    [ "$found" -eq 0 ] && [ "$size" = "802x499" ] && [ "$status" -eq 0 ]
+        status=$?
+        echo "ScenePeek $*: window \"$title\": $size, found: $found, exit status: $status"
+        [ "$found" -eq 0 ] && [ "$size" = "$expected" ] && [ "$status" -eq 0 ]
+    }
+    viewer_program=$1
+    probe=$2
+    run ScenePeek 802x499 &&
+        run "ScenePeek - samples/hall.def" 482x219 samples/hall.def
 ' sh "$1" "$2"

@@ -1,9 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/qt/MainForm.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -13,15 +22,22 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <new>
 
+#include "catalogue/SceneAssets.h"
+#include "common/CheckedError.h"
+#include "common/DirectorySearch.h"
 #include "render/OpenScene.h"
+#include "render/SavePicture.h"
 #include "render/SceneMessages.h"
-#include "render/TrueColorBMP.h"
 #include "scene/BackgroundName.h"
 #include "scene/DEFExport.h"
+#include "scene/DEFParser.h"
 #include "viewer/MinimizeName.h"
+#include "viewer/Zoom.h"
 #include "viewer/qt/DEFContent.h"
+#include "viewer/qt/GameForm.h"
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"
 #include "viewer/qt/ViewerFonts.h"
@@ -31,6 +47,7 @@ namespace tharn {
 const FileDialogSetup kDEFOpenDialog{"DEFOpenDialog", FileDialogMode::Open, "def", {"DEF file (*.def)", "All files (*)"}};
 const FileDialogSetup kDEFSaveDialog{"DEFSaveDialog", FileDialogMode::Save, "def", {"DEF file (*.def)", "All files (*)"}};
 const FileDialogSetup kBMPSaveDialog{"BMPSaveDialog", FileDialogMode::Save, "bmp", {"BMP file (*.bmp)", "All files (*)"}};
+const FileDialogSetup kGameOpenDialog{"GameOpenDialog", FileDialogMode::Open, "has", {"Hash file (*.has)", "All files (*)"}};
 
 namespace {
 
@@ -42,6 +59,34 @@ constexpr int kCheckBoxHeight = 17;
 constexpr int kControlLeft = 8;
 
 std::string FileBytes(const QString& file_name) { return QFile::encodeName(file_name).toStdString(); }
+QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+bool IsHashFile(const QString& file_name) { return file_name.endsWith(".has", Qt::CaseInsensitive); }
+
+QString Lines(const std::vector<std::string>& lines) {
+    QStringList joined;
+    for (const std::string& line : lines) joined.append(FromWindows1252(line));
+    return joined.join('\n');
+}
+
+// The status bar's text is its accessible value, so that a screen reader
+// can read what the pointer is over.
+class TStatusBarAccessible final : public QAccessibleWidget {
+public:
+    explicit TStatusBarAccessible(QStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar), bar_(bar) {}
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return bar_->currentMessage();
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    QStatusBar* bar_;
+};
+
+QAccessibleInterface* StatusBarAccessibleFactory(const QString& class_name, QObject* object) {
+    if (class_name != "QStatusBar" || object == nullptr || object->objectName() != "StatusBar") return nullptr;
+    return new TStatusBarAccessible(static_cast<QStatusBar*>(object));
+}
 
 }  // namespace
 
@@ -60,7 +105,104 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
     setAutoFillBackground(true);
     CreateControls();
     SetTabOrder();
+    CreateActions();
+    SetAccessibleTexts();
+    setAcceptDrops(true);
     resize(kClientWidth, kClientHeight);
+}
+
+TMainForm::~TMainForm() = default;
+
+// Each key is an action of the window, so that the context menu shows the
+// same actions with their keys. Every action runs guarded, as a handler.
+void TMainForm::CreateActions() {
+    auto action = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
+                         std::function<void()> body) {
+        auto* created = new QAction(text, this);
+        created->setObjectName(name);
+        created->setShortcuts(keys);
+        created->setShortcutContext(Qt::WindowShortcut);
+        addAction(created);
+        connect(created, &QAction::triggered, this, [this, body = std::move(body)] { Guarded(body); });
+        return created;
+    };
+    open_scene_action_ = action("OpenSceneAction", "&Open scene...", {QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                [this] { OpenDEF(); });
+    open_game_action_ = action("OpenGameAction", "Open &game...", {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] {
+        QString file_name;
+        if (dialogs_.RunFileDialog(this, kGameOpenDialog, file_name)) OpenGame(file_name);
+    });
+    zoom_in_action_ = action("ZoomInAction", "Zoom &in",
+                             {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                             [this] { SetZoom(SteppedZoom(Zoom(), 1)); });
+    zoom_out_action_ = action("ZoomOutAction", "Zoom &out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                              [this] { SetZoom(SteppedZoom(Zoom(), -1)); });
+    actual_size_action_ =
+        action("ActualSizeAction", "&Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { SetZoom(kMinZoom); });
+    next_scene_action_ = action("NextSceneAction", "&Next scene", {QKeySequence(Qt::Key_PageDown)},
+                                [this] { StepScene(StepDirection::kNext); });
+    previous_scene_action_ = action("PreviousSceneAction", "&Previous scene", {QKeySequence(Qt::Key_PageUp)},
+                                    [this] { StepScene(StepDirection::kPrevious); });
+    show_game_action_ = action("ShowGameAction", "Show the &catalogue", {}, [this] {
+        if (game_form_ == nullptr) return;
+        game_form_->show();
+        game_form_->raise();
+        game_form_->activateWindow();
+    });
+    reopen_action_ = action("ReopenAction", "&Reopen scene", {QKeySequence(Qt::Key_F5)}, [this] { ReopenScene(); });
+    close_action_ = action("CloseAction", "&Close", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+}
+
+QList<QAction*> TMainForm::ContextActions() const {
+    return {open_scene_action_, open_game_action_,     zoom_in_action_,  zoom_out_action_, actual_size_action_,
+            next_scene_action_, previous_scene_action_, show_game_action_, reopen_action_};
+}
+
+void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setObjectName("ContextMenu");
+    menu.addActions(ContextActions().mid(0, 2));
+    menu.addSeparator();
+    menu.addActions(ContextActions().mid(2, 3));
+    menu.addSeparator();
+    menu.addActions(ContextActions().mid(5));
+    show_game_action_->setEnabled(game_form_ != nullptr);
+    menu.exec(event->globalPos());
+}
+
+void TMainForm::SetAccessibleTexts() {
+    static const bool installed = [] {
+        QAccessible::installFactory(StatusBarAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+    image_->setAccessibleName("Scene picture");
+    image_->setAccessibleDescription(
+        "The scene's background with its walk rails and hotspots. Moving the pointer over it names the hotspots "
+        "under the pointer in the status bar.");
+    status_bar_->setAccessibleName("Status");
+    status_bar_->setAccessibleDescription("The pointer's position in picture pixels and the hotspots under it.");
+}
+
+// The status text, announced to a screen reader when it changes.
+void TMainForm::ShowStatus(const QString& text) {
+    if (text == status_bar_->currentMessage()) return;
+    status_bar_->showMessage(text);
+    QAccessibleValueChangeEvent changed(status_bar_, text);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    const QString file_name = urls.front().toLocalFile();
+    Guarded([this, &file_name] { OpenFile(file_name); });
 }
 
 void TMainForm::CreateControls() {
@@ -125,6 +267,8 @@ void TMainForm::CreateControls() {
     connect(draw_active_feet_check_box_, &QCheckBox::toggled, this, &TMainForm::DrawFeetCheckBoxClick);
     connect(show_def_check_box_, &QCheckBox::toggled, this, &TMainForm::ShowDEFCheckBoxClick);
     connect(image_, &TPictureView::PointerMoved, this, &TMainForm::ImageMouseMove);
+    connect(image_, &TPictureView::ZoomRequested, this,
+            [this](int steps) { Guarded([this, steps] { SetZoom(SteppedZoom(Zoom(), steps)); }); });
 }
 
 void TMainForm::SetTabOrder() {
@@ -171,9 +315,11 @@ void TMainForm::PlaceAtDesktopCentre() {
     move(placed.topLeft());
 }
 
-// The content window goes with the main window, without its own closing.
+// The content window goes with the main window, without its own closing;
+// so does the game window, so that closing the main window ends the program.
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (def_show_form_ != nullptr) def_show_form_->hide();
+    if (game_form_ != nullptr) game_form_->hide();
     event->accept();
 }
 
@@ -228,12 +374,14 @@ void TMainForm::ExportDEFButtonClick() {
     Guarded([this] { ExportDEFFile(); });
 }
 
-// The core writes the picture (beside its target, moved over it only once it
-// is complete); a failure shows its report and leaves an old file whole.
+// The core writes the picture 1:1 whatever the zoom (beside its target, moved
+// over it only once it is complete), as a PNG when the name ends in ".png";
+// a failure shows its report and leaves an old file whole.
 void TMainForm::ExportBMPButtonClick() {
     Guarded([this] {
         if (!dialogs_.RunFileDialog(this, kBMPSaveDialog, bmp_save_name_)) return;
-        SaveTrueColorBMP(FileBytes(bmp_save_name_), picture_.Picture());
+        bmp_name_chosen_ = true;
+        SavePicture(FileBytes(bmp_save_name_), picture_.Picture());
     });
 }
 
@@ -264,7 +412,7 @@ void TMainForm::ImageMouseMove(std::int32_t x, std::int32_t y) {
     Guarded([this, x, y] {
         ReadSwitches();
         const std::string status = picture_.PointerPass(x, y);
-        status_bar_->showMessage(FromWindows1252(status));
+        ShowStatus(FromWindows1252(status));
         image_->update();
     });
 }
@@ -282,29 +430,163 @@ QString TMainForm::ShortenedFileName(const QString& file_name) const {
 // steps changed stays (the scene, then also the caption).
 void TMainForm::OpenDEF() {
     if (!dialogs_.RunFileDialog(this, kDEFOpenDialog, def_open_name_)) return;
-    const QString file_name = def_open_name_;
-    const std::string path = FileBytes(file_name);
-    if (Result<void> read = ReadSceneFile(path, state_.CurrentDEF); !read) return ShowError(read.Reason());
+    OpenSceneFile(def_open_name_);
+}
 
+void TMainForm::OpenFile(const QString& file_name) {
+    Guarded([this, &file_name] {
+        if (IsHashFile(file_name)) return OpenGame(file_name);
+        def_open_name_ = file_name;
+        OpenSceneFile(file_name);
+    });
+}
+
+bool TMainForm::ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics) {
+    if (error.empty()) return true;
+    dialogs_.ShowErrorWithDetails(this, FromUtf8(error), Lines(diagnostics));
+    return false;
+}
+
+void TMainForm::OpenSceneFile(const QString& file_name) {
+    Guarded([this, &file_name] { ReadScene(file_name); });
+}
+
+void TMainForm::ReadScene(const QString& file_name) {
+    const std::string path = FileBytes(file_name);
+    std::vector<std::string> diagnostics;
+    std::int32_t result = 0;
+    try {
+        result = ParseDEF(path, state_.CurrentDEF, [&](std::string_view line) { diagnostics.emplace_back(line); });
+    } catch (const DEFConversionError& error) {
+        throw CheckedError(path, error.what());  // named as tharn names it
+    }
+    if (!ParseSucceeded(ParseDEFMessage(result, path), diagnostics)) return;
+    scene_name_ = file_name;
+    scene_origin_ = SceneOrigin::kFolder;
+    scene_catalogue_.reset();
+    FinishOpen(ShortenedFileName(file_name), [this, &path] {
+        return LoadBackground(FormBackgroundName(path, state_.CurrentDEF.artbase), state_.Background);
+    });
+}
+
+void TMainForm::OpenCatalogueScene(std::size_t entry) {
+    Guarded([this, entry] { ReadCatalogueScene(entry); });
+}
+
+void TMainForm::ReadCatalogueScene(std::size_t entry) {
+    if (catalogue_ == nullptr || entry >= catalogue_->Entries().size()) return;
+    const std::shared_ptr<Catalogue> catalogue = catalogue_;
+    const std::string shown = catalogue->Entries()[entry].ShownName();
+    std::string reason;
+    std::unique_ptr<Input> input = catalogue->OpenEntry(entry, reason);
+    if (input == nullptr) {
+        dialogs_.ShowErrorWithDetails(this, FromUtf8(ParseDEFMessage(DEF_E_OPEN, shown)), FromWindows1252(reason));
+        return;
+    }
+    std::vector<std::string> diagnostics;
+    std::int32_t result = 0;
+    try {
+        result = ParseDEF(*input, state_.CurrentDEF, [&](std::string_view line) { diagnostics.emplace_back(line); });
+    } catch (const DEFConversionError& error) {
+        throw CheckedError(shown, error.what());
+    }
+    if (!ParseSucceeded(ParseDEFMessage(result, shown), diagnostics)) return;
+    scene_name_ = FromWindows1252(catalogue->Entries()[entry].stored_name);
+    scene_origin_ = SceneOrigin::kArchive;
+    scene_entry_ = entry;
+    scene_catalogue_ = catalogue;
+    FinishOpen(FromWindows1252(shown), [this, &catalogue] {
+        return LoadBackgroundAsset(CatalogueAssets(*catalogue), state_.CurrentDEF.artbase, state_.Background);
+    });
+}
+
+void TMainForm::FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background) {
     // Qt drops a "[*]" from a window title (its mark for unsaved changes);
     // doubled, it is shown once, so the caption shows the name as it stands.
-    QString caption = kCaptionPrefix + ShortenedFileName(file_name);
+    QString caption = kCaptionPrefix + caption_name;
     setWindowTitle(caption.replace("[*]", "[*][*]"));
-    if (Result<void> loaded = LoadBackground(FormBackgroundName(path, state_.CurrentDEF.artbase), state_.Background);
-        !loaded)
-        return ShowError(loaded.Reason());
+    ProposeExportNames();
+    if (const Result<void> loaded = load_background(); !loaded) return ShowError(loaded.Reason());
 
-    resize(state_.Background.Width() + kPictureLeft, height());
-    resize(width(), state_.Background.Height() + kStatusHeight);
+    FitToPicture();
     picture_.MatchBackgroundSize();
+    image_->PictureResized();
     if (show_def_check_box_->isChecked()) ShowDEFContent();
     RedrawImage();
+}
+
+// Export DEF and Export BMP propose the open scene's own name until the user
+// has chosen one; from then on they offer the name chosen last.
+void TMainForm::ProposeExportNames() {
+    const std::string name =
+        scene_origin_ == SceneOrigin::kFolder ? FileBytes(scene_name_) : scene_name_.toStdString();
+    if (!def_name_chosen_) def_save_name_ = FileName(ProposedExportName(name, scene_origin_, ".def"));
+    if (!bmp_name_chosen_) bmp_save_name_ = FileName(ProposedExportName(name, scene_origin_, ".bmp"));
+}
+
+void TMainForm::OpenGame(const QString& hash_file) {
+    Guarded([this, &hash_file] { ReadGame(hash_file); });
+}
+
+void TMainForm::ReadGame(const QString& hash_file) {
+    Catalogue::Opened opened = Catalogue::Open(FileBytes(hash_file));
+    if (!opened.catalogue) return ShowError(opened.failure);
+    catalogue_ = std::make_shared<Catalogue>(std::move(*opened.catalogue));
+    game_form_ = std::make_unique<TGameForm>(*this, catalogue_, dialogs_);
+    game_form_->setWindowTitle("Game - " + hash_file);
+    game_form_->show();
+}
+
+void TMainForm::StepScene(StepDirection direction) {
+    if (scene_name_.isEmpty()) return;
+    if (scene_origin_ == SceneOrigin::kFolder) {
+        const std::optional<std::string> next = NeighbourSceneFile(FileBytes(scene_name_), direction);
+        if (next) OpenFile(FileName(*next));
+        return;
+    }
+    if (scene_catalogue_ == nullptr || scene_catalogue_ != catalogue_) return;
+    const std::vector<CatalogueEntry>& entries = catalogue_->Entries();
+    std::size_t at = scene_entry_;
+    while (direction == StepDirection::kNext ? at + 1 < entries.size() : at > 0) {
+        at = direction == StepDirection::kNext ? at + 1 : at - 1;
+        if (entries[at].kind != EntryKind::kScene) continue;
+        if (game_form_ != nullptr) game_form_->SelectEntry(at);
+        return OpenCatalogueScene(at);
+    }
+}
+
+void TMainForm::ReopenScene() {
+    if (scene_name_.isEmpty()) return;
+    if (scene_origin_ == SceneOrigin::kFolder) return OpenSceneFile(scene_name_);
+    if (scene_catalogue_ != nullptr && scene_catalogue_ == catalogue_) OpenCatalogueScene(scene_entry_);
+}
+
+int TMainForm::Zoom() const { return image_->Zoom(); }
+
+void TMainForm::SetZoom(int zoom) {
+    image_->SetZoom(zoom);
+    if (!state_.Background.Empty()) FitToPicture();
+}
+
+// The client size for the background at the zoom, capped at what the
+// screen leaves beside the window's frame; the picture scrolls beyond.
+void TMainForm::FitToPicture() {
+    WindowSize available{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    if (const QScreen* desktop = screen()) {
+        const QSize frame = frameGeometry().size() - size();
+        const QSize room = desktop->availableGeometry().size() - frame;
+        available = {room.width(), room.height()};
+    }
+    const WindowSize fitted = FittedClientSize(state_.Background.Width(), state_.Background.Height(), Zoom(),
+                                               kPictureLeft, kStatusHeight, available);
+    resize(fitted.width, fitted.height);
 }
 
 // The core writes the file (beside its target, moved over it only once it
 // is complete); only its creation is reported here, by the described box.
 void TMainForm::ExportDEFFile() {
     if (!dialogs_.RunFileDialog(this, kDEFSaveDialog, def_save_name_)) return;
+    def_name_chosen_ = true;
     const QString file_name = def_save_name_;
     if (!SaveDEF(FileBytes(file_name), state_.CurrentDEF, state_.DEFText))
         ShowError(FillIn(kCouldNotWriteText, file_name.toStdString()));

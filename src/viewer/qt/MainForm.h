@@ -4,13 +4,23 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "catalogue/Catalogue.h"
+#include "common/Result.h"
 #include "render/ScenePicture.h"
+#include "viewer/ExportNames.h"
+#include "viewer/SceneSteps.h"
 #include "viewer/ViewerState.h"
 #include "viewer/qt/ViewerDialogs.h"
 
+class QAction;
 class QCheckBox;
+class QMenu;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -19,6 +29,7 @@ class QStatusBar;
 namespace tharn {
 
 class TDEFShowForm;
+class TGameForm;
 class TPictureView;
 
 // The viewer's main window: the three commands, the drawing check boxes, the
@@ -44,12 +55,39 @@ public:
     void SetDEFShowForm(TDEFShowForm* form) { def_show_form_ = form; }
     QCheckBox* ShowDEFCheckBox() const { return show_def_check_box_; }
 
+    ~TMainForm() override;
+
     const Raster& Picture() const { return picture_.Picture(); }
     QString StatusText() const;
 
     // Operations of the window, also called by the handlers.
     void RedrawImage();
     void ShowDEFContent();
+
+    // These open steps show their failures in boxes, as the handlers do.
+    // A file named on the command line or dropped on the window: a hash file
+    // (.has, any case) opens the game window, anything else opens as a scene.
+    void OpenFile(const QString& file_name);
+    // Open DEF's steps and boxes for a scene file, without the dialog.
+    void OpenSceneFile(const QString& file_name);
+    // The game window over the hash file; a failure shows its box.
+    void OpenGame(const QString& hash_file);
+    // A scene entry of the open game, parsed from its archive's bytes, its
+    // background found in the catalogue.
+    void OpenCatalogueScene(std::size_t entry);
+    // Page Down / Page Up; nothing at either end.
+    void StepScene(StepDirection direction);
+    // F5: the current scene once more.
+    void ReopenScene();
+
+    int Zoom() const;
+    // Sets the zoom (1 to 8) and fits the window to the zoomed picture, up
+    // to the screen's available size.
+    void SetZoom(int zoom);
+
+    // The context menu's actions, in its order (also the window's keys).
+    QList<QAction*> ContextActions() const;
+    TGameForm* GameForm() const { return game_form_.get(); }
 
 public slots:
     void OpenDEFButtonClick();
@@ -66,6 +104,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormShow();
@@ -76,6 +117,20 @@ private:
     void ShowError(const std::string& utf8_text);
     QString ShortenedFileName(const QString& file_name) const;
     void OpenDEF();
+    // The unguarded bodies of OpenSceneFile, OpenCatalogueScene, OpenGame.
+    void ReadScene(const QString& file_name);
+    void ReadCatalogueScene(std::size_t entry);
+    void ReadGame(const QString& hash_file);
+    void CreateActions();
+    void SetAccessibleTexts();
+    void ShowStatus(const QString& text);
+    // The steps after a parse that succeeded: caption, background, window.
+    // load_background is refused with the error box's text.
+    void FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background);
+    // A parse result as Open DEF shows it: true when the scene was read.
+    bool ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics);
+    void ProposeExportNames();
+    void FitToPicture();
     void ExportDEFFile();
     // Runs a handler's body; an exception that leaves it becomes an error box.
     template <typename Body>
@@ -91,6 +146,28 @@ private:
     QString def_open_name_;
     QString def_save_name_;
     QString bmp_save_name_;
+    // Whether the user chose the export names (else the scene's are proposed).
+    bool def_name_chosen_ = false;
+    bool bmp_name_chosen_ = false;
+
+    // The open scene: a file, or an entry of the open game.
+    QString scene_name_;
+    SceneOrigin scene_origin_ = SceneOrigin::kFolder;
+    std::size_t scene_entry_ = 0;
+    std::shared_ptr<Catalogue> catalogue_;        // the open game
+    std::shared_ptr<Catalogue> scene_catalogue_;  // the game the open scene came from
+    std::unique_ptr<TGameForm> game_form_;
+
+    QAction* open_scene_action_ = nullptr;
+    QAction* open_game_action_ = nullptr;
+    QAction* zoom_in_action_ = nullptr;
+    QAction* zoom_out_action_ = nullptr;
+    QAction* actual_size_action_ = nullptr;
+    QAction* next_scene_action_ = nullptr;
+    QAction* previous_scene_action_ = nullptr;
+    QAction* show_game_action_ = nullptr;
+    QAction* reopen_action_ = nullptr;
+    QAction* close_action_ = nullptr;
 
     QFrame* left_panel_ = nullptr;
     QPushButton* open_def_button_ = nullptr;
@@ -115,5 +192,6 @@ private:
 extern const FileDialogSetup kDEFOpenDialog;
 extern const FileDialogSetup kDEFSaveDialog;
 extern const FileDialogSetup kBMPSaveDialog;
+extern const FileDialogSetup kGameOpenDialog;
 
 }  // namespace tharn

@@ -34,4 +34,12 @@ void TQtViewerDialogs::ShowError(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+void TQtViewerDialogs::ShowErrorWithDetails(QWidget* parent, const QString& text, const QString& details) {
+    if (details.isEmpty()) return ShowError(parent, text);
+    QMessageBox box(QMessageBox::Critical, QMessageBox::tr("Error"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(details);  // offered behind "Show Details..."
+    box.exec();
+}
+
 }  // namespace tharn

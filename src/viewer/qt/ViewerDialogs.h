@@ -30,6 +30,12 @@ public:
     virtual bool RunFileDialog(QWidget* parent, const FileDialogSetup& setup, QString& file_name) = 0;
     // The standard error box: error icon, the standard title, one OK button.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
+    // The same box with details behind its "Show Details..." button (the
+    // parser's diagnostics); without details it is ShowError.
+    virtual void ShowErrorWithDetails(QWidget* parent, const QString& text, const QString& details) {
+        (void)details;
+        ShowError(parent, text);
+    }
 };
 
 // The real dialogs: QFileDialog and QMessageBox.
@@ -37,6 +43,7 @@ class TQtViewerDialogs final : public TViewerDialogs {
 public:
     bool RunFileDialog(QWidget* parent, const FileDialogSetup& setup, QString& file_name) override;
     void ShowError(QWidget* parent, const QString& text) override;
+    void ShowErrorWithDetails(QWidget* parent, const QString& text, const QString& details) override;
 };
 
 }  // namespace tharn

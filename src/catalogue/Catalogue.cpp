@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/Catalogue.h"
+
+#include <array>
+
+#include "common/CheckedError.h"
+#include "common/DirectorySearch.h"
+#include "common/SliceInput.h"
+#include "formats/HashFile.h"
+
+namespace tharn {
+
+namespace {
+
+constexpr const char* kHashFileTooShort = "Error reading hash file";
+constexpr std::size_t kSniffSize = 16;
+
+// The folder part of a path, up to and including its last '/'.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string_view LastComponent(std::string_view name) {
+    const std::size_t separator = name.find_last_of("/\\");
+    return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+struct ArchiveSlot {
+    std::shared_ptr<FileInput> file;
+    std::string failure;  // why file is null
+};
+
+// Opens the archives that the table names, each beside the hash file.
+std::vector<ArchiveSlot> OpenArchives(const TArchiveTable& table, const std::string& folder) {
+    std::vector<ArchiveSlot> slots(table.size());
+    for (std::size_t number = 0; number < table.size(); ++number) {
+        if (table[number].empty()) {
+            slots[number].failure = "the hash file names no archive #" + std::to_string(number);
+            continue;
+        }
+        const ResolvedName resolved = ResolveGameName(folder + table[number]);
+        std::string reason;
+        std::unique_ptr<FileInput> file = FileInput::Open(resolved.path, reason);
+        if (file == nullptr) {
+            slots[number].failure = resolved.shown + ": " + reason;
+            continue;
+        }
+        slots[number].file = std::move(file);
+    }
+    return slots;
+}
+
+// The kind of an entry whose name tells nothing, from its first bytes.
+EntryKind SniffKind(Input& archive, const CatalogueEntry& entry) {
+    SliceInput slice(archive, static_cast<std::uint64_t>(entry.offset), static_cast<std::uint64_t>(entry.size));
+    std::array<char, kSniffSize> first{};
+    const std::size_t got = slice.ReadSome(first.data(), first.size());
+    return KindOfContent(std::string_view(first.data(), got));
+}
+
+CatalogueEntry EntryOf(const HashEntrySlot& slot, std::size_t index, const TArchiveTable& table,
+                       const std::vector<ArchiveSlot>& archives) {
+    CatalogueEntry entry;
+    entry.slot = index;
+    entry.archive_number = slot.entry.Sct;
+    if (slot.entry.Sct < table.size()) entry.archive_name = table[slot.entry.Sct];
+    entry.stored_name = slot.entry.FileName.Text();
+    entry.offset = slot.entry.FileOfs;
+    entry.size = slot.entry.FileSize;
+    entry.kind = KindOfName(entry.stored_name);
+    if (slot.entry.Sct >= archives.size()) {
+        entry.unavailable = "archive #" + std::to_string(slot.entry.Sct) + " has no slot (0 to 9)";
+    } else if (archives[slot.entry.Sct].file == nullptr) {
+        entry.unavailable = archives[slot.entry.Sct].failure;
+    } else if (entry.offset < 0 || entry.size < 0) {
+        entry.unavailable = "its offset or size is negative";
+    } else if (entry.kind == EntryKind::kOther) {
+        entry.kind = SniffKind(*archives[slot.entry.Sct].file, entry);
+    }
+    return entry;
+}
+
+}  // namespace
+
+std::string CatalogueEntry::ShownName() const { return archive_name + ":" + stored_name; }
+
+Catalogue::Opened Catalogue::Open(const std::string& hash_file) {
+    std::string reason;
+    std::unique_ptr<FileInput> file = FileInput::Open(hash_file, reason);
+    if (file == nullptr) return {std::nullopt, hash_file + ": " + reason};
+
+    HashFileReader reader(*file);
+    reader.ReadEntryCount();
+    if (!reader.FindHAGIndexes()) return {std::nullopt, hash_file + ": " + kHashFileTooShort};
+    TArchiveTable table;
+    while (std::optional<THAGIndex> index = reader.NextHAGIndex()) StoreArchiveName(table, *index);
+
+    Catalogue catalogue;
+    catalogue.hash_file_ = hash_file;
+    std::vector<ArchiveSlot> archives = OpenArchives(table, FolderOf(hash_file));
+    // FindHAGIndexes made sure that the file holds every entry record, so
+    // the count is bounded by the file's size.
+    const std::int32_t count = reader.RestartEntries();
+    for (std::int32_t index = 0; index < count; ++index) {
+        const HashEntrySlot slot = reader.NextEntry();
+        if (slot.entry.Used == 0) continue;
+        catalogue.entries_.push_back(EntryOf(slot, static_cast<std::size_t>(index), table, archives));
+    }
+    file->Close();
+    for (ArchiveSlot& archive : archives) catalogue.archives_.push_back(std::move(archive.file));
+    return {std::move(catalogue), {}};
+}
+
+namespace {
+
+// A slice that keeps its archive open.
+class EntryInput final : public Input {
+public:
+    EntryInput(std::shared_ptr<FileInput> archive, const CatalogueEntry& entry)
+        : Input(entry.ShownName()),
+          archive_(std::move(archive)),
+          slice_(*archive_, static_cast<std::uint64_t>(entry.offset), static_cast<std::uint64_t>(entry.size),
+                 entry.ShownName()) {}
+
+protected:
+    std::size_t DeviceRead(std::uint64_t offset, std::uint8_t* destination, std::size_t capacity) override {
+        slice_.Seek(static_cast<std::int64_t>(offset));
+        return slice_.ReadSome(destination, capacity);
+    }
+    std::uint64_t DeviceSize() override { return slice_.Size(); }
+
+private:
+    std::shared_ptr<FileInput> archive_;
+    SliceInput slice_;
+};
+
+}  // namespace
+
+std::unique_ptr<Input> Catalogue::OpenEntry(std::size_t index, std::string& reason) const {
+    if (index >= entries_.size()) {
+        reason = "no such entry";
+        return nullptr;
+    }
+    const CatalogueEntry& entry = entries_[index];
+    if (!entry.Available()) {
+        reason = entry.unavailable;
+        return nullptr;
+    }
+    return std::make_unique<EntryInput>(archives_[static_cast<std::size_t>(entry.archive_number)], entry);
+}
+
+std::optional<std::size_t> Catalogue::Find(std::string_view name) const {
+    for (std::size_t index = 0; index < entries_.size(); ++index)
+        if (NamesEqualIgnoringCase(entries_[index].stored_name, name)) return index;
+    const std::string_view last = LastComponent(name);
+    for (std::size_t index = 0; index < entries_.size(); ++index)
+        if (NamesEqualIgnoringCase(LastComponent(entries_[index].stored_name), last)) return index;
+    return std::nullopt;
+}
+
+}  // namespace tharn

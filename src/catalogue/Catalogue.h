@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// Catalogue: a hash file and the HAG archives beside it as one collection of
+// named files. Each entry opens as an Input over its bytes in its archive;
+// nothing is unpacked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/EntryKind.h"
+#include "common/FileInput.h"
+#include "common/Input.h"
+
+namespace tharn {
+
+// One used slot of the hash file's entry table.
+struct CatalogueEntry {
+    std::size_t slot = 0;           // index in the entry table, empty slots counted
+    int archive_number = 0;         // the entry's Sct
+    std::string archive_name;       // "GLOBAL.HAG" as the hash file forms it; empty when no record names it
+    std::string stored_name;        // FileName as stored (Windows-1252 bytes)
+    std::int64_t offset = 0;        // FileOfs
+    std::int64_t size = 0;          // FileSize
+    EntryKind kind = EntryKind::kOther;
+    // Why the entry cannot be opened (its archive is missing, its range lies
+    // outside the archive ...); empty when it can.
+    std::string unavailable;
+
+    bool Available() const { return unavailable.empty(); }
+    // "ARCHIVE:NAME", how windows and messages name the entry.
+    std::string ShownName() const;
+};
+
+class Catalogue {
+public:
+    // What Open gives: a catalogue, or the reason there is none (the hash
+    // file cannot be opened, or is too short for its entry table).
+    struct Opened;
+
+    // Reads the hash file and opens every archive it names that holds an
+    // entry, each found beside the hash file as a name from the game's data
+    // (ResolveGameName: letter case ignored). Device failures and a hash
+    // file that ends within its entry table throw CheckedError.
+    static Opened Open(const std::string& hash_file);
+
+    const std::string& HashFile() const { return hash_file_; }
+    const std::vector<CatalogueEntry>& Entries() const { return entries_; }
+
+    // An input over the entry's bytes, named by ShownName. It keeps the
+    // archive open for as long as it lives. Null when the entry is not
+    // available; reason then tells why.
+    std::unique_ptr<Input> OpenEntry(std::size_t index, std::string& reason) const;
+
+    // The first entry (in table order) whose stored name equals name without
+    // regard to ASCII case; failing that, the first whose last component
+    // (after '/' or '\') equals name's last component. nullopt when none.
+    std::optional<std::size_t> Find(std::string_view name) const;
+
+private:
+    std::string hash_file_;
+    std::vector<CatalogueEntry> entries_;
+    // Indexed by archive number; null where the archive is missing.
+    std::vector<std::shared_ptr<FileInput>> archives_;
+};
+
+struct Catalogue::Opened {
+    std::optional<Catalogue> catalogue;
+    std::string failure;  // the reason when catalogue is empty
+};
+
+}  // namespace tharn

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "viewer/qt/CatalogueModel.h"
+
+#include <QBrush>
+#include <QPalette>
+
+#include "viewer/qt/QtText.h"
+
+namespace tharn {
+
+TCatalogueModel::TCatalogueModel(const Catalogue& catalogue, QObject* parent)
+    : QAbstractItemModel(parent), catalogue_(catalogue), tree_(catalogue) {}
+
+// Each index carries its node number; the root is node 0.
+std::size_t TCatalogueModel::NodeOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<std::size_t>(index.internalId()) : CatalogueTree::kRoot;
+}
+
+QModelIndex TCatalogueModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= kColumnCount) return {};
+    const CatalogueTree::Node& node = tree_.At(NodeOf(parent));
+    if (static_cast<std::size_t>(row) >= node.children.size()) return {};
+    return createIndex(row, column, static_cast<quintptr>(node.children[static_cast<std::size_t>(row)]));
+}
+
+QModelIndex TCatalogueModel::parent(const QModelIndex& child) const {
+    const std::size_t node = NodeOf(child);
+    if (node == CatalogueTree::kRoot) return {};
+    const std::size_t parent = tree_.At(node).parent;
+    if (parent == CatalogueTree::kRoot) return {};
+    return createIndex(static_cast<int>(tree_.At(parent).row), 0, static_cast<quintptr>(parent));
+}
+
+int TCatalogueModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() && parent.column() != 0) return 0;
+    return static_cast<int>(tree_.At(NodeOf(parent)).children.size());
+}
+
+int TCatalogueModel::columnCount(const QModelIndex&) const { return kColumnCount; }
+
+QVariant TCatalogueModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const CatalogueTree::Node& node = tree_.At(NodeOf(index));
+    const CatalogueEntry* entry = node.entry == CatalogueTree::kNoEntry ? nullptr : &catalogue_.Entries()[node.entry];
+    const std::string& unavailable = entry != nullptr ? entry->unavailable : node.unavailable;
+    switch (role) {
+        case Qt::DisplayRole:
+            if (index.column() == kNameColumn) return FromWindows1252(node.name);
+            if (entry == nullptr) return {};
+            if (index.column() == kSizeColumn) return QString::number(entry->size);
+            return QString::fromLatin1(KindText(entry->kind).data(), static_cast<qsizetype>(KindText(entry->kind).size()));
+        case Qt::TextAlignmentRole:
+            if (index.column() == kSizeColumn) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        case Qt::ForegroundRole:
+            if (unavailable.empty()) return {};
+            return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
+        case Qt::ToolTipRole:
+            if (unavailable.empty()) return {};
+            return FromUtf8(unavailable);
+        case kEntryRole:
+            return entry == nullptr ? -1 : static_cast<qlonglong>(node.entry);
+        default: return {};
+    }
+}
+
+QVariant TCatalogueModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (section) {
+        case kNameColumn: return QString("Name");
+        case kSizeColumn: return QString("Size");
+        case kKindColumn: return QString("Kind");
+        default: return {};
+    }
+}
+
+QModelIndex TCatalogueModel::IndexOfEntry(std::size_t entry) const {
+    if (entry >= catalogue_.Entries().size()) return {};
+    const std::size_t node = tree_.NodeOfEntry(entry);
+    return createIndex(static_cast<int>(tree_.At(node).row), 0, static_cast<quintptr>(node));
+}
+
+}  // namespace tharn

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QAbstractItemModel>
+#include <memory>
+
+#include "catalogue/Catalogue.h"
+#include "viewer/CatalogueTree.h"
+
+namespace tharn {
+
+// The catalogue as Qt's item model: archives, folders and entries with
+// their name, size and kind. Entries that cannot be opened are greyed and
+// carry the reason as their tool tip. The catalogue must outlive the model.
+class TCatalogueModel final : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    enum Column { kNameColumn, kSizeColumn, kKindColumn, kColumnCount };
+    // The catalogue entry of an index (Qt::UserRole), -1 for archives and folders.
+    static constexpr int kEntryRole = Qt::UserRole;
+
+    explicit TCatalogueModel(const Catalogue& catalogue, QObject* parent = nullptr);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The index (column 0) of a catalogue entry's row.
+    QModelIndex IndexOfEntry(std::size_t entry) const;
+
+private:
+    std::size_t NodeOf(const QModelIndex& index) const;
+
+    const Catalogue& catalogue_;
+    CatalogueTree tree_;
+};
+
+}  // namespace tharn

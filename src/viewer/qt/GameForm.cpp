@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: MIT
+#include "viewer/qt/GameForm.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <exception>
+#include <new>
+
+#include "common/FileOutput.h"
+#include "render/SavePicture.h"
+#include "viewer/ExportNames.h"
+#include "viewer/qt/CatalogueModel.h"
+#include "viewer/qt/MainForm.h"
+#include "viewer/qt/PictureView.h"
+#include "viewer/qt/QtText.h"
+#include "viewer/qt/ViewerDialogs.h"
+
+namespace tharn {
+
+namespace {
+
+const FileDialogSetup kRawSaveDialog{"RawSaveDialog", FileDialogMode::Save, "", {"All files (*)"}};
+const FileDialogSetup kPNGSaveDialog{"PNGSaveDialog", FileDialogMode::Save, "png", {"PNG file (*.png)", "All files (*)"}};
+
+constexpr int kMinimumPreviewWidth = 320;
+constexpr int kMinimumPreviewHeight = 240;
+constexpr int kMaxFrameRate = 60;
+
+std::string FileBytes(const QString& file_name) { return QFile::encodeName(file_name).toStdString(); }
+
+std::string ReadAll(Input& input) {
+    std::string bytes;
+    char block[64 * 1024];
+    for (std::size_t got; (got = input.ReadSome(block, sizeof block)) > 0;) bytes.append(block, got);
+    return bytes;
+}
+
+}  // namespace
+
+TGameForm::TGameForm(TMainForm& main_form, std::shared_ptr<Catalogue> catalogue, TViewerDialogs& dialogs,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window), main_form_(main_form), catalogue_(std::move(catalogue)), dialogs_(dialogs) {
+    setObjectName("GameForm");
+    setWindowTitle("Game");
+    CreateControls();
+    SetAccessibleTexts();
+    resize(900, 560);
+}
+
+TGameForm::~TGameForm() = default;
+
+void TGameForm::CreateControls() {
+    model_ = new TCatalogueModel(*catalogue_, this);
+    filter_model_ = new QSortFilterProxyModel(this);
+    filter_model_->setSourceModel(model_);
+    filter_model_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    filter_model_->setFilterKeyColumn(TCatalogueModel::kNameColumn);
+    filter_model_->setRecursiveFilteringEnabled(true);
+
+    filter_edit_ = new QLineEdit(this);
+    filter_edit_->setObjectName("FilterEdit");
+    filter_edit_->setPlaceholderText("Filter names");
+    filter_edit_->setClearButtonEnabled(true);
+    tree_ = new QTreeView(this);
+    tree_->setObjectName("CatalogueTree");
+    tree_->setModel(filter_model_);
+    tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree_->setUniformRowHeights(true);
+    tree_->expandAll();
+    tree_->header()->setSectionResizeMode(TCatalogueModel::kNameColumn, QHeaderView::Stretch);
+    tree_->header()->setStretchLastSection(false);
+
+    preview_panel_ = new QWidget(this);
+    preview_panel_->setObjectName("PreviewPanel");
+    preview_view_ = new TPictureView(preview_, preview_panel_);
+    preview_view_->setObjectName("PreviewView");
+    preview_view_->setMinimumSize(kMinimumPreviewWidth, kMinimumPreviewHeight);
+    preview_view_->setFocusPolicy(Qt::StrongFocus);
+    scene_text_ = new QPlainTextEdit(preview_panel_);
+    scene_text_->setObjectName("SceneTextView");
+    scene_text_->setReadOnly(true);
+    scene_text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    scene_text_->hide();
+    previous_frame_button_ = new QPushButton("<", preview_panel_);
+    previous_frame_button_->setObjectName("PreviousFrameButton");
+    play_button_ = new QPushButton("&Play", preview_panel_);
+    play_button_->setObjectName("PlayButton");
+    play_button_->setCheckable(true);
+    next_frame_button_ = new QPushButton(">", preview_panel_);
+    next_frame_button_->setObjectName("NextFrameButton");
+    frame_rate_ = new QSpinBox(preview_panel_);
+    frame_rate_->setObjectName("FrameRateSpinBox");
+    frame_rate_->setRange(1, kMaxFrameRate);
+    frame_rate_->setValue(kDefaultFrameRate);
+    frame_rate_->setSuffix(" per second");
+    frame_label_ = new QLabel(preview_panel_);
+    frame_label_->setObjectName("FrameLabel");
+    playback_timer_ = new QTimer(this);
+    playback_timer_->setObjectName("PlaybackTimer");
+    playback_timer_->setInterval(1000 / kDefaultFrameRate);
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(previous_frame_button_);
+    controls->addWidget(play_button_);
+    controls->addWidget(next_frame_button_);
+    controls->addWidget(frame_rate_);
+    controls->addWidget(frame_label_, 1);
+    auto* preview_layout = new QVBoxLayout(preview_panel_);
+    preview_layout->addWidget(preview_view_, 1);
+    preview_layout->addWidget(scene_text_, 1);
+    preview_layout->addLayout(controls);
+    auto* left = new QWidget(this);
+    auto* left_layout = new QVBoxLayout(left);
+    left_layout->setContentsMargins(0, 0, 0, 0);
+    left_layout->addWidget(filter_edit_);
+    left_layout->addWidget(tree_, 1);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(left);
+    splitter->addWidget(preview_panel_);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+
+    // Left and Right step frames while the preview or its controls have the
+    // focus; in the tree they keep moving through it.
+    auto frame_key = [this](const char* name, Qt::Key key, int steps) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        preview_panel_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, steps] { Guarded([this, steps] { StepFrame(steps); }); });
+    };
+    frame_key("PreviousFrameAction", Qt::Key_Left, -1);
+    frame_key("NextFrameAction", Qt::Key_Right, 1);
+
+    connect(filter_edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        filter_model_->setFilterFixedString(text);
+        tree_->expandAll();
+    });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        const qlonglong entry = current.data(TCatalogueModel::kEntryRole).toLongLong();
+        if (entry >= 0) Guarded([this, entry] { ShowEntry(static_cast<std::size_t>(entry)); });
+    });
+    connect(tree_, &QTreeView::activated, this, [this](const QModelIndex& index) { OpenEntry(index); });
+    connect(previous_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(-1); }); });
+    connect(next_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(1); }); });
+    connect(play_button_, &QPushButton::toggled, this, [this](bool playing) { SetPlaying(playing); });
+    connect(frame_rate_, &QSpinBox::valueChanged, this, [this](int rate) { playback_timer_->setInterval(1000 / rate); });
+    connect(playback_timer_, &QTimer::timeout, this, [this] { Guarded([this] { StepFrame(1); }); });
+    ClearPreview({});
+}
+
+void TGameForm::SetAccessibleTexts() {
+    tree_->setAccessibleName("Catalogue");
+    tree_->setAccessibleDescription("The archives of the game, their folders and files with size and kind.");
+    filter_edit_->setAccessibleName("Filter");
+    filter_edit_->setAccessibleDescription("Shows only the files whose names contain this text, in any letter case.");
+    preview_view_->setAccessibleName("Preview");
+    preview_view_->setAccessibleDescription("The picture of the selected file, read from its archive.");
+    scene_text_->setAccessibleName("Scene text");
+    play_button_->setAccessibleName("Play");
+    play_button_->setAccessibleDescription("Plays the frames of the sprite file, or pauses them.");
+    previous_frame_button_->setAccessibleName("Previous frame");
+    next_frame_button_->setAccessibleName("Next frame");
+    frame_rate_->setAccessibleName("Frame rate");
+    frame_rate_->setAccessibleDescription("Frames shown per second while playing.");
+    frame_label_->setAccessibleName("Frame");
+}
+
+template <typename Body>
+void TGameForm::Guarded(Body&& body) {
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+        dialogs_.ShowError(this, "Out of memory.");
+    } catch (const std::exception& error) {
+        dialogs_.ShowError(this, FromUtf8(error.what()));
+    }
+}
+
+void TGameForm::SelectEntry(std::size_t entry) {
+    const QModelIndex index = filter_model_->mapFromSource(model_->IndexOfEntry(entry));
+    if (index.isValid()) tree_->setCurrentIndex(index);
+}
+
+void TGameForm::ClearPreview(const QString& text) {
+    SetPlaying(false);
+    preview_ = Raster();
+    preview_view_->PictureResized();
+    frame_label_->setText(text);
+    const bool frames = false;
+    play_button_->setEnabled(frames);
+    previous_frame_button_->setEnabled(frames);
+    next_frame_button_->setEnabled(frames);
+}
+
+// A failure to read the entry is shown in the preview's label, not in a
+// box: browsing goes on.
+void TGameForm::ShowEntry(std::size_t entry) {
+    shown_entry_ = entry;
+    frame_ = 0;
+    const CatalogueEntry& shown = catalogue_->Entries()[entry];
+    std::string reason;
+    std::unique_ptr<Input> input = catalogue_->OpenEntry(entry, reason);
+    scene_text_->setVisible(shown.kind == EntryKind::kScene);
+    preview_view_->setVisible(shown.kind != EntryKind::kScene);
+    if (input == nullptr) return ClearPreview(FromUtf8(reason));
+    if (shown.kind == EntryKind::kScene) {
+        ClearPreview({});
+        scene_text_->setPlainText(FromWindows1252(ReadAll(*input)));
+        return;
+    }
+    const std::string failure = entry_preview_.Read(*input, shown.kind);
+    if (!failure.empty()) return ClearPreview(FromUtf8(failure));
+    const bool frames = shown.kind == EntryKind::kSS && entry_preview_.FrameCount() > 1;
+    ClearPreview({});
+    play_button_->setEnabled(frames);
+    previous_frame_button_->setEnabled(frames);
+    next_frame_button_->setEnabled(frames);
+    ShowFrame();
+}
+
+void TGameForm::ShowFrame() {
+    if (!shown_entry_ || entry_preview_.FrameCount() == 0) return ClearPreview("no frames");
+    entry_preview_.DrawFrame(frame_, preview_);
+    preview_view_->PictureResized();
+    QString size = QString("%1 x %2").arg(preview_.Width()).arg(preview_.Height());
+    if (catalogue_->Entries()[*shown_entry_].kind == EntryKind::kSS)
+        size = QString("Frame %1 of %2, %3").arg(frame_ + 1).arg(entry_preview_.FrameCount()).arg(preview_.Empty() ? "empty" : size);
+    frame_label_->setText(size);
+}
+
+void TGameForm::StepFrame(int steps) {
+    if (!shown_entry_ || catalogue_->Entries()[*shown_entry_].kind != EntryKind::kSS) return;
+    const std::size_t count = entry_preview_.FrameCount();
+    if (count == 0) return;
+    const long long moved = (static_cast<long long>(frame_) + steps) % static_cast<long long>(count);
+    frame_ = static_cast<std::size_t>(moved < 0 ? moved + static_cast<long long>(count) : moved);
+    ShowFrame();
+}
+
+void TGameForm::SetPlaying(bool playing) {
+    if (playing && play_button_->isEnabled()) {
+        playback_timer_->start();
+    } else {
+        playback_timer_->stop();
+        playing = false;
+    }
+    const QSignalBlocker quiet(play_button_);
+    play_button_->setChecked(playing);
+    play_button_->setText(playing ? "&Pause" : "&Play");
+}
+
+void TGameForm::OpenEntry(const QModelIndex& index) {
+    const qlonglong entry = index.data(TCatalogueModel::kEntryRole).toLongLong();
+    if (entry < 0 || catalogue_->Entries()[static_cast<std::size_t>(entry)].kind != EntryKind::kScene) return;
+    main_form_.OpenCatalogueScene(static_cast<std::size_t>(entry));
+    main_form_.raise();
+    main_form_.activateWindow();
+}
+
+std::vector<std::size_t> TGameForm::SelectedEntries() const {
+    std::vector<std::size_t> entries;
+    for (const QModelIndex& index : tree_->selectionModel()->selectedRows()) {
+        const qlonglong entry = index.data(TCatalogueModel::kEntryRole).toLongLong();
+        if (entry >= 0) entries.push_back(static_cast<std::size_t>(entry));
+    }
+    return entries;
+}
+
+void TGameForm::contextMenuEvent(QContextMenuEvent* event) {
+    if (SelectedEntries().empty()) return;
+    QMenu menu(this);
+    menu.setObjectName("EntryMenu");
+    menu.addAction("&Save as...", this, &TGameForm::ExportSelectedRaw);
+    menu.addAction("Export &PNG...", this, &TGameForm::ExportSelectedPNG);
+    menu.exec(event->globalPos());
+}
+
+void TGameForm::ExportSelectedRaw() {
+    Guarded([this] { ExportRaw(); });
+}
+
+void TGameForm::ExportSelectedPNG() {
+    Guarded([this] { ExportPNG(); });
+}
+
+// Each selected entry's bytes as stored, under a name the user chooses
+// (its own name proposed); the file is replaced only once it is whole.
+void TGameForm::ExportRaw() {
+    for (std::size_t entry : SelectedEntries()) {
+        const CatalogueEntry& chosen = catalogue_->Entries()[entry];
+        QString file_name = FromWindows1252(ProposedExportName(chosen.stored_name, SceneOrigin::kArchive, ""));
+        const std::size_t dot = chosen.stored_name.find_last_of('.');
+        if (dot != std::string::npos) file_name += FromWindows1252(chosen.stored_name.substr(dot));
+        if (!dialogs_.RunFileDialog(this, kRawSaveDialog, file_name)) return;
+        std::string reason;
+        std::unique_ptr<Input> input = catalogue_->OpenEntry(entry, reason);
+        if (input == nullptr) {
+            dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + reason));
+            continue;
+        }
+        const std::string bytes = ReadAll(*input);
+        auto output = FileOutput::Create(FileBytes(file_name));
+        output->Write(bytes.data(), bytes.size());
+        output->Close();
+    }
+}
+
+// Each selected picture entry as a truecolour PNG: a sprite file's frame as
+// the preview shows it, TT and COD whole.
+void TGameForm::ExportPNG() {
+    for (std::size_t entry : SelectedEntries()) {
+        const CatalogueEntry& chosen = catalogue_->Entries()[entry];
+        if (chosen.kind != EntryKind::kTT && chosen.kind != EntryKind::kCOD && chosen.kind != EntryKind::kSS) continue;
+        std::string reason;
+        std::unique_ptr<Input> input = catalogue_->OpenEntry(entry, reason);
+        if (input == nullptr) {
+            dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + reason));
+            continue;
+        }
+        EntryPreview picture;
+        const std::string failure = picture.Read(*input, chosen.kind);
+        if (!failure.empty() || picture.FrameCount() == 0) {
+            dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + (failure.empty() ? "no frames" : failure)));
+            continue;
+        }
+        Raster raster;
+        picture.DrawFrame(shown_entry_ == entry ? frame_ : 0, raster);
+        if (raster.Empty()) continue;  // a PNG has at least one pixel
+        QString file_name = FromWindows1252(ProposedExportName(chosen.stored_name, SceneOrigin::kArchive, ".png"));
+        if (!dialogs_.RunFileDialog(this, kPNGSaveDialog, file_name)) return;
+        SavePicture(FileBytes(file_name), raster);
+    }
+}
+
+}  // namespace tharn

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "catalogue/Catalogue.h"
+#include "render/Raster.h"
+#include "viewer/EntryPreview.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QSpinBox;
+class QTimer;
+class QTreeView;
+
+namespace tharn {
+
+class TCatalogueModel;
+class TMainForm;
+class TPictureView;
+class TViewerDialogs;
+
+// The game window: the catalogue of a hash file as a tree with a filter, a
+// preview of the selected entry read straight from its archive (TT, COD, a
+// sprite file frame by frame, a scene's text), scenes opened in the main
+// window, and entries exported. Thin: the catalogue, the readers and the
+// writers are the core's.
+class TGameForm final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultFrameRate = 10;
+
+    TGameForm(TMainForm& main_form, std::shared_ptr<Catalogue> catalogue, TViewerDialogs& dialogs,
+              QWidget* parent = nullptr);
+    ~TGameForm() override;
+
+    const Catalogue& Games() const { return *catalogue_; }
+    // The preview as last drawn; empty for a scene, an empty frame or a failure.
+    const Raster& Preview() const { return preview_; }
+    std::optional<std::size_t> ShownEntry() const { return shown_entry_; }
+    std::size_t Frame() const { return frame_; }
+    QTimer* PlaybackTimer() const { return playback_timer_; }
+    // Makes the entry the tree's current row (and so the preview).
+    void SelectEntry(std::size_t entry);
+
+    // The entry menu's commands on the selected entries: their bytes as
+    // stored ("Save as..."), or a PNG of each picture; each asks for a name.
+    void ExportSelectedRaw();
+    void ExportSelectedPNG();
+
+    // Frame stepping and playback (Left, Right, the play button).
+    void StepFrame(int steps);
+    void SetPlaying(bool playing);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateControls();
+    void SetAccessibleTexts();
+    void ShowEntry(std::size_t entry);
+    void ShowFrame();
+    void ClearPreview(const QString& text);
+    void OpenEntry(const QModelIndex& index);
+    std::vector<std::size_t> SelectedEntries() const;
+    void ExportRaw();
+    void ExportPNG();
+    template <typename Body>
+    void Guarded(Body&& body);
+
+    TMainForm& main_form_;
+    std::shared_ptr<Catalogue> catalogue_;
+    TViewerDialogs& dialogs_;
+    TCatalogueModel* model_ = nullptr;
+    QSortFilterProxyModel* filter_model_ = nullptr;
+
+    EntryPreview entry_preview_;
+    Raster preview_;
+    std::optional<std::size_t> shown_entry_;
+    std::size_t frame_ = 0;
+
+    QLineEdit* filter_edit_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    QWidget* preview_panel_ = nullptr;
+    TPictureView* preview_view_ = nullptr;
+    QPlainTextEdit* scene_text_ = nullptr;
+    QPushButton* play_button_ = nullptr;
+    QPushButton* previous_frame_button_ = nullptr;
+    QPushButton* next_frame_button_ = nullptr;
+    QSpinBox* frame_rate_ = nullptr;
+    QLabel* frame_label_ = nullptr;
+    QTimer* playback_timer_ = nullptr;
+};
+
+}  // namespace tharn

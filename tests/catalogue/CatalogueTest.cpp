@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/Catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/GameFixture.h"
+#include "common/CheckedError.h"
+
+namespace tharn {
+namespace {
+
+using test::Bytes;
+using test::ToBytes;
+
+const std::vector<test::GameArchive> kArchives = {
+    {0, "GLOBAL.000", "global.hag"},  // found regardless of case
+    {1, "ROOMS.001", "Rooms.Hag"},
+};
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void Write(const std::vector<test::GameEntry>& entries, const std::vector<test::GameArchive>& archives = kArchives) {
+        test::WriteGame(HashFile(), archives, entries);
+    }
+    std::string HashFile() const { return (dir_ / "tharn.has").string(); }
+    Catalogue Open() {
+        Catalogue::Opened opened = Catalogue::Open(HashFile());
+        EXPECT_TRUE(opened.catalogue) << opened.failure;
+        return std::move(*opened.catalogue);
+    }
+    static Bytes ReadAll(Input& input) {
+        Bytes bytes(static_cast<std::size_t>(input.Size()));
+        input.ReadExact(bytes.data(), bytes.size());
+        EXPECT_TRUE(input.AtEnd());
+        return bytes;
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(CatalogueTest, ListsUsedSlotsWithTheirArchivesAndPlaces) {
+    Write({{"gfx/walker.ss", 0, ToBytes("SPRITES")},
+           {"deleted.tt", 0, ToBytes("GONE"), 0},
+           {"hall.def", 1, ToBytes("scenefile v5_00")}});
+    const Catalogue catalogue = Open();
+    ASSERT_EQ(catalogue.Entries().size(), 2u);
+    const CatalogueEntry& walker = catalogue.Entries()[0];
+    EXPECT_EQ(walker.slot, 0u);
+    EXPECT_EQ(walker.archive_number, 0);
+    EXPECT_EQ(walker.archive_name, "GLOBAL.HAG");
+    EXPECT_EQ(walker.stored_name, "gfx/walker.ss");
+    EXPECT_EQ(walker.offset, 3);
+    EXPECT_EQ(walker.size, 7);
+    EXPECT_EQ(walker.kind, EntryKind::kSS);
+    EXPECT_TRUE(walker.Available());
+    const CatalogueEntry& hall = catalogue.Entries()[1];
+    EXPECT_EQ(hall.slot, 2u);
+    EXPECT_EQ(hall.ShownName(), "ROOMS.HAG:hall.def");
+    EXPECT_EQ(hall.offset, 3);
+}
+
+TEST_F(CatalogueTest, OpensAnEntryAsItsOwnBytesWithoutUnpacking) {
+    Write({{"a.cod", 0, ToBytes("FIRST")}, {"b.tt", 0, ToBytes("SECOND!")}, {"c.ss", 1, ToBytes("THIRD")}});
+    const Catalogue catalogue = Open();
+    std::string reason;
+    std::unique_ptr<Input> second = catalogue.OpenEntry(1, reason);
+    std::unique_ptr<Input> first = catalogue.OpenEntry(0, reason);
+    ASSERT_TRUE(first && second) << reason;
+    EXPECT_EQ(second->Name(), "GLOBAL.HAG:b.tt");
+    // Two inputs over one archive read independently.
+    EXPECT_EQ(second->ReadByte(), 'S');
+    EXPECT_EQ(ReadAll(*first), ToBytes("FIRST"));
+    second->Seek(0);
+    EXPECT_EQ(ReadAll(*second), ToBytes("SECOND!"));
+    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(2, reason)), ToBytes("THIRD"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "GLOBAL"));
+}
+
+TEST_F(CatalogueTest, AnEntryOutlivesItsCatalogue) {
+    Write({{"a.cod", 0, ToBytes("FIRST")}});
+    std::unique_ptr<Input> input;
+    {
+        const Catalogue catalogue = Open();
+        std::string reason;
+        input = catalogue.OpenEntry(0, reason);
+    }
+    EXPECT_EQ(ReadAll(*input), ToBytes("FIRST"));
+}
+
+TEST_F(CatalogueTest, KindComesFromTheExtensionOrTheContent) {
+    struct Case {
+        const char* name;
+        const char* content;
+        EntryKind kind;
+    };
+    const Case cases[] = {
+        {"ROOM.TT", "x", EntryKind::kTT},           {"walker.Ss", "x", EntryKind::kSS},
+        {"walk.COD", "x", EntryKind::kCOD},         {"rm1.def", "x", EntryKind::kScene},
+        {"other.has", "x", EntryKind::kHash},       {"noext", "SceneFile v5_00", EntryKind::kScene},
+        {"hall.tt", "scenefile", EntryKind::kTT},  // the extension decides where it names a kind
+        {"readme.txt", "hello", EntryKind::kOther},
+        {"blob", "scene", EntryKind::kOther},       {"dir.tt/blob", "", EntryKind::kOther},
+    };
+    std::vector<test::GameEntry> entries;
+    for (const Case& row : cases) entries.push_back({row.name, 0, ToBytes(row.content)});
+    Write(entries);
+    const Catalogue catalogue = Open();
+    ASSERT_EQ(catalogue.Entries().size(), std::size(cases));
+    for (std::size_t index = 0; index < std::size(cases); ++index)
+        EXPECT_EQ(catalogue.Entries()[index].kind, cases[index].kind) << cases[index].name;
+}
+
+TEST_F(CatalogueTest, EntriesOfAMissingArchiveCarryTheReason) {
+    Write({{"a.tt", 0, ToBytes("A")}, {"b.tt", 1, ToBytes("B")}, {"c.tt", 7, ToBytes("C")}, {"d.tt", 12, ToBytes("D")}},
+          {{0, "GLOBAL.000", "GLOBAL.HAG"}, {1, "ROOMS.001", ""}});
+    const Catalogue catalogue = Open();
+    const std::vector<CatalogueEntry>& entries = catalogue.Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_TRUE(entries[0].Available());
+    EXPECT_NE(entries[1].unavailable.find("ROOMS.HAG"), std::string::npos) << entries[1].unavailable;
+    EXPECT_EQ(entries[2].unavailable, "the hash file names no archive #7");
+    EXPECT_EQ(entries[3].unavailable, "archive #12 has no slot (0 to 9)");
+    std::string reason;
+    EXPECT_EQ(catalogue.OpenEntry(1, reason), nullptr);
+    EXPECT_EQ(reason, entries[1].unavailable);
+    EXPECT_EQ(catalogue.OpenEntry(99, reason), nullptr);
+}
+
+TEST_F(CatalogueTest, FindsStoredNamesIgnoringCaseInAnyFolder) {
+    Write({{"gfx/hall.tt", 0, ToBytes("A")}, {"HALL.TT", 1, ToBytes("B")}, {"rooms\\rm101.tt", 1, ToBytes("C")}});
+    const Catalogue catalogue = Open();
+    EXPECT_EQ(catalogue.Find("hall.tt"), 1u);      // a whole name first
+    EXPECT_EQ(catalogue.Find("GFX/Hall.tt"), 0u);
+    EXPECT_EQ(catalogue.Find("RM101.TT"), 2u);     // any folder
+    EXPECT_EQ(catalogue.Find("other\\rm101.tt"), 2u);
+    EXPECT_EQ(catalogue.Find("rm102.tt"), std::nullopt);
+}
+
+TEST_F(CatalogueTest, HashFileFailuresAreResults) {
+    Catalogue::Opened missing = Catalogue::Open((dir_ / "none.has").string());
+    EXPECT_FALSE(missing.catalogue);
+    EXPECT_NE(missing.failure.find("none.has: "), std::string::npos);
+
+    Bytes table_only;
+    PutI32(table_only, 1);
+    const Bytes record = test::EntryRecord("a.tt", 0, 1, 0, 1, 0);
+    table_only.insert(table_only.end(), record.begin(), record.end());
+    test::WriteFileBytes(dir_ / "short.has", table_only);
+    Catalogue::Opened short_file = Catalogue::Open((dir_ / "short.has").string());
+    EXPECT_FALSE(short_file.catalogue);
+    EXPECT_EQ(short_file.failure, (dir_ / "short.has").string() + ": Error reading hash file");
+}
+
+TEST_F(CatalogueTest, AHugeEntryCountIsRefusedBeforeAnythingIsAllocated) {
+    Bytes hash;
+    PutI32(hash, 0x7FFFFFFF);
+    hash.resize(200, 0);
+    test::WriteFileBytes(HashFile(), hash);
+    EXPECT_FALSE(Catalogue::Open(HashFile()).catalogue);
+    test::WriteFileBytes(HashFile(), Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3});  // negative: the seek fails
+    EXPECT_THROW(Catalogue::Open(HashFile()), CheckedError);
+}
+
+TEST_F(CatalogueTest, RangesOutsideTheArchiveNeverReadOutsideIt) {
+    Bytes hash;
+    PutI32(hash, 2);
+    for (const Bytes& record : {test::EntryRecord("neg.tt", 0, 1, -5, 4, 0), test::EntryRecord("far.tt", 0, 1, 2, 1000, 0)})
+        hash.insert(hash.end(), record.begin(), record.end());
+    const Bytes index = test::IndexRecord("GLOBAL.000", 0);
+    hash.insert(hash.end(), index.begin(), index.end());
+    test::WriteFileBytes(HashFile(), hash);
+    test::WriteFileBytes(dir_ / "GLOBAL.HAG", ToBytes("ABCDEF"));
+    const Catalogue catalogue = Open();
+    EXPECT_EQ(catalogue.Entries()[0].unavailable, "its offset or size is negative");
+    std::string reason;
+    std::unique_ptr<Input> far = catalogue.OpenEntry(1, reason);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(ReadAll(*far), ToBytes("CDEF"));  // ends where the archive does
+}
+
+}  // namespace
+}  // namespace tharn
