@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include "common/CheckedError.h"
 #include "common/Console.h"
@@ -33,8 +32,7 @@ private:
 };
 
 std::string CurrentDirectory() {
-    char buffer[4096];
-    return ::getcwd(buffer, sizeof buffer) ? buffer : "";
+    return std::filesystem::current_path().string();
 }
 
 std::string RunMatches(const std::string& argument) {
@@ -70,7 +68,8 @@ TEST(ConverterFrameTest, AnArgumentWithoutMatchesIsReportedAsTyped) {
 }
 
 TEST(ConverterFrameTest, AFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not keep root out";
+    THARN_POSIX_ONLY("permission bits that keep a reader out");
+    if (test::RunsAsRoot()) GTEST_SKIP() << "permissions do not keep root out";
     test::TempDir dir;
     test::WriteFileText(dir / "a.x", "V");
     test::WriteFileText(dir / "b.x", "V");

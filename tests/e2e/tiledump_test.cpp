@@ -3,7 +3,6 @@
 // status and every byte of the BMP files it leaves behind.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include "support/ConvertTestFiles.h"
 #include "support/TestSupport.h"
@@ -194,7 +193,8 @@ TEST(TiledumpTest, ArgumentsWithoutAnyMatchOrOfTheWrongCount) {
 }
 
 TEST(TiledumpTest, AFileWithoutReadPermissionIsNotAccessible) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not keep root out";
+    THARN_POSIX_ONLY("permission bits that keep a reader out");
+    if (test::RunsAsRoot()) GTEST_SKIP() << "permissions do not keep root out";
     test::TempDir dir;
     Picture good = MakePicture({2, 2, 1, 1, 2, 2}, 8);
     test::WriteFileBytes(dir / "a.tt", good.file);
