@@ -80,17 +80,24 @@ int ErrorNumberOf(DWORD code) {
 
 int LastError() { return ErrorNumberOf(::GetLastError()); }
 
-// UTF-8 to UTF-16; false for bytes that are not UTF-8 (a name of such bytes
-// cannot exist on Windows).
+// UTF-8 to UTF-16. Bytes that are not UTF-8 come from the game's data (a
+// stored name, an archive name of a hash file) and are read as its code
+// page, Windows-1252, so that they name the file the game meant.
 bool ToWide(const std::string& text, std::wstring& wide) {
     wide.clear();
     if (text.empty()) return true;
-    int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
+    const int size = static_cast<int>(text.size());
+    UINT code_page = CP_UTF8;
+    DWORD flags = MB_ERR_INVALID_CHARS;
+    int length = ::MultiByteToWideChar(code_page, flags, text.data(), size, nullptr, 0);
+    if (length <= 0) {
+        code_page = 1252;
+        flags = 0;
+        length = ::MultiByteToWideChar(code_page, flags, text.data(), size, nullptr, 0);
+    }
     if (length <= 0) return false;
     wide.resize(static_cast<std::size_t>(length));
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
+    ::MultiByteToWideChar(code_page, flags, text.data(), size, wide.data(), length);
     return true;
 }
 
@@ -136,8 +143,8 @@ std::wstring SystemForm(const std::wstring& path) {
     return L"\\\\?\\" + full;
 }
 
-// A UTF-8 path in the form to give the system; false when it cannot name
-// anything (its bytes are not UTF-8).
+// A UTF-8 path in the form to give the system; false when it cannot be
+// turned into UTF-16.
 bool SystemPath(const std::string& path, std::wstring& system) {
     std::wstring wide;
     if (!ToWide(path, wide)) return false;
@@ -327,8 +334,6 @@ int CheckOutputName(const std::string& name) {
     // The system drops a trailing dot or space: "a." would become "a".
     if (name.back() == '.' || name.back() == ' ') return kNameNotAllowed;
     if (IsReservedDeviceName(name)) return kNameNotAllowed;
-    std::wstring wide;
-    if (!ToWide(name, wide)) return kNameNotAllowed;
     return 0;
 }
 

@@ -40,7 +40,7 @@ std::string RunMatches(const std::string& argument) {
     testing::internal::CaptureStdout();
     ConvertMatches(argument, converter);
     FlushOutput();
-    return testing::internal::GetCapturedStdout();
+    return tharn::test::PlainLineEnds(testing::internal::GetCapturedStdout());
 }
 
 TEST(ConverterFrameTest, HandlesEveryRegularFileThatMatchesInNameOrder) {
@@ -107,7 +107,7 @@ TEST(ConverterFrameTest, MainChecksTheArgumentCountAndReportsCheckedFailures) {
         testing::internal::CaptureStderr();
         int status = ConverterMain("fake", converter, static_cast<int>(words.size()), argv.data());
         std::string err = testing::internal::GetCapturedStderr();
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = tharn::test::PlainLineEnds(testing::internal::GetCapturedStdout());
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(out, c.out);
         EXPECT_EQ(err, c.err);

@@ -62,13 +62,6 @@ void ReadAll(HANDLE pipe, std::string& sink) {
     while (::ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0) sink.append(chunk, got);
 }
 
-std::string WithoutCarriageReturns(const std::string& text) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
-    return plain;
-}
-
 struct Pipe {
     HANDLE read = nullptr;
     HANDLE write = nullptr;
@@ -130,8 +123,8 @@ RunResult RunProgram(const std::string& name, const std::vector<std::string>& ar
     ::CloseHandle(process.hProcess);
     ::CloseHandle(process.hThread);
     result.exit_status = static_cast<int>(status);
-    result.out = WithoutCarriageReturns(result.raw_out);
-    result.err = WithoutCarriageReturns(result.err);
+    result.out = PlainLineEnds(result.raw_out);
+    result.err = PlainLineEnds(result.err);
     return result;
 }
 

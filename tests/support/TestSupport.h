@@ -62,6 +62,10 @@ std::string ProgramPath(const std::string& name);
 RunResult RunProgram(const std::string& name, const std::vector<std::string>& arguments,
                      const std::filesystem::path& working_directory, std::string_view stdin_data = {});
 
+// The text with each CR LF read as "\n": what a program wrote on the console,
+// in the form of the POSIX build.
+std::string PlainLineEnds(std::string_view text);
+
 Bytes ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const Bytes& bytes);
 void WriteFileText(const std::filesystem::path& path, std::string_view text);
