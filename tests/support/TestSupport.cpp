@@ -46,7 +46,7 @@ Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 std::vector<std::string> ListTree(const fs::path& root) {
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string relative = fs::relative(entry.path(), root).string();
+        std::string relative = fs::relative(entry.path(), root).generic_string();
         if (entry.is_directory()) relative += "/";
         entries.push_back(relative);
     }

@@ -71,7 +71,8 @@ void WriteFileBytes(const std::filesystem::path& path, const Bytes& bytes);
 void WriteFileText(const std::filesystem::path& path, std::string_view text);
 Bytes ToBytes(std::string_view text);
 
-// Every entry below root, as sorted relative paths (directories end in "/").
+// Every entry below root, as sorted relative paths with "/" between folders
+// (directories end in "/").
 std::vector<std::string> ListTree(const std::filesystem::path& root);
 
 // Reads a BMP file through Qt's decoder, independent of the project's writer
