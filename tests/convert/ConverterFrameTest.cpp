@@ -129,6 +129,7 @@ std::string Anchored(const std::string& expected) {
 }
 
 TEST_P(StripExtensionTest, ExpandsLexicallyAndDropsTheLastExtension) {
+    THARN_POSIX_ONLY("POSIX path syntax: \"/\" alone separates, \"/\" is the root");
     const PathCase& c = GetParam();
     EXPECT_EQ(FullPath(c.path), Anchored(c.full));
     EXPECT_EQ(StripExtension(c.path), Anchored(c.stripped));
