@@ -287,9 +287,22 @@ int Handle::Close() {
     return error;
 }
 
+namespace {
+
+// Whether argv holds the process's own arguments. The runtime hands main a
+// copy of them, so the words are compared, not the pointers.
+bool AreTheProcessArguments(int argc, char** argv) {
+    if (argc != __argc || __argv == nullptr) return false;
+    for (int i = 0; i < argc; ++i)
+        if (argv[i] == nullptr || __argv[i] == nullptr || std::strcmp(argv[i], __argv[i]) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     std::vector<std::string> arguments;
-    if (argv == __argv) {
+    if (AreTheProcessArguments(argc, argv)) {
         int count = 0;
         if (LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
             for (int i = 1; i < count; ++i) arguments.push_back(ToUtf8(words[i], std::wcslen(words[i])));
