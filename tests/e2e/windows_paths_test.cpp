@@ -94,6 +94,19 @@ TEST(WindowsPathsTest, TheBackgroundIsFoundBesideASceneNamedWithBackslashes) {
     EXPECT_TRUE(fs::exists(dir / "out.bmp"));
 }
 
+TEST(WindowsPathsTest, AnExistingOutputIsReplacedWholeThroughATemporaryFile) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "a.tt", SmallPicture());
+    ASSERT_EQ(test::RunProgram("tiledump", {"a.tt"}, dir.Path()).exit_status, 0);
+    const Bytes fresh = test::ReadFileBytes(dir / "a.bmp");
+    // A longer file in its place: what is left of it would show.
+    test::WriteFileBytes(dir / "a.bmp", Bytes(fresh.size() * 3, 0xEE));
+    auto result = test::RunProgram("tiledump", {"a.tt"}, dir.Path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(test::ReadFileBytes(dir / "a.bmp"), fresh);
+    EXPECT_EQ(test::ListTree(dir.Path()), (std::vector<std::string>{"a.bmp", "a.tt"}));
+}
+
 TEST(WindowsPathsTest, SceneExportWritesItsCrLfBytesUnchanged) {
     test::TempDir dir;
     auto result = test::RunProgram("tharn", {"scene", "export", THARN_SOURCE_DIR "/samples/hall.def"}, dir.Path());

@@ -64,5 +64,16 @@ run render tharn scene render hall.def hall-render.bmp --rails --hotspots --faci
 run render-png tharn scene render hall.def hall-render.png --scale 2 --hotspots
 run render-pointer tharn scene render hall.def pointer.bmp --pointer 250,80 --active-hotspots
 
+# Equal because both wrote the same, not because neither wrote anything.
+for output in tiles/hall.bmp layers/hallwalk.bmp sprites/walker#7.bmp archives/GLOBAL archives/ROOMS \
+              render/hall-render.bmp render-png/hall-render.png render-pointer/pointer.bmp; do
+  for side in linux windows; do
+    if [[ ! -e $work/$side/$output ]]; then
+      echo "$side build wrote no $output"
+      failures=$((failures + 1))
+    fi
+  done
+done
+
 echo "$failures comparisons differ"
 [[ $failures == 0 ]]
