@@ -204,6 +204,18 @@ int StatusOfSystemPath(const std::wstring& path, LinkPolicy links, FileStatus& s
     return error;
 }
 
+// Whether the entry open as handle, at path, is a reparse point (a
+// symbolic link, a junction, a mount point). Asked both of the handle and of
+// the name: some systems tell it through one of them only.
+bool IsReparsePoint(HANDLE handle, const std::wstring& path) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
+        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return true;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool IsFolderPath(const std::wstring& path) {
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -419,7 +431,7 @@ int OpenFolderIn(Folder folder, const std::string& name, Handle& opened) {
     Handle held = MakeHandle(handle);
     FileStatus status;
     if (int error = StatusOfSystemHandle(handle, true, status)) return error;
-    if (status.kind == FileKind::kSymbolicLink) return kLinkInTheWay;
+    if (status.kind == FileKind::kSymbolicLink || IsReparsePoint(handle, system)) return kLinkInTheWay;
     if (status.kind != FileKind::kDirectory) return ENOTDIR;
     std::wstring full;
     if (!FullWidePath(system, full)) return LastError();
