@@ -108,10 +108,6 @@ int AbsolutePath(const std::string& path, std::string& absolute);
 // the callers handle themselves.
 int CheckOutputName(const std::string& name);
 
-// Whether two names of one folder name the same entry on this system (exact
-// bytes on POSIX; regardless of letter case on Windows).
-bool SameEntryName(const std::string& a, const std::string& b);
-
 // --- Reading -----------------------------------------------------------------
 
 // Opens a regular file for reading. Anything else (a FIFO, a device, a

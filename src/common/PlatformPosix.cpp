@@ -138,8 +138,6 @@ int AbsolutePath(const std::string& path, std::string& absolute_path) {
 
 int CheckOutputName([[maybe_unused]] const std::string& name) { return 0; }
 
-bool SameEntryName(const std::string& a, const std::string& b) { return a == b; }
-
 int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) return LastError();

@@ -362,13 +362,6 @@ int CheckOutputName(const std::string& name) {
     return 0;
 }
 
-bool SameEntryName(const std::string& a, const std::string& b) {
-    std::wstring wide_a, wide_b;
-    if (!ToWide(a, wide_a) || !ToWide(b, wide_b)) return a == b;
-    return ::CompareStringOrdinal(wide_a.c_str(), static_cast<int>(wide_a.size()), wide_b.c_str(),
-                                  static_cast<int>(wide_b.size()), TRUE) == CSTR_EQUAL;
-}
-
 int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     std::wstring system;
     if (!SystemPath(path, system)) return ENOENT;
