@@ -15,6 +15,9 @@ THARN_VIEWER_PACKAGES="qt6-base-dev libgl-dev"
 THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian"
 THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3"
 THARN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
+# The Windows build: mingw-w64 (POSIX threads) with its zlib, GoogleTest's
+# source, dpkg-dev to unpack libspng's source package, wine to run the tests.
+THARN_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev wine wine64"
 
 # Installs the Debian packages of the arguments that are not installed yet:
 # directly as root, else through sudo; where neither works it prints the

@@ -49,7 +49,7 @@ constexpr std::uint8_t kRoomsArchive = 1;
 using Bytes = std::vector<std::uint8_t>;
 
 void WriteSample(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
-    auto output = FileOutput::Create((folder / name).string());
+    auto output = FileOutput::Create((folder / name).generic_string());
     output->Write(bytes);
     output->Close();
     WriteLine("Wrote " + output->Name() + " (" + std::to_string(bytes.size()) + " bytes)");

@@ -77,6 +77,9 @@ void AddEveryNoun(CommandSet& commands) { AddSceneCommands(commands); }
 
 int RunTharn(const std::vector<std::string>& arguments) {
     CLI::App tharn;
+    // "/x/room.def" is a path on every system; CLI11 would read it as an
+    // option on Windows. Set before the nouns, which inherit it.
+    tharn.allow_windows_style_options(false);
     CommandSet commands(tharn);
     AddEveryNoun(commands);
     // CLI11 takes the words last first.

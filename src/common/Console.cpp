@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/CheckedError.h"
+#include "common/Platform.h"
 
 namespace tharn {
 
@@ -14,7 +15,7 @@ namespace {
 
 void WriteLine(std::string_view line) {
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) ThrowOutputError();
-    if (std::fputc('\n', stdout) == EOF) ThrowOutputError();
+    if (std::fputs(platform::ConsoleLineEnd(), stdout) == EOF) ThrowOutputError();
 }
 
 void WriteText(std::string_view text) {

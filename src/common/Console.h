@@ -5,7 +5,8 @@
 
 namespace tharn {
 
-// Writes one line and "\n" on standard output. A failed write is a checked
+// Writes one line and the console's line end (platform::ConsoleLineEnd) on
+// standard output. A failed write is a checked
 // failure (CheckedError on "standard output").
 void WriteLine(std::string_view line);
 

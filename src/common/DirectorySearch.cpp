@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/PathSeparators.h"
 #include "common/Platform.h"
 #include "common/Utf8Text.h"
 #include "common/Windows1252.h"
@@ -35,7 +36,7 @@ std::vector<std::string> ListDirectory(const std::string& directory) {
 
 std::string JoinPath(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;
-    if (directory.back() == '/') return directory + name;
+    if (platform::IsSeparator(directory.back())) return directory + name;
     return directory + "/" + name;
 }
 

@@ -53,7 +53,7 @@ std::unique_ptr<FileOutput> FileOutput::TryCreate(const std::string& path) {
 std::unique_ptr<FileOutput> FileOutput::TryCreateIn(const SafeFolder& folder, const std::string& relative_path,
                                                     const std::string& name) {
     platform::Handle file;
-    if (folder.CreateNewFile(relative_path, file) != 0) return nullptr;
+    if (folder.CreateNewFile(relative_path, file, name) != 0) return nullptr;
     return std::unique_ptr<FileOutput>(new FileOutput(name, std::move(file), Placement::kInPlace));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "common/PathSeparators.h"
 #include "common/RunInputs.h"
 
 namespace tharn {
@@ -28,8 +29,8 @@ std::string RandomSuffix() {
 int FindOutputTarget(const std::string& path, OutputTarget& target) {
     target = OutputTarget{OutputTarget::Kind::kNewFile, path, 0};
     if (path.empty()) return ENOENT;
-    // A name that ends in "/" can only be a folder.
-    if (path.back() == '/') return EISDIR;
+    // A name that ends in a separator can only be a folder.
+    if (platform::IsSeparator(path.back())) return EISDIR;
     platform::FileStatus status;
     int error = platform::StatusOfPath(path, platform::LinkPolicy::kFollow, status);
     // Missing, or a link to nothing, which the new file then replaces.
@@ -56,7 +57,7 @@ int FindOutputTarget(const std::string& path, OutputTarget& target) {
 }
 
 int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file) {
-    std::size_t slash = final_path.rfind('/');
+    std::size_t slash = LastSeparator(final_path);
     std::string folder = slash == std::string::npos ? std::string() : final_path.substr(0, slash + 1);
     std::string name = final_path.substr(folder.size());
     if (name.size() > kLongestNameInTemporary) name = "tharn";

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The platform layer: every call the project makes into the operating system
 // (files, folders, names, picture memory) goes through these functions. One
-// implementation file per system sits beside this header (PlatformPosix.cpp;
-// a Windows sibling later), and the build picks one. Names cross the layer as
+// implementation file per system sits beside this header (PlatformPosix.cpp,
+// PlatformWindows.cpp), and the build picks one. Names cross the layer as
 // UTF-8 text. The functions report failures as error numbers (0: done): the
 // numbers of <cerrno> (ENOENT, EISDIR, EEXIST ...; a system with codes of its
 // own maps them onto these) or one of the project's below. SystemReason turns
@@ -23,6 +23,8 @@ inline constexpr int kInputOfThisRun = -1002;   // an output that would replace 
 inline constexpr int kLinkInTheWay = -1003;     // a symbolic link where a safe walk needs a folder or a file
 inline constexpr int kCopyUnsupported = -1004;  // the system cannot copy between these two files itself
 inline constexpr int kOutsideTheFolder = -1005;  // a relative path that climbs out of its folder or starts at the root
+inline constexpr int kNameNotAllowed = -1006;    // a name the system cannot keep as it is (Windows: "NUL", "a:b", "x.")
+inline constexpr int kWrittenInThisRun = -1007;  // an output that would replace another output of this run
 
 // The text of an error number in the system's words ("No such file or
 // directory"), or of one of the project's refusals above.
@@ -71,6 +73,40 @@ private:
 // Folders that the *In functions work relative to: a handle opened by
 // OpenFolderIn, or nullptr for the current folder.
 using Folder = const Handle*;
+
+// --- The program and its console -------------------------------------------
+
+// The program's arguments after its name, as UTF-8. On Windows they are read
+// as UTF-16 from the system when argv is the process's own (so names outside
+// the ANSI code page arrive whole); any other argv is taken as it is.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Sets standard output and error up to pass bytes through unchanged (binary,
+// UTF-8 on a Windows console). Called once as a program starts.
+void PrepareConsole();
+
+// What ends a line the programs write on standard output or error: "\n" on
+// POSIX, "\r\n" on Windows.
+const char* ConsoleLineEnd();
+
+// --- Path syntax ---------------------------------------------------------------
+
+// Whether the character separates folders in a path: '/' on POSIX; '/' and
+// '\' on Windows.
+bool IsSeparator(char c);
+
+// The absolute form of a path by its text alone, as the system's own
+// full-path function forms it: taken from the current folder when relative,
+// "." and ".." resolved without following links, a trailing separator kept.
+int AbsolutePath(const std::string& path, std::string& absolute);
+
+// Whether name may be created as one component of an output path on this
+// system exactly as written: 0, or kNameNotAllowed for a name the system
+// would change, take as a device or read as a path of its own (on Windows:
+// "\", ":", the other forbidden characters, a reserved device name, a
+// trailing dot or space). POSIX takes every name but "" "." and "..", which
+// the callers handle themselves.
+int CheckOutputName(const std::string& name);
 
 // --- Reading -----------------------------------------------------------------
 

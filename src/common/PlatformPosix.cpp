@@ -67,6 +67,8 @@ std::string ErrorText(int error) {
         case kLinkInTheWay: return "Symbolic link in the way";
         case kCopyUnsupported: return "Copy not supported between these files";
         case kOutsideTheFolder: return "Path leads outside its folder";
+        case kNameNotAllowed: return "Name not allowed on this system";
+        case kWrittenInThisRun: return "Another output of this run has this name";
         default: return std::strerror(error);
     }
 }
@@ -92,6 +94,49 @@ int Handle::Close() {
     if (::close(descriptor) != 0 && errno != EINTR) return LastError();
     return 0;
 }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    if (argc < 1) return {};
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void PrepareConsole() {}
+
+const char* ConsoleLineEnd() { return "\n"; }
+
+bool IsSeparator(char c) { return c == '/'; }
+
+int AbsolutePath(const std::string& path, std::string& absolute_path) {
+    std::string absolute = path;
+    if (path.empty() || path[0] != '/') {
+        std::string current;
+        if (int error = CurrentFolder(current)) return error;
+        absolute = current + "/" + path;
+    }
+
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    while (start <= absolute.size()) {
+        std::size_t slash = absolute.find('/', start);
+        std::size_t stop = slash == std::string::npos ? absolute.size() : slash;
+        std::string segment = absolute.substr(start, stop - start);
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(std::move(segment));
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+
+    std::string result;
+    for (const std::string& segment : segments) result += "/" + segment;
+    if (result.empty() || absolute.back() == '/') result += '/';
+    absolute_path = std::move(result);
+    return 0;
+}
+
+int CheckOutputName([[maybe_unused]] const std::string& name) { return 0; }
 
 int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -7,18 +7,20 @@
 
 #include "common/CheckedError.h"
 #include "common/Console.h"
+#include "common/Platform.h"
 
 namespace tharn {
 
 namespace {
 int Fail(const char* program, const char* text) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", program, text);
+    std::fprintf(stderr, "%s: %s%s", program, text, platform::ConsoleLineEnd());
     return 1;
 }
 }  // namespace
 
 int RunProgram(const char* program, const std::function<int()>& body) {
+    platform::PrepareConsole();
     try {
         int status = body();
         FlushOutput();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/RunInputs.h"
+#include "common/RunOutputs.h"
 
 namespace tharn {
 
@@ -20,6 +21,7 @@ int SplitRelative(const std::string& path, std::vector<std::string>& components)
         std::size_t stop = slash == std::string::npos ? path.size() : slash;
         std::string component = path.substr(start, stop - start);
         if (component == "..") return platform::kOutsideTheFolder;
+        if (int refused = platform::CheckOutputName(component)) return refused;
         if (!component.empty() && component != ".") components.push_back(std::move(component));
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -54,6 +56,7 @@ int SafeFolder::OpenParentOf(const std::string& relative_path, SafeFolder& paren
     name = slash == std::string::npos ? relative_path : relative_path.substr(slash + 1);
     if (name.empty() || name == ".") return EISDIR;
     if (name == "..") return platform::kOutsideTheFolder;
+    if (int refused = platform::CheckOutputName(name)) return refused;
     if (slash == std::string::npos) return 0;
     std::string folders = relative_path.substr(0, slash);
     std::vector<std::string> components;
@@ -62,13 +65,16 @@ int SafeFolder::OpenParentOf(const std::string& relative_path, SafeFolder& paren
     return OpenBelow(folders, FolderCreation::kOpenOnly, parent);
 }
 
-int SafeFolder::CreateNewFile(const std::string& relative_path, platform::Handle& file) const {
+int SafeFolder::CreateNewFile(const std::string& relative_path, platform::Handle& file,
+                              const std::string& run_name) const {
     SafeFolder parent_level;
     std::string name;
     if (int error = OpenParentOf(relative_path, parent_level, name)) return error;
+    const std::string& written_as = run_name.empty() ? relative_path : run_name;
     // The parent is this folder when the path has no folders of its own.
     platform::Folder parent = parent_level.handle_.IsOpen() ? parent_level.Native() : Native();
     int error = platform::CreateExclusiveIn(parent, name, file);
+    if (error == 0) return NoteCreated(file, written_as);
     if (error != EEXIST) return error;
 
     platform::FileStatus status;
@@ -76,8 +82,16 @@ int SafeFolder::CreateNewFile(const std::string& relative_path, platform::Handle
     if (status.kind == platform::FileKind::kSymbolicLink) return platform::kLinkInTheWay;
     if (status.kind == platform::FileKind::kDirectory) return EISDIR;
     if (IsInputOfThisRun(status.identity)) return platform::kInputOfThisRun;
+    if (IsOtherOutputOfThisRun(status.identity, written_as)) return platform::kWrittenInThisRun;
     if (int removed = platform::RemoveIn(parent, name)) return removed;
-    return platform::CreateExclusiveIn(parent, name, file);
+    if (int created = platform::CreateExclusiveIn(parent, name, file)) return created;
+    return NoteCreated(file, written_as);
+}
+
+int SafeFolder::NoteCreated(const platform::Handle& file, const std::string& written_as) {
+    platform::FileStatus status;
+    if (platform::StatusOfOpen(file, status) == 0) NoteOutputOfThisRun(status.identity, written_as);
+    return 0;
 }
 
 }  // namespace tharn

@@ -24,19 +24,26 @@ public:
     // and "." are skipped) below this one. With kCreateLast the last level is
     // created first (one that exists already is fine); the levels above it
     // must exist. A link at any level is refused (kLinkInTheWay), and so is a
-    // ".." component or a leading "/" (kOutsideTheFolder). 0 or the error.
+    // ".." component or a leading "/" (kOutsideTheFolder), and a component
+    // the system would not keep as it is (kNameNotAllowed, see
+    // CreateNewFile). 0 or the error.
     int OpenBelow(const std::string& relative_path, FolderCreation creation, SafeFolder& opened) const;
 
     // Creates the file at relative_path below this folder for writing; its
     // folders must exist. Something already there is removed first, as tar
     // does, when it is a file, a FIFO or the like; a link there is refused
     // (kLinkInTheWay), a folder is an error (EISDIR), and so is one of this
-    // run's inputs (kInputOfThisRun). 0 or the error.
-    int CreateNewFile(const std::string& relative_path, platform::Handle& file) const;
+    // run's inputs (kInputOfThisRun), and a file this run wrote under another
+    // name (kWrittenInThisRun: on Windows "a.txt" after "A.TXT"). Every
+    // component must be a name the system keeps as it is
+    // (platform::CheckOutputName, else kNameNotAllowed). run_name is the name
+    // the run knows the file by (relative_path when empty). 0 or the error.
+    int CreateNewFile(const std::string& relative_path, platform::Handle& file, const std::string& run_name = {}) const;
 
 private:
     // The levels before the last, opened one by one; name gets the last one.
     int OpenParentOf(const std::string& relative_path, SafeFolder& parent, std::string& name) const;
+    static int NoteCreated(const platform::Handle& file, const std::string& written_as);
     platform::Folder Native() const { return handle_.IsOpen() ? &handle_ : nullptr; }
 
     platform::Handle handle_;  // closed: the current folder

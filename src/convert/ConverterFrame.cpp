@@ -7,6 +7,8 @@
 #include "common/DirectorySearch.h"
 #include "common/FileInput.h"
 #include "common/FullPath.h"
+#include "common/PathSeparators.h"
+#include "common/Platform.h"
 #include "common/ProgramMain.h"
 
 namespace tharn {
@@ -22,9 +24,10 @@ constexpr const char* kNotAccessible = " not accessible";
 // is asked for.
 std::unique_ptr<FileInput> OpenInput(const std::string& path) { return FileInput::Open(path); }
 
-// The argument up to and including its last '/', empty when it has none.
+// The argument up to and including its last separator, empty when it has
+// none.
 std::string DirectoryPart(const std::string& argument) {
-    std::size_t slash = argument.rfind('/');
+    std::size_t slash = LastSeparator(argument);
     return slash == std::string::npos ? std::string() : argument.substr(0, slash + 1);
 }
 
@@ -44,9 +47,10 @@ void ConvertOneMatch(const std::string& path, Converter& converter) {
 }  // namespace
 
 int ConverterMain(const char* program, Converter& converter, int argc, char** argv) {
+    const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
     return RunProgram(program, [&] {
-        if (argc == 2)
-            ConvertMatches(argv[1], converter);
+        if (arguments.size() == 1)
+            ConvertMatches(arguments[0], converter);
         else
             WriteLine(kIncorrectParameterCount);
         return 0;
@@ -67,8 +71,9 @@ void ConvertMatches(const std::string& argument, Converter& converter) {
 std::string StripExtension(const std::string& path) {
     std::string full = FullPath(path);
     std::size_t dot = full.rfind('.');
-    // A '/' after the last dot means the dot belongs to a directory's name.
-    if (dot == std::string::npos || full.find('/', dot) != std::string::npos) return full;
+    // A separator after the last dot means the dot belongs to a directory's
+    // name.
+    if (dot == std::string::npos || NextSeparator(full, dot) != std::string::npos) return full;
     return full.substr(0, dot);
 }
 

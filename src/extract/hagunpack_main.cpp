@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Platform.h"
 #include "common/ProgramMain.h"
 #include "extract/Hagunpack.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = tharn::platform::ProgramArguments(argc, argv);
     return tharn::RunProgram("hagunpack", [&] { return tharn::RunHagunpack(arguments); });
 }

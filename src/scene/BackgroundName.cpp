@@ -2,6 +2,7 @@
 #include "scene/BackgroundName.h"
 
 #include "common/DirectorySearch.h"
+#include "common/PathSeparators.h"
 
 namespace tharn {
 
@@ -9,7 +10,7 @@ BackgroundName FormBackgroundName(std::string_view scene_file, std::string_view 
     std::string base(artbase);
     for (char& byte : base)
         if (byte == '\\') byte = '/';
-    const std::size_t slash = scene_file.rfind('/');
+    const std::size_t slash = LastSeparator(scene_file);
     const std::string directory(slash == std::string_view::npos ? std::string_view() : scene_file.substr(0, slash + 1));
     ResolvedName found = ResolveGameName(directory + base + ".tt");
     return {std::move(found.path), std::move(found.shown)};

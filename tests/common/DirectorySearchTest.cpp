@@ -40,6 +40,7 @@ TEST(NameOrderTest, FoldsCaseThenBreaksTiesByBytes) {
 }
 
 TEST(FindMatchingFilesTest, ListsRegularFilesInFixedOrder) {
+    THARN_POSIX_ONLY("symbolic links");
     test::TempDir dir;
     for (const char* name : {"b.TT", "A.tt", "c.cod", ".x.tt"}) test::WriteFileText(dir / name, "x");
     std::filesystem::create_directory(dir / "sub.tt");
@@ -50,6 +51,7 @@ TEST(FindMatchingFilesTest, ListsRegularFilesInFixedOrder) {
 }
 
 TEST(ResolveCaseInsensitiveTest, FindsEachComponentRegardlessOfCase) {
+    THARN_POSIX_ONLY("names as bytes on a disk that tells letter case apart");
     test::TempDir dir;
     std::filesystem::create_directory(dir / "Rooms");
     test::WriteFileText(dir / "Rooms" / "RM101.TT", "x");
@@ -91,6 +93,7 @@ void PrintTo(const GameNameCase& c, std::ostream* out) { *out << c.what; }
 class ResolveGameNameTest : public testing::TestWithParam<GameNameCase> {};
 
 TEST_P(ResolveGameNameTest, TriesTheBytesThenTheWindows1252TextEachRegardlessOfCase) {
+    THARN_POSIX_ONLY("names as bytes on a disk that tells letter case apart");
     const GameNameCase& c = GetParam();
     GameNameFolder folder;
     const ResolvedName resolved = ResolveGameName(folder.Root() + c.formed);
@@ -120,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "nope\xC3\xA9/caf\xC3\xA9.tt"}));
 
 TEST(ResolveGameNameTest, AnExistingPathIsKeptAndShownWithItsInvalidBytesEscaped) {
+    THARN_POSIX_ONLY("names as bytes on a disk that tells letter case apart");
     test::TempDir dir;
     test::WriteFileText(dir / "a\xFF\xE9\\b.tt", "x");
     const std::string path = dir.Path().string() + "/a\xFF\xE9\\b.tt";

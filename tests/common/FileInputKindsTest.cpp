@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// POSIX only: FIFOs, /dev/null and symbolic links as inputs
 // Inputs that are not regular files are refused at open, at once, with a
 // reason; what a run holds open counts as its input.
 #include <gtest/gtest.h>

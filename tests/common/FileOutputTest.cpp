@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// POSIX only: rlimits, FIFOs, symbolic links and /dev/null as outputs
 // FileOutput replaces its target only once the new file is complete, never
 // replaces one of the run's inputs, and never waits on what stands there.
 #include "common/FileOutput.h"

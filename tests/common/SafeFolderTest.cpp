@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// POSIX only: symbolic links and FIFOs in the folder walk
 // The safe folder walk: each level opened below the one above, never through
 // a link, files created exclusively.
 #include "common/SafeFolder.h"

@@ -54,7 +54,7 @@ std::string ConvertThrough(const std::string& program, Input& input, const std::
         converter.Convert(input, path);
     }
     FlushOutput();
-    return testing::internal::GetCapturedStdout();
+    return tharn::test::PlainLineEnds(testing::internal::GetCapturedStdout());
 }
 
 TEST_P(ConvertInputsTest, ASliceOfAnArchiveConvertsAsTheFileOnDisk) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include "common/CheckedError.h"
 #include "common/Console.h"
@@ -33,8 +32,7 @@ private:
 };
 
 std::string CurrentDirectory() {
-    char buffer[4096];
-    return ::getcwd(buffer, sizeof buffer) ? buffer : "";
+    return std::filesystem::current_path().string();
 }
 
 std::string RunMatches(const std::string& argument) {
@@ -42,7 +40,7 @@ std::string RunMatches(const std::string& argument) {
     testing::internal::CaptureStdout();
     ConvertMatches(argument, converter);
     FlushOutput();
-    return testing::internal::GetCapturedStdout();
+    return tharn::test::PlainLineEnds(testing::internal::GetCapturedStdout());
 }
 
 TEST(ConverterFrameTest, HandlesEveryRegularFileThatMatchesInNameOrder) {
@@ -70,7 +68,8 @@ TEST(ConverterFrameTest, AnArgumentWithoutMatchesIsReportedAsTyped) {
 }
 
 TEST(ConverterFrameTest, AFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not keep root out";
+    THARN_POSIX_ONLY("permission bits that keep a reader out");
+    if (test::RunsAsRoot()) GTEST_SKIP() << "permissions do not keep root out";
     test::TempDir dir;
     test::WriteFileText(dir / "a.x", "V");
     test::WriteFileText(dir / "b.x", "V");
@@ -108,7 +107,7 @@ TEST(ConverterFrameTest, MainChecksTheArgumentCountAndReportsCheckedFailures) {
         testing::internal::CaptureStderr();
         int status = ConverterMain("fake", converter, static_cast<int>(words.size()), argv.data());
         std::string err = testing::internal::GetCapturedStderr();
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = tharn::test::PlainLineEnds(testing::internal::GetCapturedStdout());
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(out, c.out);
         EXPECT_EQ(err, c.err);
@@ -130,6 +129,7 @@ std::string Anchored(const std::string& expected) {
 }
 
 TEST_P(StripExtensionTest, ExpandsLexicallyAndDropsTheLastExtension) {
+    THARN_POSIX_ONLY("POSIX path syntax: \"/\" alone separates, \"/\" is the root");
     const PathCase& c = GetParam();
     EXPECT_EQ(FullPath(c.path), Anchored(c.full));
     EXPECT_EQ(StripExtension(c.path), Anchored(c.stripped));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// POSIX only: runs programs under rlimits through fork
 #include "e2e/LimitedRun.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// POSIX only: names as UTF-8 or Windows-1252 bytes on a disk that keeps bytes (Windows keeps UTF-16 and finds names regardless of case itself)
 // Names from the game's data with bytes above 127 (Windows-1252) meet files
 // named in UTF-8: tharn scene render finds the background named by artbase,
 // hagunpack the archive named by the hash file, and messages name the file

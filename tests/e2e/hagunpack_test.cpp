@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// POSIX only: symbolic links, FIFOs and rlimits around the extraction (the Windows cases are in extraction_names_test.cpp)
 // hagunpack run as a program: hash files and archives are written as bytes in
 // a temporary directory laid out as
 //   t.has   the hash file

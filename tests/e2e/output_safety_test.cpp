@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// POSIX only: FIFOs, symbolic links and rlimits around the programs' outputs
 // The programs' outputs, run as programs: a write that fails half-way keeps
 // the old file, no output replaces one of the run's inputs, and a FIFO at an
 // input or an output never makes a program wait. The fixtures are the

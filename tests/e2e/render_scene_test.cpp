@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// POSIX only: reads the rendered PNG files with Qt, and the Windows build has no Qt
 // tharn scene render: the viewer's Open DEF, drawing and Export BMP without a
 // window.
 #include <gtest/gtest.h>

@@ -58,7 +58,7 @@ TEST_P(SceneCommandTest, ExportWritesTheModelWhateverTheResult) {
     const CommandCase& command_case = GetParam();
     test::RunResult result = RunScene("export", command_case.text);
     EXPECT_EQ(result.exit_status, command_case.check_status);
-    EXPECT_EQ(result.out, command_case.export_out);
+    EXPECT_EQ(result.raw_out, command_case.export_out);
     EXPECT_EQ(result.err, command_case.export_err);
 }
 
@@ -106,14 +106,14 @@ TEST(SceneCommandFileTest, SampleChecksCleanAndExportsInTheWritersLayout) {
     test::RunResult exported = test::RunProgram("tharn", {"scene", "export", sample}, dir.Path());
     EXPECT_EQ(exported.exit_status, 0);
     const std::string sampleExport = SampleExport();
-    EXPECT_EQ(exported.out, sampleExport);
+    EXPECT_EQ(exported.raw_out, sampleExport);
     EXPECT_EQ(exported.err, "");
 
     // The exported text reads back to the same text.
-    test::WriteFileText(dir / "again.def", exported.out);
+    test::WriteFileText(dir / "again.def", exported.raw_out);
     test::RunResult again = test::RunProgram("tharn", {"scene", "export", "again.def"}, dir.Path());
     EXPECT_EQ(again.exit_status, 0);
-    EXPECT_EQ(again.out, sampleExport);
+    EXPECT_EQ(again.raw_out, sampleExport);
 }
 
 TEST(SceneCommandFileTest, FolderCannotBeOpened) {
@@ -125,20 +125,21 @@ TEST(SceneCommandFileTest, FolderCannotBeOpened) {
     EXPECT_EQ(check.err, "tharn: sub.def: is a directory\n");
     test::RunResult exported = test::RunProgram("tharn", {"scene", "export", "sub.def"}, dir.Path());
     EXPECT_EQ(exported.exit_status, 3);
-    EXPECT_EQ(exported.out, kInitialText);
+    EXPECT_EQ(exported.raw_out, kInitialText);
     EXPECT_EQ(exported.err, "tharn: sub.def: is a directory\n");
 }
 
 // A read that fails after the open is a run-time error: exit status 1 and one
 // line that names the file.
 TEST(SceneCommandFileTest, ReadFailureIsReportedOnStandardError) {
+    THARN_POSIX_ONLY("/proc");
     if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
     test::TempDir dir;
     for (const char* command : {"check", "export"}) {
         test::RunResult result = test::RunProgram("tharn", {"scene", command, "/proc/self/mem"}, dir.Path());
         EXPECT_EQ(result.exit_status, 1) << command;
         EXPECT_EQ(result.err, "tharn: /proc/self/mem: input/output error\n") << command;
-        EXPECT_EQ(result.out, std::string(command) == "check" ? "" : kInitialText) << command;
+        EXPECT_EQ(result.raw_out, std::string(command) == "check" ? "" : kInitialText) << command;
     }
 }
 

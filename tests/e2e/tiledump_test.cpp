@@ -3,7 +3,6 @@
 // status and every byte of the BMP files it leaves behind.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include "support/ConvertTestFiles.h"
 #include "support/TestSupport.h"
@@ -163,7 +162,7 @@ TEST(TiledumpTest, AnOutputThatCannotBeCreatedEndsTheRun) {
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, ConvertingLine("a.tt", good.dimensions));
     EXPECT_EQ(result.err,
-              "tiledump: " + fs::canonical(dir.Path()).string() + "/a.bmp: cannot create file: is a directory\n");
+              "tiledump: " + (fs::canonical(dir.Path()) / "a.bmp").string() + ": cannot create file: is a directory\n");
     EXPECT_FALSE(fs::exists(dir / "b.bmp"));
 }
 
@@ -185,6 +184,8 @@ TEST(TiledumpTest, ArgumentsWithoutAnyMatchOrOfTheWrongCount) {
         {{"sub/"}, "sub/ not found\n"},
     };
     for (const ArgumentCase& c : cases) {
+        // Windows finds a folder regardless of letter case itself.
+        if (test::kTestsRunOnWindows && c.arguments == std::vector<std::string>{"SUB/pic.tt"}) continue;
         auto result = test::RunProgram("tiledump", c.arguments, dir.Path());
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(result.out, c.out);
@@ -194,7 +195,8 @@ TEST(TiledumpTest, ArgumentsWithoutAnyMatchOrOfTheWrongCount) {
 }
 
 TEST(TiledumpTest, AFileWithoutReadPermissionIsNotAccessible) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not keep root out";
+    THARN_POSIX_ONLY("permission bits that keep a reader out");
+    if (test::RunsAsRoot()) GTEST_SKIP() << "permissions do not keep root out";
     test::TempDir dir;
     Picture good = MakePicture({2, 2, 1, 1, 2, 2}, 8);
     test::WriteFileBytes(dir / "a.tt", good.file);
@@ -217,6 +219,9 @@ class TiledumpNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(TiledumpNameTest, TheOutputIsTheFullPathWithoutItsLastExtension) {
     const NameCase& c = GetParam();
+    if (std::string_view(c.file).back() == '.') {
+        THARN_POSIX_ONLY("Windows drops a dot at the end of a name");
+    }
     test::TempDir dir;
     fs::create_directories((dir / c.file).parent_path());
     Picture picture = MakePicture({3, 1, 2, 1, 2, 1}, 9);

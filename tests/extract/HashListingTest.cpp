@@ -9,6 +9,7 @@
 #include "common/CheckedError.h"
 #include "common/MemoryInput.h"
 #include "support/HashRecords.h"
+#include "support/TestSupport.h"
 
 namespace tharn {
 namespace {
@@ -36,7 +37,7 @@ TEST_P(ReadHashFileTest, ReportsTheIndexesAndFillsTheTable) {
     TArchiveTable archives;
     testing::internal::CaptureStdout();
     bool accepted = ReadHashFile(reader, archives);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = tharn::test::PlainLineEnds(testing::internal::GetCapturedStdout());
     EXPECT_EQ(accepted, c.accepted);
     std::int32_t count = GetI32(c.file.data());
     EXPECT_EQ(out, std::to_string(count) + " entries (including empty ones) in hash file\n"
@@ -91,7 +92,7 @@ TEST(ReadHashFileFailureTest, LinesBeforeTheFailureStay) {
         } catch (const CheckedError& error) {
             EXPECT_EQ(std::string(error.what()), message);
         }
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), lines);
+        EXPECT_EQ(tharn::test::PlainLineEnds(testing::internal::GetCapturedStdout()), lines);
     }
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// POSIX only: runs the programs under rlimits through fork
 // Feeds every program cut and damaged copies of the sample files and the
 // kept hostile fixtures: each run must end by itself with status 0 to 3,
 // within 5 seconds, under 256 MiB of peak resident memory, without a

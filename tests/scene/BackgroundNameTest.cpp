@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"/d\xE9/h.def", "x", "/d\xE9/x.tt", "/d\xC3\xA9/x.tt"}));
 
 TEST(BackgroundNameTest, FoundByTheWindows1252TextOfArtbaseAndShownAsFormed) {
+    THARN_POSIX_ONLY("names as bytes on a disk that tells letter case apart");
     test::TempDir dir;
     std::filesystem::create_directory(dir / "rooms");
     test::WriteFileText(dir / "rooms" / "s\xC3\xA9jour.tt", "x");

@@ -278,6 +278,7 @@ std::size_t OpenDescriptorCount() {
 }
 
 TEST(ParseDEFFileTest, FileIsClosedOnEveryPath) {
+    THARN_POSIX_ONLY("/proc");
     if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd";
     test::TempDir dir;
     const std::pair<const char*, std::string> files[] = {

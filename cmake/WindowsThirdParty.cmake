@@ -1,0 +1,58 @@
+# SPDX-License-Identifier: MIT
+# The libraries of the core and of tharn for the Windows build. Debian builds
+# none of them for mingw-w64, so they come from Debian's own sources:
+#  - libspng from its source package (apt-get source, unpacked under the build
+#    folder), compiled against mingw's zlib (libz-mingw-w64-dev);
+#  - GoogleTest from /usr/src/googletest (package googletest);
+#  - CLI11 and nlohmann-json are headers alone: their Debian headers are
+#    reached through a folder of their own, so that no other Linux header
+#    comes into a Windows compile.
+# Each defines the target the Linux build gets from its package.
+enable_language(C)
+
+set(THARN_THIRD_PARTY_DIR ${CMAKE_BINARY_DIR}/third-party)
+
+# --- libspng ----------------------------------------------------------------
+set(THARN_SPNG_SOURCE ${THARN_THIRD_PARTY_DIR}/libspng)
+if(NOT EXISTS ${THARN_SPNG_SOURCE}/spng/spng.c)
+  message(STATUS "Fetching Debian's source package of libspng")
+  execute_process(
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/fetch-debian-source.sh libspng ${THARN_THIRD_PARTY_DIR}
+    RESULT_VARIABLE fetch_result)
+  if(NOT fetch_result EQUAL 0 OR NOT EXISTS ${THARN_SPNG_SOURCE}/spng/spng.c)
+    message(FATAL_ERROR "Could not fetch libspng's source package (apt-get source libspng)")
+  endif()
+endif()
+# Linked into the programs: an .exe needs no zlib1.dll beside it.
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+add_library(tharn_spng STATIC ${THARN_SPNG_SOURCE}/spng/spng.c)
+target_include_directories(tharn_spng SYSTEM PUBLIC ${THARN_SPNG_SOURCE}/spng)
+target_compile_definitions(tharn_spng PUBLIC SPNG_STATIC)
+target_link_libraries(tharn_spng PUBLIC ZLIB::ZLIB)
+add_library(PkgConfig::SPNG ALIAS tharn_spng)
+
+# --- header-only libraries ----------------------------------------------------
+set(THARN_HEADER_DIR ${THARN_THIRD_PARTY_DIR}/include)
+foreach(header_folder CLI nlohmann)
+  if(NOT EXISTS /usr/include/${header_folder})
+    message(FATAL_ERROR "/usr/include/${header_folder} is missing (packages libcli11-dev, nlohmann-json3-dev)")
+  endif()
+  file(MAKE_DIRECTORY ${THARN_HEADER_DIR})
+  file(CREATE_LINK /usr/include/${header_folder} ${THARN_HEADER_DIR}/${header_folder} SYMBOLIC)
+endforeach()
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${THARN_HEADER_DIR})
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${THARN_HEADER_DIR})
+
+# --- GoogleTest ---------------------------------------------------------------
+if(THARN_BUILD_TESTS)
+  if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
+    message(FATAL_ERROR "/usr/src/googletest is missing (package googletest)")
+  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${THARN_THIRD_PARTY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # GoogleTest's own build names its targets GTest::gtest and GTest::gtest_main.
+endif()
