@@ -5,6 +5,7 @@
 
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
+#include "common/PathSeparators.h"
 #include "common/SliceInput.h"
 #include "formats/HashFile.h"
 
@@ -15,9 +16,9 @@ namespace {
 constexpr const char* kHashFileTooShort = "Error reading hash file";
 constexpr std::size_t kSniffSize = 16;
 
-// The folder part of a path, up to and including its last '/'.
+// The folder part of a path, up to and including its last separator.
 std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
+    const std::size_t slash = LastSeparator(path);
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "common/DirectorySearch.h"
+#include "common/PathSeparators.h"
 
 namespace tharn {
 
 std::optional<std::string> NeighbourSceneFile(const std::string& scene_path, StepDirection direction) {
-    const std::size_t slash = scene_path.find_last_of('/');
+    const std::size_t slash = LastSeparator(scene_path);
     const std::string folder = slash == std::string::npos ? std::string() : scene_path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? scene_path : scene_path.substr(slash + 1);
     const std::vector<std::string> scenes = FindMatchingFiles(folder, "*.def");
