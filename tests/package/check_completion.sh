@@ -43,15 +43,15 @@ done
 
 # What a press of TAB offers after each command line (the cursor at its end).
 mkdir sub
-touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt
+touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt T.HAS
 render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --pointer --rails --scale'
 cases=(
-    'tharn |help scene'
+    'tharn |hag help scene'
     'tharn s|scene'
     'tharn --|--help --version'
     'tharn scene |check export render'
     'tharn scene r|render'
-    'tharn help |scene'
+    'tharn help |hag scene'
     'tharn help scene |check export render'
     'tharn help scene check |'
     'tharn scene check |HALL.DEF hall.def sub'
@@ -68,6 +68,12 @@ cases=(
     'tharn scene render hall.def out.bmp --pointer 1,2 --r|--rails'
     'tharn scene render hall.def out.png --scale |'
     'tharn scene render hall.def out.png --scale 2 --s|'
+    'tharn hag |extract list replace'
+    'tharn hag list |T.HAS sub'
+    'tharn hag list t.has |--all --json'
+    'tharn hag extract t.has |sub'
+    'tharn hag extract t.has sub -C |'
+    'tharn hag replace t.has sub --i|--in-place'
     'tharn nonsense |'
 )
 for case in "${cases[@]}"; do
