@@ -107,8 +107,12 @@ protected:
 };
 
 TEST_F(HagReplaceKillTest, AKilledRunLeavesTheOldSetOrTheNewOne) {
-    // A run to the end gives the new set to compare with, and how long a run
-    // takes, over which the kills are spread.
+    // A run that only reads the hash file tells how long the program takes
+    // to start; a run to the end gives the new set to compare with and how
+    // long a whole run takes. The kills are spread over the time between.
+    const auto start_began = std::chrono::steady_clock::now();
+    ASSERT_EQ(test::RunProgram("tharn", {"hag", "list", (dir_ / "pristine/t.has").string()}, dir_.Path()).exit_status, 0);
+    const auto starting = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_began);
     const fs::path reference = dir_ / "reference";
     fs::copy(dir_ / "pristine", reference);
     const auto started = std::chrono::steady_clock::now();
@@ -127,7 +131,8 @@ TEST_F(HagReplaceKillTest, AKilledRunLeavesTheOldSetOrTheNewOne) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("random seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delay(0, took.count());
+    std::printf("start-up %ld us, whole run %ld us\n", static_cast<long>(starting.count()), static_cast<long>(took.count()));
+    std::uniform_int_distribution<long> delay(starting.count() / 2, std::max(took.count(), starting.count()));
     int killed = 0;
     for (int run = 0; run < kRuns; ++run) {
         const fs::path folder = dir_ / ("run" + std::to_string(run));
