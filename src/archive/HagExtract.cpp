@@ -11,6 +11,7 @@
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
 #include "common/SafeFolder.h"
+#include "common/Windows1252.h"
 #include "extract/OutputPath.h"
 
 namespace tharn {
@@ -84,7 +85,8 @@ std::optional<SafeFolder> OpenLevels(const SafeFolder& base, const std::vector<s
 // The base folder's name for an archive, or the reason it has none that can
 // be used.
 std::optional<std::string> UsableBase(const std::string& archive_name, std::string& reason) {
-    const std::string base = BaseNameOf(archive_name);
+    // On disk as its Windows-1252 text in UTF-8, as the stored names are.
+    const std::string base = Windows1252ToUtf8(BaseNameOf(archive_name));
     if (base.empty()) {
         reason = "refused (the archive name has no base before its \".\")";
         return std::nullopt;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/Windows1252.h"
+
 namespace tharn {
 
 std::vector<ListedEntry> ListEntries(const HagSet& set, bool every_slot) {
@@ -14,7 +16,9 @@ std::vector<ListedEntry> ListEntries(const HagSet& set, bool every_slot) {
         const THashEntry& entry = set.slots[i].entry;
         const bool used = entry.Used != 0;
         if (!used && !every_slot) continue;
-        entries.push_back(ListedEntry{i, used, set.ArchiveName(entry.Sct), entry.Sct, EntryNameText(entry),
+        std::optional<std::string> archive = set.ArchiveName(entry.Sct);
+        if (archive) archive = Windows1252ToUtf8(*archive);
+        entries.push_back(ListedEntry{i, used, archive, entry.Sct, EntryNameText(entry),
                                       entry.FileOfs, entry.FileSize, entry.EntryOfs});
     }
     return entries;

@@ -15,7 +15,7 @@ namespace tharn {
 struct ListedEntry {
     std::size_t slot = 0;
     bool used = false;
-    std::optional<std::string> archive;  // nullopt: the table names no archive for the number
+    std::optional<std::string> archive;  // UTF-8; nullopt: the table names no archive for the number
     std::uint8_t number = 0;
     std::string name;  // UTF-8
     std::int32_t offset = 0;

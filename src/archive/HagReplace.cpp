@@ -168,15 +168,12 @@ public:
     explicit StagedFile(std::string target) : target_(std::move(target)) {
         const std::string folder = FolderOf(target_);
         const std::string leaf = LeafOf(target_);
-        for (int attempt = 0;; ++attempt) {
-            temporary_ = (folder == "/" ? "" : folder) + "/." + leaf + ".tharn-new" +
-                         (attempt == 0 ? "" : "-" + std::to_string(attempt));
-            const int error = platform::CreateExclusiveIn(nullptr, temporary_, file_);
-            if (error == 0) break;
-            // A temporary left by a run that was killed is ours to replace.
-            if (error == EEXIST && attempt == 0 && platform::RemovePath(temporary_) == 0) continue;
-            if (error != EEXIST || attempt > 100) throw CheckedError(target_, "cannot create file: " + SystemReason(error));
-        }
+        temporary_ = (folder == "/" ? "" : folder) + "/." + leaf + ".tharn-new";
+        int error = platform::CreateExclusiveIn(nullptr, temporary_, file_);
+        // A temporary left by a run that was killed is ours to replace.
+        if (error == EEXIST && platform::RemovePath(temporary_) == 0)
+            error = platform::CreateExclusiveIn(nullptr, temporary_, file_);
+        if (error != 0) throw CheckedError(target_, "cannot create file: " + SystemReason(error));
     }
     ~StagedFile() {
         if (!committed_) {
@@ -190,10 +187,15 @@ public:
     const platform::Handle& Handle() const { return file_; }
     const std::string& Target() const { return target_; }
 
-    // Flushes and closes the file; the data are then on disk.
-    void Complete(std::uint32_t permissions) {
+    // Closes the file, complete. Durable: flushed to disk first, for a
+    // rename that must survive a power loss (the in-place hash file); a set
+    // written to a folder of its own leaves that to the system, as cp does.
+    enum class Flush { kToDisk, kLeaveToSystem };
+    void Complete(std::uint32_t permissions, Flush flush) {
         if (int error = platform::SetPermissions(file_, permissions)) throw CheckedError(target_, SystemReason(error));
-        if (int error = platform::SyncFile(file_)) throw CheckedError(target_, SystemReason(error));
+        if (flush == Flush::kToDisk) {
+            if (int error = platform::SyncFile(file_)) throw CheckedError(target_, SystemReason(error));
+        }
         if (int error = file_.Close()) throw CheckedError(target_, SystemReason(error));
     }
     void Commit() {
@@ -211,6 +213,12 @@ private:
 std::uint32_t PermissionsOf(FileInput& file) {
     platform::FileStatus status;
     if (platform::StatusOfOpen(file.SystemHandle(), status) != 0) return 0644;
+    return status.permissions;
+}
+
+std::uint32_t PermissionsOfPath(const std::string& path) {
+    platform::FileStatus status;
+    if (platform::StatusOfPath(path, platform::LinkPolicy::kFollow, status) != 0) return 0644;
     return status.permissions;
 }
 
@@ -273,7 +281,7 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
         CopyData(*archive, cursor, archive->Size() - cursor, file->Handle(), target, progress.Step());
         for (const Planned* planned : appends)
             CopyData(*planned->data, 0, static_cast<std::uint64_t>(planned->new_size), file->Handle(), target, progress.Step());
-        file->Complete(PermissionsOf(*archive));
+        file->Complete(PermissionsOf(*archive), StagedFile::Flush::kLeaveToSystem);
         staged.push_back(std::move(file));
         progress.File();
     }
@@ -281,13 +289,12 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
     RefuseSameFile(hash_target, set.hash_path);
     auto hash = std::make_unique<StagedFile>(hash_target);
     WriteData(hash->Handle(), hash_target, plan.new_hash_.data(), plan.new_hash_.size());
-    hash->Complete(0644);
+    hash->Complete(PermissionsOfPath(set.hash_path), StagedFile::Flush::kLeaveToSystem);
     staged.push_back(std::move(hash));
     progress.File();
 
     // Every file is complete: archives first, the hash file last.
     for (const auto& file : staged) file->Commit();
-    platform::SyncFolder(out);
     return plan.Report();
 }
 
@@ -354,10 +361,7 @@ std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, ProgressSink* sink) {
 
     StagedFile hash(set.hash_path);
     WriteData(hash.Handle(), set.hash_path, plan.new_hash_.data(), plan.new_hash_.size());
-    platform::FileStatus old_hash;
-    hash.Complete(platform::StatusOfPath(set.hash_path, platform::LinkPolicy::kFollow, old_hash) == 0
-                      ? old_hash.permissions
-                      : 0644);
+    hash.Complete(PermissionsOfPath(set.hash_path), StagedFile::Flush::kToDisk);
     hash.Commit();
     // From here on the new table is the set's: the archives keep their data.
     for (auto& [number, archive] : growing) archive->Keep();

@@ -6,7 +6,8 @@
 // Two ways to write the result:
 //  - to a folder of its own (kToFolder): a complete set there, each file
 //    written to a temporary and renamed over its target only once every file
-//    is complete, archives first and the hash file last. New data go into
+//    is complete, archives first and the hash file last. (Not flushed to
+//    disk: the old set stands beside it, and cp -r does not flush either.) New data go into
 //    the entry's old place when they fit there and no other entry's data
 //    overlap it, else at the archive's end.
 //  - in place (kInPlace): the new data are appended to the archives where

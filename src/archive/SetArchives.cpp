@@ -2,6 +2,7 @@
 #include "archive/SetArchives.h"
 
 #include "common/DirectorySearch.h"
+#include "common/Windows1252.h"
 
 namespace tharn {
 
@@ -17,7 +18,8 @@ std::string SetArchives::PathOf(std::uint8_t number) const {
 }
 
 std::string SetArchives::LabelOf(std::uint8_t number) const {
-    return set_.ArchiveName(number).value_or("archive #" + std::to_string(number));
+    std::optional<std::string> name = set_.ArchiveName(number);
+    return name ? Windows1252ToUtf8(*name) : "archive #" + std::to_string(number);
 }
 
 FileInput* SetArchives::Open(std::uint8_t number, std::string& reason) {

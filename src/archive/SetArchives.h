@@ -22,7 +22,8 @@ public:
     // Where the archive of a number lies on disk (found regardless of case),
     // or as formed when it is not there.
     std::string PathOf(std::uint8_t number) const;
-    // The archive's name, or "archive #N" when no record names it.
+    // The archive's name as UTF-8 (its bytes are Windows-1252), or
+    // "archive #N" when no record names it.
     std::string LabelOf(std::uint8_t number) const;
 
 private:

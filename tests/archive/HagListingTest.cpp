@@ -64,6 +64,13 @@ TEST(HagListingTest, ArchiveWithoutRecordIsNull) {
     EXPECT_TRUE(listed[1]["archive"].is_null());
 }
 
+TEST(HagListingTest, ArchiveNamesAreWindows1252InUtf8) {
+    HagSet set = SetOf(Sample());
+    set.archives[1] = "R\xC4UME.HAG";
+    const nlohmann::json listed = nlohmann::json::parse(ListingJson(ListEntries(set, false), false));
+    EXPECT_EQ(listed[0]["archive"], "R\xC3\x84UME.HAG");
+}
+
 TEST(HagListingTest, RowsAreAlignedPerColumn) {
     const std::vector<std::string> lines = ListingLines(ListEntries(SetOf(Sample()), true));
     const std::vector<std::string> expected = {

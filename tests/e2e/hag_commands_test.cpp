@@ -152,7 +152,9 @@ TEST_F(HagCommandsTest, ExtractsNestedNamesIntoFolders) {
     HagCatalogue catalogue;
     catalogue.AddArchive(0, "GLOBAL.DAT");
     catalogue.AddArchive(1, "ROOMS.DAT");
+    catalogue.AddArchive(2, "R\xC4UME.DAT");
     catalogue.AddFile(0, "gfx/walker.ss", Pattern(5000, 1));
+    catalogue.AddFile(2, "x", Pattern(1, 5));
     catalogue.AddFile(1, "rooms\\hall\\hall.tt", Pattern(70000, 2));
     catalogue.AddEmptySlot();
     catalogue.AddFile(1, "top.def", Pattern(0, 3));
@@ -161,9 +163,11 @@ TEST_F(HagCommandsTest, ExtractsNestedNamesIntoFolders) {
 
     const test::RunResult run = Extract();
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.out, "4 files extracted\n");
+    EXPECT_EQ(run.out, "5 files extracted\n");
     EXPECT_EQ(run.err, "");
     const std::map<std::string, std::string> expected = {
+        {"R\xC3\x84UME", "/"},
+        {"R\xC3\x84UME/x", Text(Pattern(1, 5))},
         {"GLOBAL", "/"},
         {"GLOBAL/gfx", "/"},
         {"GLOBAL/gfx/walker.ss", Text(Pattern(5000, 1))},
