@@ -430,6 +430,10 @@ TEST_F(HagReplaceTest, InPlaceAppendsInTheGivenOrder) {
     EXPECT_EQ(test::ReadFileBytes(Work() / "A/two"), Pattern(500, 9));
     EXPECT_EQ(test::ReadFileBytes(Work() / "A/one"), Pattern(5, 8));
     EXPECT_EQ(test::ReadFileBytes(Work() / "B/other"), Pattern(7, 6));
+    const test::RunResult extract = Tharn({"hag", "extract", "../arc/t.has", "../arc", "-C", "x", "one", "two"});
+    EXPECT_EQ(extract.exit_status, 0) << extract.err;
+    EXPECT_EQ(test::ReadFileBytes(Work() / "x/A/one"), Pattern(5, 8));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "x/A/two"), Pattern(500, 9));
 }
 
 TEST_F(HagReplaceTest, AFailedReplaceChangesNothing) {
