@@ -4,16 +4,19 @@
 # case (the programs match names without regard to case too).
 
 # One row per command: its words | the kinds of file its arguments take, in
-# order (an extension, or several joined by commas) | its options. The
+# order (an extension, or several joined by commas; "/" for a folder) | its options. The
 # package tests compare these rows with `tharn ... --help`, so a new command
 # or option fails them until it has its row here.
 _tharn_commands=(
     'scene check|def|'
     'scene export|def|'
     'scene render|def bmp,png|--rails --hotspots --facings --feet --pointer --active-hotspots --active-facings --active-feet --scale --game'
+    'hag list|has|--json --all'
+    'hag extract|has /|-C -q'
+    'hag replace|has /|-o --in-place -q'
 )
-# Options whose next word is a value of their own (X,Y; N), which is not completed.
-_tharn_value_options='--pointer --scale'
+# Options whose next word is a value of their own (X,Y; N; a folder), which is not completed.
+_tharn_value_options='--pointer --scale -C -o'
 # Options whose next word is a file: OPTION:EXTENSIONS, completed like arguments.
 _tharn_file_options='--game:has'
 _tharn_global_options='--help --version'

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # hagunpack against GNU tar: extracting a set of 2,000 files (about 256 MiB)
 # from its HAG archives, and tar -xf of a tar file holding the same tree, in
-# one hyperfine run (target: hagunpack at most 1.2 times tar's time). Then the
-# peak memory of extracting one entry of 1 GiB (target: under 8 MiB).
+# one hyperfine run (target: hagunpack at most 1.2 times tar's time). Then
+# tharn hag extract and replace on the same set. Then the peak memory of
+# extracting one entry of 1 GiB (target: under 8 MiB).
 set -euo pipefail
 : "${THARN_BIN:?}" "${THARN_BENCH_WORK:?}"
 source "$(dirname "$0")/../bench-lib.sh"
@@ -70,6 +71,45 @@ rm -rf out && mkdir out
 diff -r set/tree out >/dev/null && echo "hagunpack's tree equals the tar file's tree"
 rm -rf out
 tail -n 1 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print "hagunpack / tar -xf: " $4 " (target: at most 1.20)"}'
+
+# tharn hag extract writes the stored names' folders (dir0/file00000.bin),
+# so tar gets a tar file of that tree. Into a fresh folder, then over the
+# tree it made (every file unlinked and created anew); target: at most 0.9
+# times tar's time in both.
+if [ ! -f set/tharn-tree.tar ]; then
+    rm -rf set/tharn-tree && mkdir set/tharn-tree
+    "$THARN_BIN/tharn" hag extract -q set/t.has set/arc -C set/tharn-tree >/dev/null
+    tar -cf set/tharn-tree.tar -C set/tharn-tree .
+fi
+compare_with_peer "tharn hag extract: 2,000 files (256 MiB), fresh folder" "tharn hag extract" \
+    "exec '$THARN_BIN/tharn' hag extract -q set/t.has set/arc -C out >/dev/null" \
+    "tar -xf" "cd out && exec tar -xf ../set/tharn-tree.tar" 'rm -rf out && mkdir out'
+tail -n 1 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print "tharn hag extract / tar -xf (fresh): " $4 " (target: at most 0.90)"}'
+rm -rf out && mkdir out
+"$THARN_BIN/tharn" hag extract -q set/t.has set/arc -C out >/dev/null
+diff -r set/tharn-tree out >/dev/null && echo "tharn hag extract's tree equals the tar file's tree"
+compare_with_peer "tharn hag extract: 2,000 files (256 MiB), over the tree" "tharn hag extract" \
+    "exec '$THARN_BIN/tharn' hag extract -q set/t.has set/arc -C out >/dev/null" \
+    "tar -xf" "cd out && exec tar -xf ../set/tharn-tree.tar"
+tail -n 1 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print "tharn hag extract / tar -xf (over): " $4 " (target: at most 0.90)"}'
+rm -rf out
+
+# Replacing one 1 MiB entry of that set. With -o against cp -r of the set
+# (target: at most 1.2 times); with --in-place, on a copy that grows by 1 MiB
+# a run, against writing the 1 MiB and the hash file with cp and sync
+# (target: at most 2 times, whatever the set's size).
+head -c 1048576 /dev/urandom >one.bin
+compare_with_peer "tharn hag replace -o: one 1 MiB entry of 256 MiB" "tharn hag replace -o" \
+    "exec '$THARN_BIN/tharn' hag replace -q set/t.has set/arc -o newset dir0/file00000.bin=one.bin >/dev/null" \
+    "cp -r" "cp -r set/arc cpset && exec cp set/t.has cpset/" 'rm -rf newset cpset'
+tail -n 1 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print "tharn hag replace -o / cp -r: " $4 " (target: at most 1.20)"}'
+rm -rf newset cpset inplace && mkdir -p inplace cpsync
+cp -r set/arc inplace/arc && cp set/t.has inplace/
+compare_with_peer "tharn hag replace --in-place: one 1 MiB entry of 256 MiB" "tharn hag replace --in-place" \
+    "exec '$THARN_BIN/tharn' hag replace -q inplace/t.has inplace/arc --in-place dir0/file00000.bin=one.bin >/dev/null" \
+    "cp + sync" "cp one.bin cpsync/one.bin && cp set/t.has cpsync/t.has && exec sync cpsync/one.bin cpsync/t.has"
+tail -n 1 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print "tharn hag replace --in-place / cp + sync: " $4 " (target: at most 2.00)"}'
+rm -rf inplace cpsync one.bin
 
 # One entry of 1 GiB against cat of the same bytes; the recorded peak memory
 # is hagunpack's own (target: under 8 MiB).

@@ -158,6 +158,19 @@ int CopyRange(const Handle& from, std::uint64_t offset, const Handle& to, std::s
 // Makes the file's data durable on its volume.
 int SyncFile(const Handle& file);
 int SetPermissions(const Handle& file, std::uint32_t permissions);
+// Opens an existing regular file for writing at its end, without truncating
+// it (an archive that grows in place); fills status. Anything but a regular
+// file is refused with kNotARegularFile.
+int OpenForAppending(const std::string& path, Handle& file, FileStatus& status);
+// Cuts the file (or lengthens it with zero bytes) to size bytes.
+int TruncateFile(const Handle& file, std::uint64_t size);
+// Makes the entries of the folder at path (a rename in it) durable.
+int SyncFolder(const std::string& path);
+// Opens the folder at path for the *In functions; the user names it, so a
+// link on the way is followed.
+int OpenFolderPath(const std::string& path, Handle& opened);
+// Whether standard error is a terminal (progress lines go there only then).
+bool StandardErrorIsTerminal();
 
 // --- Picture memory ----------------------------------------------------------
 

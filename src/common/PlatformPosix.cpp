@@ -303,6 +303,44 @@ int SetPermissions(const Handle& file, std::uint32_t permissions) {
     return ::fchmod(Descriptor(file), static_cast<mode_t>(permissions)) == 0 ? 0 : LastError();
 }
 
+int OpenForAppending(const std::string& path, Handle& file, FileStatus& status) {
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) return LastError();
+    Handle opened(descriptor);
+    struct stat system {};
+    if (::fstat(descriptor, &system) != 0) return LastError();
+    if (!S_ISREG(system.st_mode)) return kNotARegularFile;
+    if (int error = ClearNonBlocking(descriptor)) return error;
+    if (::lseek(descriptor, 0, SEEK_END) < 0) return LastError();
+    status = StatusFrom(system);
+    file = std::move(opened);
+    return 0;
+}
+
+int TruncateFile(const Handle& file, std::uint64_t size) {
+    if (size > static_cast<std::uint64_t>(INT64_MAX)) return EINVAL;
+    for (;;) {
+        if (::ftruncate(Descriptor(file), static_cast<off_t>(size)) == 0) return 0;
+        if (errno != EINTR) return LastError();
+    }
+}
+
+int SyncFolder(const std::string& path) {
+    int descriptor = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return LastError();
+    Handle folder(descriptor);
+    return ::fsync(descriptor) == 0 ? 0 : LastError();
+}
+
+int OpenFolderPath(const std::string& path, Handle& opened) {
+    int descriptor = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return LastError();
+    opened = Handle(descriptor);
+    return 0;
+}
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 std::size_t PageSize() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
 
 void* MapMemory(std::size_t bytes) {

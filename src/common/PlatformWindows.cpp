@@ -565,6 +565,65 @@ int CopyRange([[maybe_unused]] const Handle& from, [[maybe_unused]] std::uint64_
     return kCopyUnsupported;
 }
 
+int OpenForAppending(const std::string& path, Handle& file, FileStatus& status) {
+    std::wstring system;
+    if (!SystemPath(path, system)) return ENOENT;
+    HANDLE handle = ::CreateFileW(system.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        int error = LastError();
+        if (error == EACCES && IsFolderPath(system)) return EISDIR;
+        return error;
+    }
+    Handle opened = MakeHandle(handle);
+    FileStatus found;
+    if (int error = StatusOfSystemHandle(handle, false, found)) return error;
+    if (found.kind != FileKind::kRegular) return kNotARegularFile;
+    LARGE_INTEGER none{};
+    if (!::SetFilePointerEx(handle, none, nullptr, FILE_END)) return LastError();
+    status = found;
+    file = std::move(opened);
+    return 0;
+}
+
+int TruncateFile(const Handle& file, std::uint64_t size) {
+    if (size > static_cast<std::uint64_t>(INT64_MAX)) return EINVAL;
+    // Sets the end without moving the file's position, as ftruncate does.
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return ::SetFileInformationByHandle(SystemOf(file), FileEndOfFileInfo, &end, sizeof end) ? 0 : LastError();
+}
+
+// A folder's entries cannot be flushed on their own here; the renames that
+// must be durable are made with MOVEFILE_WRITE_THROUGH instead.
+int SyncFolder([[maybe_unused]] const std::string& path) { return 0; }
+
+int OpenFolderPath(const std::string& path, Handle& opened) {
+    std::wstring system;
+    if (!SystemPath(path.empty() ? std::string(".") : path, system)) return ENOENT;
+    // The user names this folder, so a link on the way to it is followed.
+    HANDLE handle = ::CreateFileW(system.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    Handle held = MakeHandle(handle);
+    FileStatus status;
+    if (int error = StatusOfSystemHandle(handle, false, status)) return error;
+    if (status.kind != FileKind::kDirectory) return ENOTDIR;
+    std::wstring full;
+    if (!FullWidePath(system, full)) return LastError();
+    if (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+    Of(held)->folder_path = std::move(full);
+    opened = std::move(held);
+    return 0;
+}
+
+bool StandardErrorIsTerminal() {
+    HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    return error != INVALID_HANDLE_VALUE && ::GetFileType(error) == FILE_TYPE_CHAR && ::GetConsoleMode(error, &mode);
+}
+
 int SyncFile(const Handle& file) { return ::FlushFileBuffers(SystemOf(file)) ? 0 : LastError(); }
 
 int SetPermissions(const Handle& file, std::uint32_t permissions) {

@@ -31,6 +31,17 @@ int SplitRelative(const std::string& path, std::vector<std::string>& components)
 
 }  // namespace
 
+int SafeFolder::OpenRoot(const std::string& path, FolderCreation creation, SafeFolder& opened) {
+    const std::string where = path.empty() ? "." : path;
+    // A failure to create, usually because the folder exists, shows in the
+    // open that follows.
+    if (creation == FolderCreation::kCreateLast) platform::MakeFolderIn(nullptr, where);
+    SafeFolder root;
+    if (int error = platform::OpenFolderPath(where, root.handle_)) return error;
+    opened = std::move(root);
+    return 0;
+}
+
 int SafeFolder::OpenBelow(const std::string& relative_path, FolderCreation creation, SafeFolder& opened) const {
     std::vector<std::string> components;
     if (int error = SplitRelative(relative_path, components)) return error;

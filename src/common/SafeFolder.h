@@ -20,6 +20,11 @@ public:
     SafeFolder(SafeFolder&&) noexcept = default;
     SafeFolder& operator=(SafeFolder&&) noexcept = default;
 
+    // The folder at path as the user names it (a link to a folder is
+    // followed there: it is the user's choice, not the data's). With
+    // kCreateLast a missing last level is created first. 0 or the error.
+    static int OpenRoot(const std::string& path, FolderCreation creation, SafeFolder& opened);
+
     // Opens the folder at relative_path ("/"-separated; empty components
     // and "." are skipped) below this one. With kCreateLast the last level is
     // created first (one that exists already is fine); the levels above it

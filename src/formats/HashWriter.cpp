@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "formats/HashWriter.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "common/ByteOrder.h"
@@ -24,6 +25,18 @@ void PutName(std::vector<std::uint8_t>& out, const StoredName& name) {
 }
 
 }  // namespace
+
+void SetEntryPlace(std::vector<std::uint8_t>& hash_file, std::size_t slot, std::int32_t file_ofs,
+                   std::int32_t file_size) {
+    constexpr std::size_t kFileOfsAt = kStoredNameSize + 2;  // after FileName, Sct and Used
+    if (slot >= (hash_file.size() - std::min(hash_file.size(), kEntryCountSize)) / kHashEntrySize)
+        throw CheckedError("hash file", "no entry slot " + std::to_string(slot));
+    std::vector<std::uint8_t> place;
+    PutI32(place, file_ofs);
+    PutI32(place, file_size);
+    std::copy(place.begin(), place.end(),
+              hash_file.begin() + static_cast<std::ptrdiff_t>(kEntryCountSize + slot * kHashEntrySize + kFileOfsAt));
+}
 
 void PutHashEntry(std::vector<std::uint8_t>& out, const THashEntry& entry) {
     PutName(out, entry.FileName);  //  0: FileName, 33 bytes

@@ -22,6 +22,12 @@ void PutHAGIndex(std::vector<std::uint8_t>& out, const THAGIndex& index);
 // a 32-bit count holds.
 std::vector<std::uint8_t> EncodeHashFile(const std::vector<THashEntry>& entries, const std::vector<THAGIndex>& indexes);
 
+// Gives slot (0-based) of the hash file's bytes a new FileOfs and FileSize;
+// every other byte stays as it was. Throws CheckedError on "hash file" for a
+// slot the bytes do not hold whole.
+void SetEntryPlace(std::vector<std::uint8_t>& hash_file, std::size_t slot, std::int32_t file_ofs,
+                   std::int32_t file_size);
+
 // A set of HAG archives and the hash file that catalogues them, built up file
 // by file. Each archive is a plain sequence of bytes: every file added to it
 // is appended at its end, and its slot gives that offset and the length.

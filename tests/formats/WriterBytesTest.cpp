@@ -342,3 +342,28 @@ TEST(HagCatalogueTest, RefusesArchivesTheExtractorCouldNotUse) {
 
 }  // namespace
 }  // namespace tharn
+
+namespace tharn {
+namespace {
+
+TEST(SetEntryPlaceTest, ChangesOnlyFileOfsAndFileSize) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(0, "A.DAT");
+    catalogue.AddFile(0, "one", {1, 2, 3}, 0x11223344);
+    catalogue.AddFile(0, "two", {4, 5});
+    std::vector<std::uint8_t> bytes = catalogue.HashFileBytes();
+    const std::vector<std::uint8_t> before = bytes;
+    SetEntryPlace(bytes, 1, 0x01020304, -2);
+    ASSERT_EQ(bytes.size(), before.size());
+    const std::size_t at = 4 + 47 + 35;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (i < at || i >= at + 8) {
+            EXPECT_EQ(bytes[i], before[i]) << i;
+        }
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + 8),
+              (std::vector<std::uint8_t>{4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_THROW(SetEntryPlace(bytes, 2, 0, 0), CheckedError);
+}
+
+}  // namespace
+}  // namespace tharn

@@ -54,6 +54,9 @@ const std::vector<Reader>& Readers() {
                            "--pointer", "250,80", "--active-hotspots", "--active-facings", "--active-feet"},
          true},
         {".tt", "tharn", {"scene", "render", "{def}", "out.bmp", "--rails", "--hotspots", "--pointer", "1,1"}, true},
+        {".has", "tharn", {"hag", "list", "{in}", "--json", "--all"}, false},
+        {".has", "tharn", {"hag", "extract", "{in}", ".", "-C", "out", "-q"}, true},
+        {".has", "tharn", {"hag", "replace", "{in}", ".", "--in-place", "-q", "hall.tt=hall.tt"}, true},
     };
     return readers;
 }

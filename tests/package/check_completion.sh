@@ -46,12 +46,12 @@ mkdir sub
 touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS
 render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --game --pointer --rails --scale'
 cases=(
-    'tharn |help scene'
+    'tharn |hag help scene'
     'tharn s|scene'
     'tharn --|--help --version'
     'tharn scene |check export render'
     'tharn scene r|render'
-    'tharn help |scene'
+    'tharn help |hag scene'
     'tharn help scene |check export render'
     'tharn help scene check |'
     'tharn scene check |HALL.DEF hall.def sub'
@@ -70,6 +70,12 @@ cases=(
     'tharn scene render hall.def out.png --scale 2 --s|'
     'tharn scene render --game |THARN.HAS sub'
     'tharn scene render --game THARN.HAS |HALL.DEF hall.def sub'
+    'tharn hag |extract list replace'
+    'tharn hag list |THARN.HAS sub'
+    'tharn hag list tharn.has |--all --json'
+    'tharn hag extract tharn.has |sub'
+    'tharn hag extract tharn.has sub -C |'
+    'tharn hag replace tharn.has sub --i|--in-place'
     'tharn nonsense |'
 )
 for case in "${cases[@]}"; do

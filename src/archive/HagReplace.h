@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// `tharn hag replace`: new data for named entries of a hash file's set. Only
+// an entry's FileOfs and FileSize change in the hash file, and no byte of an
+// old archive moves.
+//
+// Two ways to write the result:
+//  - to a folder of its own (kToFolder): a complete set there, each file
+//    written to a temporary and renamed over its target only once every file
+//    is complete, archives first and the hash file last. (Not flushed to
+//    disk: the old set stands beside it, and cp -r does not flush either.) New data go into
+//    the entry's old place when they fit there and no other entry's data
+//    overlap it, else at the archive's end.
+//  - in place (kInPlace): the new data are appended to the archives where
+//    they stand and flushed to disk; then the new hash file is written to a
+//    temporary beside the old one, flushed, and renamed over it, and the
+//    folder flushed. That rename is the one moment the change takes effect:
+//    before it the old table reads exactly the old entries (its archives
+//    only grew), after it the new table the new ones. A failure before it
+//    cuts each archive back to its old length.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/HagSet.h"
+#include "archive/Progress.h"
+
+namespace tharn {
+
+enum class ReplaceMode { kToFolder, kInPlace };
+
+struct Replacement {
+    std::string name;  // a stored name (UTF-8), letter case ignored
+    std::string file;  // the new data
+};
+
+struct ReplaceRequest {
+    std::string archive_directory;
+    std::string output_directory;  // kToFolder only
+    ReplaceMode mode = ReplaceMode::kToFolder;
+    std::vector<Replacement> replacements;
+};
+
+struct ReplacedEntry {
+    std::string name;     // as stored
+    std::string archive;  // its archive's name
+    std::int32_t old_size = 0;
+    std::int32_t new_size = 0;
+    std::int32_t new_offset = 0;
+};
+
+// Does the replacements and tells what changed, in the order given. Every
+// failure throws CheckedError and leaves the set as it was: a name that
+// matches no used entry or more than one, a file that cannot be read, an
+// archive that cannot be opened, an output folder that is the archive
+// folder (or would replace any file being read), and failed writes.
+std::vector<ReplacedEntry> ReplaceEntries(const HagSet& set, const ReplaceRequest& request,
+                                          ProgressSink* progress = nullptr);
+
+}  // namespace tharn
