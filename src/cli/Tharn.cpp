@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cli/ExportCommands.h"
 #include "cli/HelpText.h"
 #include "cli/SceneCommands.h"
 #include "cli/UsageMessages.h"
@@ -73,7 +74,10 @@ int RunVerb(const CommandSet& commands, const CLI::App& verb, const std::vector<
 
 }  // namespace
 
-void AddEveryNoun(CommandSet& commands) { AddSceneCommands(commands); }
+void AddEveryNoun(CommandSet& commands) {
+    AddSceneCommands(commands);
+    AddExportCommands(commands);
+}
 
 int RunTharn(const std::vector<std::string>& arguments) {
     CLI::App tharn;

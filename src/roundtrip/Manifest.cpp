@@ -13,6 +13,8 @@ namespace tharn {
 namespace {
 
 using nlohmann::json;
+// Written in the order a reader looks for things: what, from where, then the bytes.
+using ordered_json = nlohmann::ordered_json;
 
 // Deeper than any manifest nests ("tt" -> "not_lowest" -> one run).
 constexpr int kMaxDepth = 4;
@@ -36,11 +38,11 @@ constexpr const char* kNotLowest = "not_lowest";
 constexpr const char* kSS = "ss";
 constexpr const char* kFile = "file";
 
-json TTPart(const Manifest& manifest) {
+ordered_json TTPart(const Manifest& manifest) {
     const TTTHeader& header = manifest.tt_header;
-    json runs = json::array();
-    for (const IndexRun& run : manifest.not_lowest) runs.push_back(json::array({run.offset, run.count, run.index}));
-    return json{
+    ordered_json runs = ordered_json::array();
+    for (const IndexRun& run : manifest.not_lowest) runs.push_back(ordered_json::array({run.offset, run.count, run.index}));
+    return ordered_json{
         {kBytes4To7, EncodeHex(header.Bytes4To7.data(), header.Bytes4To7.size())},
         {kTilesAcross, header.TilesAcross},
         {kTilesDown, header.TilesDown},
@@ -193,9 +195,10 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 std::string ManifestText(const Manifest& manifest) {
-    json images = json::array();
-    for (const std::optional<std::string>& image : manifest.images) images.push_back(image ? json(*image) : json());
-    json document = {{kKind, KindName(manifest.kind)}, {kSource, manifest.source}, {kImages, std::move(images)}};
+    ordered_json images = ordered_json::array();
+    for (const std::optional<std::string>& image : manifest.images)
+        images.push_back(image ? ordered_json(*image) : ordered_json());
+    ordered_json document = {{kKind, KindName(manifest.kind)}, {kSource, manifest.source}, {kImages, std::move(images)}};
     switch (manifest.kind) {
         case GameFileKind::kTT:
             document[kWidth] = manifest.width;
@@ -206,12 +209,12 @@ std::string ManifestText(const Manifest& manifest) {
             document[kWidth] = manifest.width;
             document[kHeight] = manifest.height;
             break;
-        case GameFileKind::kSS: document[kSS] = json{{kFile, EncodeBase64(manifest.ss_file)}}; break;
+        case GameFileKind::kSS: document[kSS] = ordered_json{{kFile, EncodeBase64(manifest.ss_file)}}; break;
     }
     // Names in the game's data are Windows-1252 bytes, which JSON cannot
     // hold as they are: they are kept as replacement characters in the text
     // only where they are not UTF-8.
-    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
 Result<Manifest> ParseManifest(std::string_view text) {

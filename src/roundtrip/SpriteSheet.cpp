@@ -12,7 +12,7 @@ namespace tharn {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Shelves no wider than the larger of the widest frame and the side of a
 // square of the frames' area; returns the sheet's size.
