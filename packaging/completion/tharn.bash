@@ -4,16 +4,19 @@
 # case (the programs match names without regard to case too).
 
 # One row per command: its words | the kinds of file its arguments take, in
-# order (an extension, or several joined by commas) | its options. The
+# order (an extension, or several joined by commas; a last kind that ends in
+# "..." is taken by every further argument) | its options. The
 # package tests compare these rows with `tharn ... --help`, so a new command
 # or option fails them until it has its row here.
 _tharn_commands=(
     'scene check|def|'
     'scene export|def|'
     'scene render|def bmp,png|--rails --hotspots --facings --feet --pointer --active-hotspots --active-facings --active-feet --scale'
+    'export|tt,cod,ss...|-o --output --sheet -j --jobs -q --quiet'
+    'import|json...|-o --output -q --quiet'
 )
 # Options whose next word is a value of their own (X,Y; N), which is not completed.
-_tharn_value_options='--pointer --scale'
+_tharn_value_options='--pointer --scale -o --output -j --jobs'
 _tharn_global_options='--help --version'
 
 # The words that can follow the given command words: the next word of every
@@ -78,8 +81,12 @@ _tharn_complete_arguments() {
         fi
     done
     ((takes_value)) && return 0
+    local last=$((${#kinds[@]} - 1))
+    if [[ $cur != -* ]] && ((last >= 0)) && [[ ${kinds[last]} == *... ]] && ((positional > last)); then
+        positional=$last
+    fi
     if [[ $cur != -* ]] && ((positional < ${#kinds[@]})); then
-        _tharn_complete_files "${kinds[positional]}"
+        _tharn_complete_files "${kinds[positional]%...}"
         return 0
     fi
     local option unused=''

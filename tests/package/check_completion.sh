@@ -43,15 +43,15 @@ done
 
 # What a press of TAB offers after each command line (the cursor at its end).
 mkdir sub
-touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt
+touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt walker.SS layer.cod hall.json
 render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --pointer --rails --scale'
 cases=(
-    'tharn |help scene'
+    'tharn |export help import scene'
     'tharn s|scene'
     'tharn --|--help --version'
     'tharn scene |check export render'
     'tharn scene r|render'
-    'tharn help |scene'
+    'tharn help |export import scene'
     'tharn help scene |check export render'
     'tharn help scene check |'
     'tharn scene check |HALL.DEF hall.def sub'
@@ -68,6 +68,12 @@ cases=(
     'tharn scene render hall.def out.bmp --pointer 1,2 --r|--rails'
     'tharn scene render hall.def out.png --scale |'
     'tharn scene render hall.def out.png --scale 2 --s|'
+    'tharn export |hall.tt layer.cod sub walker.SS'
+    'tharn export hall.tt walker.SS |hall.tt layer.cod sub walker.SS'
+    'tharn export hall.tt -o |'
+    'tharn export hall.tt -o out --s|--sheet'
+    'tharn import |hall.json sub'
+    'tharn import hall.json -|--output --quiet -o -q'
     'tharn nonsense |'
 )
 for case in "${cases[@]}"; do
