@@ -90,8 +90,11 @@ TEST(ExportImportTest, TheEditCycle) {
     const Bytes after = test::ReadFileBytes(folder / "hall.tt");
     ASSERT_EQ(after.size(), before.size());
     // Pixel (0, 0) is the first byte of the first tile, behind the header.
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (i != 1056) ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (i != 1056) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
 
     image.setPixel(5, 7, qRgb(1, 2, 3));
     ASSERT_TRUE(image.save(png, "PNG"));
