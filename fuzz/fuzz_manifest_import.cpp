@@ -36,7 +36,6 @@ void CheckWritten(const std::string& path) {
     tharn::TTImage tt;
     if (tharn::ReadTTImage(*input, tt) == tharn::HeaderVerdict::kValid) return;
     input->Seek(0);
-    tharn::SSSpriteFile ss;
     std::array<std::uint8_t, tharn::kSSFileHeaderSize> header{};
     if (tharn::ExamineSSHeader(*input, header) == tharn::HeaderVerdict::kValid) return;
     input->Seek(0);
