@@ -4,6 +4,7 @@
 #include "cli/ExportCommands.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -102,9 +103,24 @@ int RunFiles(const std::vector<std::string>& files, unsigned jobs, bool quiet,
     return any_failed ? 1 : 0;
 }
 
+// For each file whose export would land on that of an earlier file of the
+// run (the same base name into the same folder), that earlier file.
+std::map<std::string, std::string> OverwrittenExports(const std::vector<std::string>& files, const ExportOptions& options) {
+    std::map<std::string, std::string> first_of_manifest;
+    std::map<std::string, std::string> clashes;
+    for (const std::string& file : files) {
+        const auto [first, fresh] = first_of_manifest.try_emplace(ExportManifestPath(file, options), file);
+        if (!fresh) clashes.emplace(file, first->second);
+    }
+    return clashes;
+}
+
 int Export(const ExportLine& line) {
     const ExportOptions options{line.output_folder, line.sheet};
+    const std::map<std::string, std::string> clashes = OverwrittenExports(line.files, options);
     return RunFiles(line.files, JobCount(line), line.quiet, [&](const std::string& file) {
+        if (const auto clash = clashes.find(file); clash != clashes.end())
+            return FileReport{{}, FileFailure{file, "its export would overwrite that of " + clash->second}};
         const ExportOutcome outcome = ExportGameFile(file, options);
         if (outcome.failure) return FileReport{{}, outcome.failure};
         return FileReport{ExportedLine(file, outcome), std::nullopt};

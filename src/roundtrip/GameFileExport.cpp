@@ -173,7 +173,15 @@ ExportOutcome Failed(const std::string& file, std::string reason) {
     return outcome;
 }
 
+std::string OutputFolder(const std::string& file, const ExportOptions& options) {
+    return options.output_folder.empty() ? FolderPart(file) : options.output_folder;
+}
+
 }  // namespace
+
+std::string ExportManifestPath(const std::string& file, const ExportOptions& options) {
+    return InFolder(OutputFolder(file, options), ExportBaseName(file) + ".json");
+}
 
 ExportOutcome ExportGameFile(const std::string& file, const ExportOptions& options) {
     std::string reason;
@@ -181,7 +189,7 @@ ExportOutcome ExportGameFile(const std::string& file, const ExportOptions& optio
     if (!input) return Failed(file, reason);
 
     ExportOutcome outcome;
-    const std::string folder = options.output_folder.empty() ? FolderPart(file) : options.output_folder;
+    const std::string folder = OutputFolder(file, options);
     outcome.folder = folder.empty() ? "." : folder;
     if (outcome.folder.size() > 1 && outcome.folder.back() == '/') outcome.folder.pop_back();
     ExportTarget target(folder, ExportBaseName(file));

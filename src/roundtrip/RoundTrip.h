@@ -54,6 +54,10 @@ inline constexpr const char* kNotAGameFile = "not a TT, COD or SS file";
 // PNG per non-empty frame (SS), then BASE.json.
 ExportOutcome ExportGameFile(const std::string& file, const ExportOptions& options);
 
+// The manifest ExportGameFile writes for the file: two files of one run with
+// the same manifest would overwrite each other's export.
+std::string ExportManifestPath(const std::string& file, const ExportOptions& options);
+
 struct ImportOptions {
     // Where the game file goes; empty: the manifest's folder.
     std::string output_folder;

@@ -64,6 +64,13 @@ TEST(ExportImportTest, QuietAndParallelRunsPrintOnlyErrorsOrKeepTheOrder) {
     EXPECT_EQ(quiet.exit_status, 1);
     EXPECT_EQ(quiet.out, "");
     EXPECT_EQ(quiet.err, "tharn: missing.tt: no such file or directory\n");
+    // The same base name into one folder: the later file is refused, as
+    // every one of its outputs could land on the earlier one's.
+    fs::copy_file(Sample("hallwalk.cod"), folder / "copy3.cod");
+    const test::RunResult clash = folder.Tharn({"export", "copy3.tt", "copy3.cod", "-o", "clash"});
+    EXPECT_EQ(clash.exit_status, 1);
+    EXPECT_EQ(clash.out, "copy3.tt -> clash/copy3.png clash/copy3.json\n");
+    EXPECT_EQ(clash.err, "tharn: copy3.cod: its export would overwrite that of copy3.tt\n");
 }
 
 // Export, change a pixel as an image editor saves it (truecolour), import:
