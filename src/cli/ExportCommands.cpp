@@ -4,6 +4,7 @@
 #include "cli/ExportCommands.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>

@@ -122,6 +122,22 @@ TEST(RoundTripTest, PicturesResavedByAnotherProgramGiveTheFileBack) {
     }
 }
 
+// A picture of greys comes back from grey PNGs of 8 and 16 bits too.
+TEST(RoundTripTest, GreyPNGsOfAGreyPictureGiveTheFileBack) {
+    test::Draw draw(12);
+    TTPicture picture{11, 6, draw.Some(66, 63), {}};
+    for (int i = 0; i < kPaletteEntries; ++i)
+        for (int component = 0; component < 3; ++component) picture.Palette[4 * i + component] = static_cast<std::uint8_t>(i % 64);
+    const Bytes original = EncodeTT(picture, 4, 4).Value();
+    for (const QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Grayscale16}) {
+        SCOPED_TRACE(format);
+        RoundTrip trip({"grey.tt", original});
+        const QString png = QString::fromStdString(trip.Out("grey.png").string());
+        ASSERT_TRUE(QImage(png).convertToFormat(format).save(png, "PNG"));
+        ExpectImportGives(trip, original);
+    }
+}
+
 TEST(RoundTripTest, PNGColoursWidenSixBitsAndFramesKeepTheirBlocksPalette) {
     const SSSpriteFile file = test::SSWithSeveralBlocks(7);
     RoundTrip trip({"two.ss", test::SSBytes(file)});
