@@ -4,7 +4,8 @@
 # case (the programs match names without regard to case too).
 
 # One row per command: its words | the kinds of file its arguments take, in
-# order (an extension, or several joined by commas; "/" for a folder) | its options. The
+# order (an extension, or several joined by commas; "/" for a folder; a last
+# kind that ends in "..." is taken by every further argument) | its options. The
 # package tests compare these rows with `tharn ... --help`, so a new command
 # or option fails them until it has its row here.
 _tharn_commands=(
@@ -14,9 +15,11 @@ _tharn_commands=(
     'hag list|has|--json --all'
     'hag extract|has /|-C -q'
     'hag replace|has /|-o --in-place -q'
+    'export|tt,cod,ss...|-o --output --sheet -j --jobs -q --quiet'
+    'import|json...|-o --output -q --quiet'
 )
 # Options whose next word is a value of their own (X,Y; N; a folder), which is not completed.
-_tharn_value_options='--pointer --scale -C -o'
+_tharn_value_options='--pointer --scale -C -o --output -j --jobs'
 # Options whose next word is a file: OPTION:EXTENSIONS, completed like arguments.
 _tharn_file_options='--game:has'
 _tharn_global_options='--help --version'
@@ -93,8 +96,12 @@ _tharn_complete_arguments() {
         [[ -n $value_files ]] && _tharn_complete_files "$value_files"
         return 0
     fi
+    local last=$((${#kinds[@]} - 1))
+    if [[ $cur != -* ]] && ((last >= 0)) && [[ ${kinds[last]} == *... ]] && ((positional > last)); then
+        positional=$last
+    fi
     if [[ $cur != -* ]] && ((positional < ${#kinds[@]})); then
-        _tharn_complete_files "${kinds[positional]}"
+        _tharn_complete_files "${kinds[positional]%...}"
         return 0
     fi
     local option unused=''

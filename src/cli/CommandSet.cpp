@@ -43,6 +43,10 @@ CLI::App& CommandSet::AddVerb(CLI::App& noun, const std::string& name, const std
     return verb;
 }
 
+CLI::App& CommandSet::AddCommand(const std::string& name, const std::string& description, VerbRun run) {
+    return AddVerb(tharn_, name, description, std::move(run));
+}
+
 const VerbRun* CommandSet::RunOf(const CLI::App& app) const {
     const auto found = runs_.find(&app);
     return found == runs_.end() ? nullptr : &found->second;
@@ -52,13 +56,18 @@ CommandLevel LevelOf(const CLI::App& app) {
     const CLI::App* parent = app.get_parent();
     if (parent == nullptr) return CommandLevel::kTharn;
     if (parent->get_parent() != nullptr) return CommandLevel::kVerb;
-    return app.get_name() == "help" ? CommandLevel::kHelp : CommandLevel::kNoun;
+    if (app.get_name() == "help") return CommandLevel::kHelp;
+    // A noun has verbs; a command right below tharn has none.
+    return app.get_subcommands([](const CLI::App*) { return true; }).empty() ? CommandLevel::kVerb
+                                                                               : CommandLevel::kNoun;
 }
 
 std::string CommandPath(const CLI::App& app) {
     switch (LevelOf(app)) {
         case CommandLevel::kTharn: return "";
-        case CommandLevel::kVerb: return app.get_parent()->get_name() + " " + app.get_name();
+        case CommandLevel::kVerb:
+            if (app.get_parent()->get_parent() == nullptr) return app.get_name();
+            return app.get_parent()->get_name() + " " + app.get_name();
         default: return app.get_name();
     }
 }

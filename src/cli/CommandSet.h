@@ -42,6 +42,9 @@ public:
     // A verb of the noun; the caller adds its arguments and options to the
     // app it gets, and run reads them.
     CLI::App& AddVerb(CLI::App& noun, const std::string& name, const std::string& description, VerbRun run);
+    // A command of its own right below tharn, without a noun ("tharn export
+    // FILE..."): a verb whose path is its name alone.
+    CLI::App& AddCommand(const std::string& name, const std::string& description, VerbRun run);
 
     // The run of a verb's app, or null for any other app.
     const VerbRun* RunOf(const CLI::App& app) const;
@@ -58,7 +61,8 @@ private:
 enum class CommandLevel { kTharn, kHelp, kNoun, kVerb };
 CommandLevel LevelOf(const CLI::App& app);
 
-// "scene render" for a verb, "scene" for a noun, "" for tharn itself.
+// "scene render" for a verb, "export" for a command without a noun, "scene"
+// for a noun, "" for tharn itself.
 std::string CommandPath(const CLI::App& app);
 
 // The subcommand that a parse reached last: a verb, a noun, the help

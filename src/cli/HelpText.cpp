@@ -45,8 +45,9 @@ std::vector<const CLI::Option*> Options(const CLI::App& verb) {
     return verb.get_options([](const CLI::Option* option) { return option->nonpositional(); });
 }
 
-std::vector<const CLI::App*> Nouns(const CLI::App& tharn) {
-    return tharn.get_subcommands([](const CLI::App* sub) { return LevelOf(*sub) == CommandLevel::kNoun; });
+// The nouns and the commands without a noun, in the order they were added.
+std::vector<const CLI::App*> Commands(const CLI::App& tharn) {
+    return tharn.get_subcommands([](const CLI::App* sub) { return LevelOf(*sub) != CommandLevel::kHelp; });
 }
 
 // In the order they were added.
@@ -98,8 +99,13 @@ std::string NounHelp(const CLI::App& noun) {
 std::string TharnHelp(const CLI::App& tharn) {
     std::string text = kTharnUsage;
     text += "\nCommands:\n";
-    for (const CLI::App* noun : Nouns(tharn))
-        for (const CLI::App* verb : Verbs(*noun)) text += "\n" + VerbBlock(*verb);
+    for (const CLI::App* command : Commands(tharn)) {
+        if (LevelOf(*command) == CommandLevel::kVerb) {
+            text += "\n" + VerbBlock(*command);
+            continue;
+        }
+        for (const CLI::App* verb : Verbs(*command)) text += "\n" + VerbBlock(*verb);
+    }
     return text + "\n" + kMoreHelp;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cli/ExportCommands.h"
 #include "cli/HagCommands.h"
 #include "cli/HelpText.h"
 #include "cli/SceneCommands.h"
@@ -77,6 +78,7 @@ int RunVerb(const CommandSet& commands, const CLI::App& verb, const std::vector<
 void AddEveryNoun(CommandSet& commands) {
     AddSceneCommands(commands);
     AddHagCommands(commands);
+    AddExportCommands(commands);
 }
 
 int RunTharn(const std::vector<std::string>& arguments) {

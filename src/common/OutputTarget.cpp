@@ -18,7 +18,8 @@ constexpr std::size_t kLongestNameInTemporary = 200;
 constexpr int kTemporaryAttempts = 64;
 
 std::string RandomSuffix() {
-    static std::mt19937_64 generator{std::random_device{}()};
+    // One per thread: tharn export writes several files at once.
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(generator() & 0xFFFFFFFFu));
     return digits;

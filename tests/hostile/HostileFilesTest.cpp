@@ -57,6 +57,13 @@ const std::vector<Reader>& Readers() {
         {".has", "tharn", {"hag", "list", "{in}", "--json", "--all"}, false},
         {".has", "tharn", {"hag", "extract", "{in}", ".", "-C", "out", "-q"}, true},
         {".has", "tharn", {"hag", "replace", "{in}", ".", "--in-place", "-q", "hall.tt=hall.tt"}, true},
+        {".tt", "tharn", {"export", "{in}", "-o", "out", "-j", "1"}, false},
+        {".cod", "tharn", {"export", "{in}", "-o", "out", "-j", "1"}, false},
+        {".ss", "tharn", {"export", "--sheet", "{in}", "-o", "out", "-j", "1"}, false},
+        // A damaged manifest beside its PNGs, and a damaged PNG beside the
+        // manifest that names it.
+        {".json", "tharn", {"import", "{in}", "-o", "out"}, true},
+        {".png", "tharn", {"import", "{manifest}", "-o", "out"}, true},
     };
     return readers;
 }
@@ -230,10 +237,25 @@ fs::path SceneBeside(const fs::path& picture) {
     return any;
 }
 
+// The manifest beside a PNG that names it.
+fs::path ManifestBeside(const fs::path& png) {
+    for (const auto& entry : fs::directory_iterator(png.parent_path())) {
+        if (LowerExtension(entry.path()) != ".json") continue;
+        const Bytes text = test::ReadFileBytes(entry.path());
+        if (std::string(text.begin(), text.end()).find("\"" + png.filename().string() + "\"") != std::string::npos)
+            return entry.path();
+    }
+    return {};
+}
+
 void PrintTo(const Sweep& sweep, std::ostream* out) { *out << sweep.name; }
 
 bool UsesScene(const Reader& reader) {
     return std::find(reader.arguments.begin(), reader.arguments.end(), "{def}") != reader.arguments.end();
+}
+
+bool UsesManifest(const Reader& reader) {
+    return std::find(reader.arguments.begin(), reader.arguments.end(), "{manifest}") != reader.arguments.end();
 }
 
 // A sweep that finds nothing to run must fail, not pass empty: each folder
@@ -252,6 +274,9 @@ TEST(SweepInputsTest, EveryReaderHasFilesAndItsProgram) {
             if (UsesScene(reader)) {
                 EXPECT_FALSE(SceneBeside(file).empty()) << "no scene beside " << file;
             }
+            if (UsesManifest(reader)) {
+                EXPECT_FALSE(ManifestBeside(file).empty()) << "no manifest beside " << file;
+            }
         }
         EXPECT_GT(read, 0u) << "no file to sweep";
     }
@@ -266,6 +291,7 @@ TEST_P(HostileFilesTest, EveryRunEndsCleanly) {
     Bytes original = test::ReadFileBytes(sweep.file);
     std::vector<Variant> variants = VariantsOf(sweep.file, original.size());
     fs::path scene = SceneBeside(sweep.file);
+    fs::path manifest = UsesManifest(*sweep.reader) ? ManifestBeside(sweep.file) : fs::path();
     for (std::size_t v = sweep.first; v < sweep.last; ++v) {
         test::TempDir root;
         fs::path work = root / "work";
@@ -280,6 +306,7 @@ TEST_P(HostileFilesTest, EveryRunEndsCleanly) {
         for (const std::string& argument : sweep.reader->arguments) {
             if (argument == "{in}") arguments.push_back(damaged.filename().string());
             else if (argument == "{def}") arguments.push_back(scene.filename().string());
+            else if (argument == "{manifest}") arguments.push_back(manifest.filename().string());
             else arguments.push_back(argument);
         }
         Outcome outcome = RunLimited(sweep.reader->program, arguments, work);

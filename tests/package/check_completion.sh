@@ -43,15 +43,15 @@ done
 
 # What a press of TAB offers after each command line (the cursor at its end).
 mkdir sub
-touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS
+touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS walker.SS layer.cod hall.json
 render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --game --pointer --rails --scale'
 cases=(
-    'tharn |hag help scene'
+    'tharn |export hag help import scene'
     'tharn s|scene'
     'tharn --|--help --version'
     'tharn scene |check export render'
     'tharn scene r|render'
-    'tharn help |hag scene'
+    'tharn help |export hag import scene'
     'tharn help scene |check export render'
     'tharn help scene check |'
     'tharn scene check |HALL.DEF hall.def sub'
@@ -76,6 +76,12 @@ cases=(
     'tharn hag extract tharn.has |sub'
     'tharn hag extract tharn.has sub -C |'
     'tharn hag replace tharn.has sub --i|--in-place'
+    'tharn export |hall.tt layer.cod sub walker.SS'
+    'tharn export hall.tt walker.SS |hall.tt layer.cod sub walker.SS'
+    'tharn export hall.tt -o |'
+    'tharn export hall.tt -o out --s|--sheet'
+    'tharn import |hall.json sub'
+    'tharn import hall.json -|--output --quiet -o -q'
     'tharn nonsense |'
 )
 for case in "${cases[@]}"; do

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// tharn export FILE... and tharn import MANIFEST.json...: the command lines
+// over roundtrip/RoundTrip.h, and their printing.
+#include "cli/ExportCommands.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "common/CheckedError.h"
+#include "common/Console.h"
+#include "common/OrderedWork.h"
+#include "roundtrip/RoundTrip.h"
+
+namespace tharn::cli {
+
+namespace {
+
+constexpr const char* kExportDescription =
+    "Turns each TT, COD or SS FILE into PNG images and a manifest, BASE.json, in DIR (default: the FILE's "
+    "folder). TT and COD give BASE.png, SS one BASE_NN.png per frame. Prints \"FILE -> OUT...\" per file.";
+constexpr const char* kImportDescription =
+    "Rebuilds each game file from its manifest and the PNGs it names (also edited ones), into DIR (default: "
+    "the manifest's folder) under the original's name. Prints \"MANIFEST -> FILE\" per file.";
+
+// What one file's work leaves for its report: the line on standard output,
+// or the failure for standard error.
+struct FileReport {
+    std::string line;
+    std::optional<FileFailure> failure;
+};
+
+struct ExportLine {
+    std::vector<std::string> files;
+    std::string output_folder;
+    bool sheet = false;
+    std::string jobs;
+    CLI::Option* jobs_option = nullptr;
+    bool quiet = false;
+};
+
+struct ImportLine {
+    std::vector<std::string> manifests;
+    std::string output_folder;
+    bool quiet = false;
+};
+
+// Standard error is the last place to report anything, so its failures are
+// not reported.
+void WriteFailure(const FileFailure& failure) {
+    FlushOutput();
+    const std::string line = "tharn: " + failure.file + ": " + failure.reason + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+unsigned JobCount(const ExportLine& line) {
+    if (line.jobs_option->count() == 0) return std::max(1u, std::thread::hardware_concurrency());
+    unsigned count = 0;
+    for (char c : line.jobs) {
+        if (c < '0' || c > '9' || count > 1000) throw UsageError{"-j takes a number of files from 1 to 1000"};
+        count = count * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (line.jobs.empty() || count < 1 || count > 1000) throw UsageError{"-j takes a number of files from 1 to 1000"};
+    return count;
+}
+
+std::string ExportedLine(const std::string& file, const ExportOutcome& outcome) {
+    if (outcome.kind == GameFileKind::kSS)
+        return file + " -> " + std::to_string(outcome.frames) + " frames in " + outcome.folder;
+    std::string line = file + " ->";
+    for (const std::string& written : outcome.written) line += " " + written;
+    return line;
+}
+
+// Runs each file's work on the pool and prints its report in the files'
+// order; a checked failure of one file is that file's failure.
+int RunFiles(const std::vector<std::string>& files, unsigned jobs, bool quiet,
+             const std::function<FileReport(const std::string&)>& work) {
+    std::vector<FileReport> reports(files.size());
+    bool any_failed = false;
+    RunInOrder(
+        files.size(), jobs,
+        [&](std::size_t i) {
+            try {
+                reports[i] = work(files[i]);
+            } catch (const CheckedError& error) {
+                reports[i].failure = FileFailure{error.File(), error.Reason()};
+            }
+        },
+        [&](std::size_t i) {
+            if (reports[i].failure) {
+                any_failed = true;
+                WriteFailure(*reports[i].failure);
+            } else if (!quiet) {
+                WriteLine(reports[i].line);
+            }
+            reports[i] = FileReport{};
+        });
+    return any_failed ? 1 : 0;
+}
+
+// For each file whose export would land on that of an earlier file of the
+// run (the same base name into the same folder), that earlier file.
+std::map<std::string, std::string> OverwrittenExports(const std::vector<std::string>& files, const ExportOptions& options) {
+    std::map<std::string, std::string> first_of_manifest;
+    std::map<std::string, std::string> clashes;
+    for (const std::string& file : files) {
+        const auto [first, fresh] = first_of_manifest.try_emplace(ExportManifestPath(file, options), file);
+        if (!fresh) clashes.emplace(file, first->second);
+    }
+    return clashes;
+}
+
+int Export(const ExportLine& line) {
+    const ExportOptions options{line.output_folder, line.sheet};
+    const std::map<std::string, std::string> clashes = OverwrittenExports(line.files, options);
+    return RunFiles(line.files, JobCount(line), line.quiet, [&](const std::string& file) {
+        if (const auto clash = clashes.find(file); clash != clashes.end())
+            return FileReport{{}, FileFailure{file, "its export would overwrite that of " + clash->second}};
+        const ExportOutcome outcome = ExportGameFile(file, options);
+        if (outcome.failure) return FileReport{{}, outcome.failure};
+        return FileReport{ExportedLine(file, outcome), std::nullopt};
+    });
+}
+
+int Import(const ImportLine& line) {
+    const ImportOptions options{line.output_folder};
+    return RunFiles(line.manifests, 1, line.quiet, [&](const std::string& manifest) {
+        const ImportOutcome outcome = ImportManifest(manifest, options);
+        if (outcome.failure) return FileReport{{}, outcome.failure};
+        return FileReport{manifest + " -> " + outcome.written, std::nullopt};
+    });
+}
+
+void AddExport(CommandSet& commands) {
+    auto line = std::make_shared<ExportLine>();
+    CLI::App& verb = commands.AddCommand("export", kExportDescription, [line] { return Export(*line); });
+    verb.add_option("FILE", line->files, "TT, COD or SS files")->required()->option_text("FILE...");
+    verb.add_option("-o,--output", line->output_folder, "write into DIR, created when missing")->type_name("DIR");
+    verb.add_flag("--sheet", line->sheet, "also write each sprite file's frames as BASE.sheet.png and BASE.sheet.json")
+        ->disable_flag_override();
+    line->jobs_option = verb.add_option("-j,--jobs", line->jobs, "convert N files at a time (default: the cores)")
+                            ->type_name("N");
+    verb.add_flag("-q,--quiet", line->quiet, "print nothing but errors")->disable_flag_override();
+}
+
+void AddImport(CommandSet& commands) {
+    auto line = std::make_shared<ImportLine>();
+    CLI::App& verb = commands.AddCommand("import", kImportDescription, [line] { return Import(*line); });
+    verb.add_option("MANIFEST", line->manifests, "manifests that tharn export wrote")
+        ->required()
+        ->option_text("MANIFEST.json...");
+    verb.add_option("-o,--output", line->output_folder, "write into DIR, created when missing")->type_name("DIR");
+    verb.add_flag("-q,--quiet", line->quiet, "print nothing but errors")->disable_flag_override();
+}
+
+}  // namespace
+
+void AddExportCommands(CommandSet& commands) {
+    AddExport(commands);
+    AddImport(commands);
+}
+
+}  // namespace tharn::cli

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// The names an export writes and the folders it writes them to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tharn {
+
+// The folder part of a path as given, up to and including its last "/";
+// empty for a name in the current folder.
+std::string FolderPart(std::string_view path);
+
+// The folder, as the user named it, followed by the name.
+std::string InFolder(std::string_view folder, std::string_view name);
+
+// The file name without its folder and its last extension ("hall" of
+// "samples/hall.tt"); a name that is all extension (".tt") is kept whole.
+std::string ExportBaseName(std::string_view path);
+
+// An SS frame's PNG: BASE_NN.png, NN the frame number padded as spritedump
+// pads it (to the digits of the block's frame count); frames of the second
+// sprite block on carry the block's number too (counted from 0 as the
+// frames are, so the second block is 1): BASE_1_NN.png.
+std::string FrameImageName(std::string_view base, std::size_t sprite_block, std::int32_t frame, std::int32_t frame_count);
+
+// Creates the folder and the folders above it where they are missing. The
+// error number of the first that cannot be made, else 0.
+int MakeFolders(const std::string& folder);
+
+}  // namespace tharn

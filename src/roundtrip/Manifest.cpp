@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+#include "roundtrip/Manifest.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "roundtrip/Base64.h"
+
+namespace tharn {
+
+namespace {
+
+using nlohmann::json;
+// Written in the order a reader looks for things: what, from where, then the bytes.
+using ordered_json = nlohmann::ordered_json;
+
+// Deeper than any manifest nests ("tt" -> "not_lowest" -> one run).
+constexpr int kMaxDepth = 4;
+
+// Every key a refusal names, written once.
+constexpr const char* kKind = "kind";
+constexpr const char* kSource = "source";
+constexpr const char* kImages = "images";
+constexpr const char* kWidth = "width";
+constexpr const char* kHeight = "height";
+constexpr const char* kTT = "tt";
+constexpr const char* kBytes4To7 = "bytes_4_to_7";
+constexpr const char* kTilesAcross = "tiles_across";
+constexpr const char* kTilesDown = "tiles_down";
+constexpr const char* kTileWidth = "tile_width";
+constexpr const char* kTileHeight = "tile_height";
+constexpr const char* kPalette = "palette";
+constexpr const char* kTileLeftovers = "tile_leftovers";
+constexpr const char* kTrailing = "trailing";
+constexpr const char* kNotLowest = "not_lowest";
+constexpr const char* kSS = "ss";
+constexpr const char* kFile = "file";
+
+ordered_json TTPart(const Manifest& manifest) {
+    const TTTHeader& header = manifest.tt_header;
+    ordered_json runs = ordered_json::array();
+    for (const IndexRun& run : manifest.not_lowest) runs.push_back(ordered_json::array({run.offset, run.count, run.index}));
+    return ordered_json{
+        {kBytes4To7, EncodeHex(header.Bytes4To7.data(), header.Bytes4To7.size())},
+        {kTilesAcross, header.TilesAcross},
+        {kTilesDown, header.TilesDown},
+        {kTileWidth, header.TileWidth},
+        {kTileHeight, header.TileHeight},
+        {kPalette, EncodeHex(header.Palette.data(), header.Palette.size())},
+        {kTileLeftovers, EncodeBase64(manifest.tile_leftovers)},
+        {kTrailing, EncodeBase64(manifest.trailing)},
+        {kNotLowest, std::move(runs)},
+    };
+}
+
+// Reads one key of an object, refusing a missing key or a wrong type; the
+// reason names the key as a path ("tt.palette").
+class Reader {
+public:
+    explicit Reader(const json& object, std::string prefix = "") : object_(object), prefix_(std::move(prefix)) {}
+
+    const json* Find(const char* key) {
+        const auto found = object_.find(key);
+        if (found == object_.end()) {
+            Fail("has no \"" + Path(key) + "\"");
+            return nullptr;
+        }
+        return &*found;
+    }
+    std::string Text(const char* key) {
+        const json* value = Find(key);
+        if (value == nullptr) return {};
+        if (!value->is_string()) {
+            Fail("\"" + Path(key) + "\" is not a text");
+            return {};
+        }
+        return value->get<std::string>();
+    }
+    std::int32_t Int32(const char* key, std::int64_t lowest = std::numeric_limits<std::int32_t>::min()) {
+        const json* value = Find(key);
+        if (value == nullptr) return 0;
+        if (!value->is_number_integer()) {
+            Fail("\"" + Path(key) + "\" is not a whole number");
+            return 0;
+        }
+        const bool is_unsigned = value->is_number_unsigned();
+        const std::int64_t number = is_unsigned ? 0 : value->get<std::int64_t>();
+        if ((is_unsigned && value->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) ||
+            number < lowest || number > std::numeric_limits<std::int32_t>::max()) {
+            Fail("\"" + Path(key) + "\" is out of range");
+            return 0;
+        }
+        return is_unsigned ? static_cast<std::int32_t>(value->get<std::uint64_t>()) : static_cast<std::int32_t>(number);
+    }
+    std::vector<std::uint8_t> Bytes(const char* key, bool hex) {
+        const std::string text = Text(key);
+        if (!failure_.empty()) return {};
+        std::optional<std::vector<std::uint8_t>> bytes = hex ? DecodeHex(text) : DecodeBase64(text);
+        if (!bytes) Fail("\"" + Path(key) + "\" is not " + (hex ? "hexadecimal" : "base64"));
+        return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
+    }
+    template <std::size_t N>
+    void FixedBytes(const char* key, std::array<std::uint8_t, N>& target) {
+        const std::vector<std::uint8_t> bytes = Bytes(key, true);
+        if (!failure_.empty()) return;
+        if (bytes.size() != N) return Fail("\"" + Path(key) + "\" is not " + std::to_string(N) + " bytes");
+        std::copy(bytes.begin(), bytes.end(), target.begin());
+    }
+
+    std::string Path(const char* key) const { return prefix_.empty() ? key : prefix_ + "." + key; }
+    void Fail(std::string reason) {
+        if (failure_.empty()) failure_ = std::move(reason);
+    }
+    const std::string& Failure() const { return failure_; }
+
+private:
+    const json& object_;
+    std::string prefix_;
+    std::string failure_;
+};
+
+std::optional<GameFileKind> KindNamed(const std::string& name) {
+    for (GameFileKind kind : {GameFileKind::kTT, GameFileKind::kCOD, GameFileKind::kSS})
+        if (KindName(kind) == name) return kind;
+    return std::nullopt;
+}
+
+void ReadImages(const json& images, Manifest& manifest, Reader& reader) {
+    if (!images.is_array()) return reader.Fail("\"images\" is not a list");
+    for (const json& image : images) {
+        if (image.is_null()) {
+            manifest.images.emplace_back();
+            continue;
+        }
+        if (!image.is_string()) return reader.Fail("\"images\" holds something other than a name or null");
+        std::string name = image.get<std::string>();
+        if (!IsPlainFileName(name)) return reader.Fail("\"images\" names \"" + name + "\", which is not a plain file name");
+        manifest.images.emplace_back(std::move(name));
+    }
+}
+
+void ReadRuns(const json& runs, Manifest& manifest, Reader& reader) {
+    if (!runs.is_array()) return reader.Fail("\"tt.not_lowest\" is not a list");
+    for (const json& run : runs) {
+        if (!run.is_array() || run.size() != 3 || !run[0].is_number_unsigned() || !run[1].is_number_unsigned() ||
+            !run[2].is_number_unsigned() || run[2].get<std::uint64_t>() > 255)
+            return reader.Fail("\"tt.not_lowest\" holds something other than [offset, count, index]");
+        manifest.not_lowest.push_back(IndexRun{run[0].get<std::uint64_t>(), run[1].get<std::uint64_t>(),
+                                               static_cast<std::uint8_t>(run[2].get<std::uint64_t>())});
+    }
+}
+
+void ReadTTPart(const json& part, Manifest& manifest, Reader& outer) {
+    if (!part.is_object()) return outer.Fail("\"tt\" is not an object");
+    Reader reader(part, kTT);
+    TTTHeader& header = manifest.tt_header;
+    header.Magic = kTTMagic;
+    header.Width = manifest.width;
+    header.Height = manifest.height;
+    reader.FixedBytes(kBytes4To7, header.Bytes4To7);
+    header.TilesAcross = reader.Int32(kTilesAcross);
+    header.TilesDown = reader.Int32(kTilesDown);
+    header.TileWidth = reader.Int32(kTileWidth);
+    header.TileHeight = reader.Int32(kTileHeight);
+    reader.FixedBytes(kPalette, header.Palette);
+    manifest.tile_leftovers = reader.Bytes(kTileLeftovers, false);
+    manifest.trailing = reader.Bytes(kTrailing, false);
+    if (const json* runs = reader.Find(kNotLowest); runs != nullptr && reader.Failure().empty())
+        ReadRuns(*runs, manifest, reader);
+    if (!reader.Failure().empty()) outer.Fail(reader.Failure());
+}
+
+void ReadSSPart(const json& part, Manifest& manifest, Reader& outer) {
+    if (!part.is_object()) return outer.Fail("\"ss\" is not an object");
+    Reader reader(part, kSS);
+    manifest.ss_file = reader.Bytes(kFile, false);
+    if (!reader.Failure().empty()) outer.Fail(reader.Failure());
+}
+
+}  // namespace
+
+std::string_view KindName(GameFileKind kind) {
+    switch (kind) {
+        case GameFileKind::kTT: return "tt";
+        case GameFileKind::kCOD: return "cod";
+        case GameFileKind::kSS: return "ss";
+    }
+    return "";
+}
+
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string ManifestText(const Manifest& manifest) {
+    ordered_json images = ordered_json::array();
+    for (const std::optional<std::string>& image : manifest.images)
+        images.push_back(image ? ordered_json(*image) : ordered_json());
+    ordered_json document = {{kKind, KindName(manifest.kind)}, {kSource, manifest.source}, {kImages, std::move(images)}};
+    switch (manifest.kind) {
+        case GameFileKind::kTT:
+            document[kWidth] = manifest.width;
+            document[kHeight] = manifest.height;
+            document[kTT] = TTPart(manifest);
+            break;
+        case GameFileKind::kCOD:
+            document[kWidth] = manifest.width;
+            document[kHeight] = manifest.height;
+            break;
+        case GameFileKind::kSS: document[kSS] = ordered_json{{kFile, EncodeBase64(manifest.ss_file)}}; break;
+    }
+    // Names in the game's data are Windows-1252 bytes, which JSON cannot
+    // hold as they are: they are kept as replacement characters in the text
+    // only where they are not UTF-8.
+    return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+Result<Manifest> ParseManifest(std::string_view text) {
+    bool too_deep = false;
+    const json::parser_callback_t limit_depth = [&too_deep](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxDepth) too_deep = true;
+        return !too_deep;
+    };
+    const json document = json::parse(text.begin(), text.end(), limit_depth, false);
+    if (too_deep) return Refusal{"manifest nests deeper than " + std::to_string(kMaxDepth) + " levels"};
+    if (document.is_discarded()) return Refusal{"manifest is not JSON"};
+    if (!document.is_object()) return Refusal{"manifest is not a JSON object"};
+
+    Manifest manifest;
+    Reader reader(document);
+    const std::string kind = reader.Text(kKind);
+    if (!reader.Failure().empty()) return Refusal{"manifest " + reader.Failure()};
+    const std::optional<GameFileKind> found = KindNamed(kind);
+    if (!found) return Refusal{"manifest names the kind \"" + kind + "\"; it must be tt, cod or ss"};
+    manifest.kind = *found;
+    manifest.source = reader.Text(kSource);
+    if (reader.Failure().empty() && !IsPlainFileName(manifest.source))
+        reader.Fail("\"source\" is \"" + manifest.source + "\", which is not a plain file name");
+    if (const json* images = reader.Find(kImages); images != nullptr && reader.Failure().empty())
+        ReadImages(*images, manifest, reader);
+    if (manifest.kind != GameFileKind::kSS) {
+        const std::int64_t largest = manifest.kind == GameFileKind::kCOD ? 65535 : std::numeric_limits<std::int32_t>::max();
+        manifest.width = reader.Int32(kWidth, 0);
+        manifest.height = reader.Int32(kHeight, 0);
+        if (reader.Failure().empty() && (manifest.width > largest || manifest.height > largest))
+            reader.Fail("gives a size beyond a COD layer's 65535 x 65535");
+    }
+    if (manifest.kind == GameFileKind::kTT) {
+        if (const json* part = reader.Find(kTT); part != nullptr && reader.Failure().empty())
+            ReadTTPart(*part, manifest, reader);
+    }
+    if (manifest.kind == GameFileKind::kSS) {
+        if (const json* part = reader.Find(kSS); part != nullptr && reader.Failure().empty())
+            ReadSSPart(*part, manifest, reader);
+    }
+    if (!reader.Failure().empty()) return Refusal{"manifest " + reader.Failure()};
+    return manifest;
+}
+
+}  // namespace tharn

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+// POSIX only: reads the exported PNG files with Qt, and the Windows build has no Qt
+// tharn export and tharn import as a user runs them: the lines they print,
+// their exit status, the files they leave, and the edit cycle.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+
+#include "support/TestSupport.h"
+
+namespace tharn {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+fs::path Sample(const char* name) { return fs::path(THARN_SOURCE_DIR) / "samples" / name; }
+
+// A folder with the three sample pictures and a file of no kind.
+class ExportFolder {
+public:
+    ExportFolder() {
+        for (const char* name : {"hall.tt", "hallwalk.cod", "walker.ss"}) fs::copy_file(Sample(name), dir_ / name);
+        test::WriteFileText(dir_ / "notes.txt", "no picture here");
+    }
+    test::RunResult Tharn(const std::vector<std::string>& arguments) const {
+        return test::RunProgram("tharn", arguments, dir_.Path());
+    }
+    fs::path operator/(const std::string& name) const { return dir_ / name; }
+    const fs::path& Path() const { return dir_.Path(); }
+
+private:
+    test::TempDir dir_;
+};
+
+TEST(ExportImportTest, ExportTellsEachFileInOrderAndGoesOnAfterAFailure) {
+    const ExportFolder folder;
+    const test::RunResult run = folder.Tharn({"export", "hall.tt", "notes.txt", "hallwalk.cod", "walker.ss", "-o", "png"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out,
+              "hall.tt -> png/hall.png png/hall.json\n"
+              "hallwalk.cod -> png/hallwalk.png png/hallwalk.json\n"
+              "walker.ss -> 8 frames in png\n");
+    EXPECT_EQ(run.err, "tharn: notes.txt: not a TT, COD or SS file\n");
+    for (const char* name : {"hall.png", "hall.json", "hallwalk.png", "walker_0.png", "walker_7.png", "walker.json"})
+        EXPECT_TRUE(fs::exists(folder / "png" / name)) << name;
+}
+
+TEST(ExportImportTest, QuietAndParallelRunsPrintOnlyErrorsOrKeepTheOrder) {
+    const ExportFolder folder;
+    std::vector<std::string> arguments = {"export", "-j", "4"};
+    std::string expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "copy" + std::to_string(i) + ".tt";
+        fs::copy_file(Sample("hall.tt"), folder / name);
+        arguments.push_back(name);
+        expected += name + " -> copy" + std::to_string(i) + ".png copy" + std::to_string(i) + ".json\n";
+    }
+    const test::RunResult parallel = folder.Tharn(arguments);
+    EXPECT_EQ(parallel.exit_status, 0);
+    EXPECT_EQ(parallel.out, expected);
+    const test::RunResult quiet = folder.Tharn({"export", "-q", "hall.tt", "missing.tt"});
+    EXPECT_EQ(quiet.exit_status, 1);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "tharn: missing.tt: no such file or directory\n");
+    // The same base name into one folder: the later file is refused, as
+    // every one of its outputs could land on the earlier one's.
+    fs::copy_file(Sample("hallwalk.cod"), folder / "copy3.cod");
+    const test::RunResult clash = folder.Tharn({"export", "copy3.tt", "copy3.cod", "-o", "clash"});
+    EXPECT_EQ(clash.exit_status, 1);
+    EXPECT_EQ(clash.out, "copy3.tt -> clash/copy3.png clash/copy3.json\n");
+    EXPECT_EQ(clash.err, "tharn: copy3.cod: its export would overwrite that of copy3.tt\n");
+}
+
+// Export, change a pixel as an image editor saves it (truecolour), import:
+// the game file changes in that pixel only; an unchanged import gives the
+// file back byte for byte.
+TEST(ExportImportTest, TheEditCycle) {
+    const ExportFolder folder;
+    ASSERT_EQ(folder.Tharn({"export", "hall.tt", "walker.ss", "-o", "png"}).exit_status, 0);
+    const test::RunResult unchanged = folder.Tharn({"import", "png/hall.json", "png/walker.json", "-o", "same"});
+    EXPECT_EQ(unchanged.exit_status, 0);
+    EXPECT_EQ(unchanged.out, "png/hall.json -> same/hall.tt\npng/walker.json -> same/walker.ss\n");
+    EXPECT_TRUE(test::ReadFileBytes(folder / "same/hall.tt") == test::ReadFileBytes(Sample("hall.tt")));
+    EXPECT_TRUE(test::ReadFileBytes(folder / "same/walker.ss") == test::ReadFileBytes(Sample("walker.ss")));
+
+    const QString png = QString::fromStdString((folder / "png/hall.png").string());
+    QImage image = QImage(png).convertToFormat(QImage::Format_RGB32);
+    const QRgb colour = image.pixel(10, 10);
+    image.setPixel(0, 0, colour);
+    ASSERT_TRUE(image.save(png, "PNG"));
+    const test::RunResult edited = folder.Tharn({"import", "png/hall.json", "-o", "."});
+    EXPECT_EQ(edited.exit_status, 0);
+    EXPECT_EQ(edited.out, "png/hall.json -> ./hall.tt\n");
+    const Bytes before = test::ReadFileBytes(Sample("hall.tt"));
+    const Bytes after = test::ReadFileBytes(folder / "hall.tt");
+    ASSERT_EQ(after.size(), before.size());
+    // Pixel (0, 0) is the first byte of the first tile, behind the header.
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (i != 1056) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+
+    image.setPixel(5, 7, qRgb(1, 2, 3));
+    ASSERT_TRUE(image.save(png, "PNG"));
+    const test::RunResult refused = folder.Tharn({"import", "png/hall.json", "-o", "."});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "tharn: png/hall.png: pixel (5, 7) has colour #010203, which is not in the palette\n");
+    EXPECT_TRUE(test::ReadFileBytes(folder / "hall.tt") == after);
+}
+
+TEST(ExportImportTest, UsageErrorsExitWith64) {
+    const ExportFolder folder;
+    struct UsageCase {
+        std::vector<std::string> arguments;
+        std::string first_line;
+    };
+    const UsageCase cases[] = {
+        {{"export"}, "tharn: 'export' needs FILE..."},
+        {{"export", "hall.tt", "-j", "0"}, "tharn: -j takes a number of files from 1 to 1000"},
+        {{"export", "hall.tt", "-j", "x"}, "tharn: -j takes a number of files from 1 to 1000"},
+        {{"export", "hall.tt", "--rails"}, "tharn: unknown option '--rails'"},
+        {{"import"}, "tharn: 'import' needs MANIFEST.json..."},
+    };
+    for (const UsageCase& usage : cases) {
+        SCOPED_TRACE(usage.first_line);
+        const test::RunResult run = folder.Tharn(usage.arguments);
+        EXPECT_EQ(run.exit_status, 64);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), usage.first_line);
+    }
+    EXPECT_FALSE(fs::exists(folder / "hall.png"));
+    for (const char* help : {"export", "import"}) {
+        const test::RunResult run = folder.Tharn({"help", help});
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.out.rfind(std::string("tharn ") + help + " ", 0), 0u) << run.out;
+    }
+}
+
+TEST(ExportImportTest, AHostileManifestIsRefusedAndWritesNothingOutsideItsFolder) {
+    const ExportFolder folder;
+    test::WriteFileText(folder / "evil.json",
+                        R"({"kind": "cod", "source": "../evil.cod", "images": [null], "width": 0, "height": 0})");
+    const test::RunResult run = folder.Tharn({"import", "evil.json"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "tharn: evil.json: manifest \"source\" is \"../evil.cod\", which is not a plain file name\n");
+    EXPECT_FALSE(fs::exists(folder.Path().parent_path() / "evil.cod"));
+}
+
+}  // namespace
+}  // namespace tharn
