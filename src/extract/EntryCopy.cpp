@@ -24,12 +24,11 @@ void CopyBlocks(Input& archive, FileOutput& output, std::uint64_t size, std::vec
 
 }  // namespace
 
-void CopyEntryData(FileInput& archive, FileOutput& output, std::int32_t offset, std::uint32_t size,
-                   std::vector<std::uint8_t>& buffer) {
+void CopyEntryData(FileInput& archive, std::uint64_t archive_size, FileOutput& output, std::int32_t offset,
+                   std::uint32_t size, std::vector<std::uint8_t>& buffer) {
     // A negative offset fails in Seek; an offset past the end is a failure
     // too, as no data can be there.
     archive.Seek(offset);
-    const std::uint64_t archive_size = archive.Size();
     const auto start = static_cast<std::uint64_t>(offset);
     if (start > archive_size) throw CheckedError(archive.Name(), kSeekPastEnd);
 
