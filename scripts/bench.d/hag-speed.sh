@@ -57,6 +57,10 @@ done
 tail -n 4 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print $1 ": " $4 " x tar (target: at most 0.90)"}'
 
 # System calls per entry, into a fresh folder.
+if ! command -v strace >/dev/null; then
+    echo "strace is not installed: no count of system calls"
+    exit 0
+fi
 for program in hagunpack tar; do
     rm -rf out && mkdir out
     if [ "$program" = hagunpack ]; then
@@ -64,7 +68,7 @@ for program in hagunpack tar; do
     else
         (cd out && strace -c -o ../strace.txt tar -xf ../small10000/tree.tar)
     fi
-    awk -v program="$program" '$NF ~ /^[a-z_0-9]+$/ && $4 ~ /^[0-9]+$/ && $4 >= 9000 {
+    awk -v program="$program" '$NF ~ /^[a-z_0-9]+$/ && $NF != "total" && $4 ~ /^[0-9]+$/ && $4 >= 9000 {
         calls += $4; list = list sprintf(" %s %.1f", $NF, $4 / 10000) }
         END { printf "%s: %.1f system calls an entry:%s\n", program, calls / 10000, list }' strace.txt
 done
