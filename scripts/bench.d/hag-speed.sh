@@ -4,6 +4,8 @@
 # folder: 2,000 files (256 MiB) written over the tree a previous run left, as
 # a user re-running the command does; and 1,000 / 10,000 / 50,000 entries of
 # 16 bytes each into fresh folders. Target: at most 0.9 x tar in every row.
+# Before each run into a fresh folder the removal of the last run's files is
+# synced, so that its deferred work is not timed with the next run.
 # Then the system calls per entry of both (strace -c, 10,000 entries).
 set -euo pipefail
 : "${THARN_BIN:?run through scripts/bench}" "${THARN_BENCH_WORK:?run through scripts/bench}"
@@ -52,7 +54,7 @@ for count in 1000 10000 50000; do
     THARN_BENCH_RUNS=${THARN_BENCH_RUNS:-10} compare_with_peer \
         "hagunpack: $count entries of 16 bytes into a fresh folder" hagunpack \
         "cd out && exec '$THARN_BIN/hagunpack' ../small$count/t.has ../small$count/arc >/dev/null" \
-        "tar -xf" "cd out && exec tar -xf ../small$count/tree.tar" 'rm -rf out && mkdir out'
+        "tar -xf" "cd out && exec tar -xf ../small$count/tree.tar" 'rm -rf out && mkdir out && sync'
 done
 tail -n 4 "$THARN_BENCH_RESULTS" | awk -F'\t' '{print $1 ": " $4 " x tar (target: at most 0.90)"}'
 

@@ -33,9 +33,13 @@ void CopyEntryData(FileInput& archive, std::uint64_t archive_size, FileOutput& o
     if (start > archive_size) throw CheckedError(archive.Name(), kSeekPastEnd);
 
     // What the block copy would write before it fails: every block that the
-    // archive holds in full.
+    // archive holds in full. An entry smaller than one block is read from the
+    // archive's buffer, which holds it and its neighbours, and written at
+    // close: one system call where the system's copy would need its own, and
+    // a slower one for so few bytes.
     const std::uint64_t available = archive_size - start;
-    const std::uint64_t whole = size <= available ? size : available / kCopyBufferSize * kCopyBufferSize;
+    std::uint64_t whole = size <= available ? size : available / kCopyBufferSize * kCopyBufferSize;
+    if (size < kCopyBufferSize) whole = 0;
     const std::uint64_t copied = output.CopyFrom(archive, start, whole);
     archive.Seek(static_cast<std::int64_t>(start + copied));
     CopyBlocks(archive, output, size - copied, buffer);
