@@ -57,10 +57,12 @@ void ReportOpenFailure(const std::string& file, std::int32_t result) {
 }
 
 // Reads FILE as a console program does: the diagnostic lines on standard
-// output, the result as the exit status.
+// output, the result as the exit status. Nothing uses the hotspots after the
+// parse, so none is kept: a check of a large scene needs little memory.
 int SceneCheck(const std::string& file) {
     TDEF def;
-    const std::int32_t result = ParseSceneFile(file, def, [](std::string_view line) { WriteLine(line); });
+    const std::int32_t result =
+        ParseSceneFile(file, def, [](std::string_view line) { WriteLine(line); }, HotspotKeeping::kNone);
     ReportOpenFailure(file, result);
     return SceneExitStatus(result);
 }

@@ -11,9 +11,10 @@ namespace tharn::cli {
 
 // ParseDEF for tharn's scene commands: a numeral that cannot be converted is
 // reported like any other checked failure, as "FILE: REASON".
-inline std::int32_t ParseSceneFile(const std::string& file, TDEF& def, const DiagnosticSink& sink) {
+inline std::int32_t ParseSceneFile(const std::string& file, TDEF& def, const DiagnosticSink& sink,
+                                   HotspotKeeping keeping = HotspotKeeping::kAll) {
     try {
-        return ParseDEF(file, def, sink);
+        return ParseDEF(file, def, sink, keeping);
     } catch (const DEFConversionError& error) {
         throw CheckedError(file, error.what());
     }

@@ -2,7 +2,6 @@
 #include "convert/CODConvert.h"
 
 #include "common/Console.h"
-#include "common/ImageMemory.h"
 #include "formats/SaveBMP2.h"
 
 namespace tharn {
@@ -13,9 +12,10 @@ constexpr const char* kInvalidCODFile = " is not a valid COD file.";
 
 void ConvertCOD(Input& input, std::uint16_t width, std::uint16_t height, TPalette palette,
                 const std::string& output_name) {
-    ImageMemory pixels(std::size_t{width} * height);
-    ReadCODPixels(input, TCODHeader{width, height}, pixels.data());
-    SaveBMP(output_name, width, height, palette, pixels.data());
+    // Row by row, from the bottom up as the file stores them: the memory is
+    // one band of rows, not the picture.
+    CODRowReader rows(input, TCODHeader{width, height});
+    SaveBMPRows(output_name, width, height, palette, [&](std::int32_t y) { return rows.Row(y); });
 }
 
 const char* CODConverter::InvalidFileMessage() const { return kInvalidCODFile; }

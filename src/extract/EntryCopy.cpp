@@ -24,19 +24,22 @@ void CopyBlocks(Input& archive, FileOutput& output, std::uint64_t size, std::vec
 
 }  // namespace
 
-void CopyEntryData(FileInput& archive, FileOutput& output, std::int32_t offset, std::uint32_t size,
-                   std::vector<std::uint8_t>& buffer) {
+void CopyEntryData(FileInput& archive, std::uint64_t archive_size, FileOutput& output, std::int32_t offset,
+                   std::uint32_t size, std::vector<std::uint8_t>& buffer) {
     // A negative offset fails in Seek; an offset past the end is a failure
     // too, as no data can be there.
     archive.Seek(offset);
-    const std::uint64_t archive_size = archive.Size();
     const auto start = static_cast<std::uint64_t>(offset);
     if (start > archive_size) throw CheckedError(archive.Name(), kSeekPastEnd);
 
     // What the block copy would write before it fails: every block that the
-    // archive holds in full.
+    // archive holds in full. An entry smaller than one block is read from the
+    // archive's buffer, which holds it and its neighbours, and written at
+    // close: one system call where the system's copy would need its own, and
+    // a slower one for so few bytes.
     const std::uint64_t available = archive_size - start;
-    const std::uint64_t whole = size <= available ? size : available / kCopyBufferSize * kCopyBufferSize;
+    std::uint64_t whole = size <= available ? size : available / kCopyBufferSize * kCopyBufferSize;
+    if (size < kCopyBufferSize) whole = 0;
     const std::uint64_t copied = output.CopyFrom(archive, start, whole);
     archive.Seek(static_cast<std::int64_t>(start + copied));
     CopyBlocks(archive, output, size - copied, buffer);

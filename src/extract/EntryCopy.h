@@ -16,8 +16,9 @@ namespace tharn {
 // whole, through buffer (20480 bytes). The system copies what it can of the
 // blocks the archive holds in full; the block loop does the rest and finds
 // the failure. A negative offset, one past the archive's end and an archive
-// that ends within the data throw CheckedError on the archive.
-void CopyEntryData(FileInput& archive, FileOutput& output, std::int32_t offset, std::uint32_t size,
-                   std::vector<std::uint8_t>& buffer);
+// that ends within the data throw CheckedError on the archive. archive_size
+// is the archive's size, looked at once per run rather than once per entry.
+void CopyEntryData(FileInput& archive, std::uint64_t archive_size, FileOutput& output, std::int32_t offset,
+                   std::uint32_t size, std::vector<std::uint8_t>& buffer);
 
 }  // namespace tharn

@@ -67,7 +67,8 @@ EntryOutcome ExtractEntry(const THashEntry& entry, const TArchiveTable& table, E
     std::unique_ptr<FileOutput> output = FileOutput::TryCreateIn(*base_folder, *entry_path, *output_path);
     if (output == nullptr) return EntryOutcome::kNotWritten;
     NamingArchiveAsFormed(run.archives, entry.Sct, [&] {
-        CopyEntryData(*archive, *output, entry.FileOfs, static_cast<std::uint32_t>(entry.FileSize), run.buffer);
+        CopyEntryData(*archive, run.archives.SizeOf(entry.Sct), *output, entry.FileOfs,
+                      static_cast<std::uint32_t>(entry.FileSize), run.buffer);
     });
     output->Close();
     return EntryOutcome::kCopied;

@@ -24,6 +24,12 @@ FileInput* RunArchives::Open(std::uint8_t sct) {
     return slot.file.get();
 }
 
+std::uint64_t RunArchives::SizeOf(std::uint8_t sct) {
+    Slot& slot = slots_[sct];
+    if (!slot.size) slot.size = slot.file->Size();
+    return *slot.size;
+}
+
 void RunArchives::CloseAll() {
     for (Slot& slot : slots_) {
         if (slot.file == nullptr) continue;

@@ -28,6 +28,9 @@ public:
     // not as it was found on disk regardless of case.
     const std::string& FormedPath(std::uint8_t sct) const { return slots_[sct].formed_path; }
     const std::string& OpenedPath(std::uint8_t sct) const { return slots_[sct].opened_path; }
+    // The size of the opened archive of slot sct, asked of the system at the
+    // first call and kept: one status call per archive, not one per entry.
+    std::uint64_t SizeOf(std::uint8_t sct);
 
     // Closes every archive; a failed close throws CheckedError.
     void CloseAll();
@@ -38,6 +41,7 @@ private:
         std::string formed_path;
         std::string opened_path;
         std::unique_ptr<FileInput> file;
+        std::optional<std::uint64_t> size;
     };
     const TArchiveTable& archives_;
     std::string archive_directory_;

@@ -43,6 +43,27 @@ bool CheckCODHeader(Input& input, TCODHeader& header);
 // read into pixels, which has room for them.
 void ReadCODPixels(Input& input, const TCODHeader& header, std::uint8_t* pixels);
 
+// The pixels behind a header that passed CheckCODHeader, a band of rows at a
+// time, for a converter that writes them row by row: it holds one band of
+// about kBandBytes, never the whole picture, and reads each row once when
+// rows are asked for from the bottom up. A failed read throws CheckedError.
+class CODRowReader {
+public:
+    static constexpr std::size_t kBandBytes = 64 * 1024;
+
+    CODRowReader(Input& input, const TCODHeader& header);
+    // The Width pixels of row y (0 <= y < Height), valid until the next call.
+    const std::uint8_t* Row(std::int64_t y);
+
+private:
+    Input& input_;
+    std::size_t width_;
+    std::int64_t height_;
+    std::int64_t rows_per_band_;
+    std::vector<std::uint8_t> band_;
+    std::int64_t current_band_ = -1;
+};
+
 // The whole file: ExamineCODHeader, then the pixels. On any verdict but
 // kValid image is left as it was; a short read throws CheckedError.
 HeaderVerdict ReadCODImage(Input& input, CODImage& image);

@@ -74,6 +74,13 @@ void CloseBMP(TBMPWork& work) { work.file->Close(); }
 
 void SaveBMP(const std::string& file_name, std::int32_t width, std::int32_t height, const TPalette& palette,
              const std::uint8_t* pixels) {
+    const auto row_length = static_cast<std::size_t>(width < 0 ? 0 : width);
+    SaveBMPRows(file_name, width, height, palette,
+                [&](std::int32_t y) { return pixels + static_cast<std::size_t>(y) * row_length; });
+}
+
+void SaveBMPRows(const std::string& file_name, std::int32_t width, std::int32_t height, const TPalette& palette,
+                 const BMPRowSource& rows) {
     // The callers keep within the limits; a breach is our own fault, and it
     // must not turn into a copy from outside the pixel buffer.
     if (width < 0 || width > Limits::kMaxImageWidth || height < 0 || height > Limits::kMaxImageHeight)
@@ -84,13 +91,20 @@ void SaveBMP(const std::string& file_name, std::int32_t width, std::int32_t heig
     WriteBMPHeader(work, file_name, width, height, kBitsPerPixel);
     work.file->Write(work.palette.data(), work.palette.size());
 
-    // One zero-filled row buffer for every row; the padding behind the
+    // A row whose width is a multiple of 4 is written as it is; any other
+    // goes through one zero-filled row buffer, whose padding behind the
     // pixels is never written to and stays zero.
-    std::vector<std::uint8_t> row(RowStride(width), 0);
     auto row_length = static_cast<std::size_t>(width);
+    std::vector<std::uint8_t> row(RowStride(width), 0);
     for (std::int32_t r = height - 1; r >= 0; --r) {
-        if (row_length > 0) std::memcpy(row.data(), pixels + static_cast<std::size_t>(r) * row_length, row_length);
-        work.file->Write(row.data(), row.size());
+        if (row_length == 0) {
+            work.file->Write(row.data(), row.size());
+        } else if (row_length == row.size()) {
+            work.file->Write(rows(r), row_length);
+        } else {
+            std::memcpy(row.data(), rows(r), row_length);
+            work.file->Write(row.data(), row.size());
+        }
     }
     CloseBMP(work);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/Palette.h"
@@ -16,5 +17,16 @@ namespace tharn {
 // one is complete, so a failure leaves it as it was.
 void SaveBMP(const std::string& file_name, std::int32_t width, std::int32_t height, const TPalette& palette,
              const std::uint8_t* pixels);
+
+// Gives the width pixels of picture row y (0 the top row). Asked once for
+// each row, from the bottom row up, as the file stores them; the bytes need
+// to stay valid only until the next call.
+using BMPRowSource = std::function<const std::uint8_t*(std::int32_t y)>;
+
+// SaveBMP with the pixels asked for row by row, for a converter that never
+// holds the whole picture. The file is created before the first row is asked
+// for; a row source that throws leaves an old file as it was.
+void SaveBMPRows(const std::string& file_name, std::int32_t width, std::int32_t height, const TPalette& palette,
+                 const BMPRowSource& rows);
 
 }  // namespace tharn

@@ -93,6 +93,9 @@ TileSpan VisibleTileSpan(const TTTHeader& header, std::int64_t x, std::int64_t y
             std::min<std::int64_t>(header.TileHeight, header.Height - y)};
 }
 
+void PlaceTileInBand(const std::uint8_t* tile, std::uint8_t* rows, std::int64_t first_row, std::int64_t x,
+                     std::int64_t y, const TTTHeader& header);
+
 namespace {
 
 // Compared before anything is allocated, so that a header cannot ask for
@@ -153,6 +156,13 @@ HeaderVerdict ReadTTImage(Input& input, TTImage& image) {
 }
 
 void PlaceTile(const std::uint8_t* tile, std::uint8_t* image, std::int64_t x, std::int64_t y, const TTTHeader& header) {
+    PlaceTileInBand(tile, image, 0, x, y, header);
+}
+
+// PlaceTile into the rows of the picture from first_row on; rows, which
+// holds them, reaches at least to the tile's last visible row.
+void PlaceTileInBand(const std::uint8_t* tile, std::uint8_t* rows, std::int64_t first_row, std::int64_t x,
+                     std::int64_t y, const TTTHeader& header) {
     const std::int64_t width = header.Width;
     const std::int64_t height = header.Height;
     if (header.TileWidth < 1 || header.TileHeight < 1) return;
@@ -172,7 +182,42 @@ void PlaceTile(const std::uint8_t* tile, std::uint8_t* image, std::int64_t x, st
     if (copy_width <= 0) return;
 
     for (std::int64_t e = 0; e < copy_height; ++e)
-        std::memcpy(image + (y + e) * width + x, tile + e * visible_width, static_cast<std::size_t>(copy_width));
+        std::memcpy(rows + (y - first_row + e) * width + x, tile + e * visible_width,
+                    static_cast<std::size_t>(copy_width));
+}
+
+TTRowReader::TTRowReader(Input& input, const TTTHeader& header)
+    : input_(input), header_(header), has_tiles_(TileDataBytes(header) != 0) {
+    CheckTileDataPresent(input, header);
+    blank_row_.assign(static_cast<std::size_t>(header.Width), 0);
+}
+
+const std::uint8_t* TTRowReader::Row(std::int64_t y) {
+    if (!has_tiles_ || y >= std::int64_t{header_.TilesDown} * header_.TileHeight)
+        return blank_row_.data();
+    const std::int64_t band = y / header_.TileHeight;
+    if (band != current_band_) ReadBand(band);
+    return band_.data() + (y - band * header_.TileHeight) * header_.Width;
+}
+
+// The tile records of one band stand together in the file, TilesAcross of
+// them, each read whole into the one tile buffer and placed.
+void TTRowReader::ReadBand(std::int64_t band) {
+    const std::int64_t first_row = band * header_.TileHeight;
+    const std::int64_t rows = std::min<std::int64_t>(header_.TileHeight, header_.Height - first_row);
+    const std::size_t band_bytes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(header_.Width);
+    // Pixels that no tile covers are 0, also where an earlier band stood.
+    const bool covers_every_column = std::int64_t{header_.TilesAcross} * header_.TileWidth >= header_.Width;
+    if (band_.size() != band_bytes || !covers_every_column) band_.assign(band_bytes, 0);
+    tile_.resize(static_cast<std::size_t>(header_.TileWidth) * static_cast<std::size_t>(header_.TileHeight));
+    const std::uint64_t band_start =
+        kTTHeaderSize + static_cast<std::uint64_t>(band) * static_cast<std::uint64_t>(header_.TilesAcross) * tile_.size();
+    input_.Seek(static_cast<std::int64_t>(band_start));
+    for (std::int64_t i = 0; i < header_.TilesAcross; ++i) {
+        input_.ReadExact(tile_.data(), tile_.size());
+        PlaceTileInBand(tile_.data(), band_.data(), first_row, i * header_.TileWidth, first_row, header_);
+    }
+    current_band_ = band;
 }
 
 }  // namespace tharn

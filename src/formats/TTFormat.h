@@ -74,6 +74,31 @@ std::vector<std::uint8_t> AssembleTiles(Input& input, const TTTHeader& header);
 // out whole: the same checks, reads and placement.
 ImageMemory AssembleTilesToImageMemory(Input& input, const TTTHeader& header);
 
+// The picture behind a header that passed CheckTTHeader, one band of tile
+// rows at a time, for a converter that writes it row by row: it holds one
+// band (Width x TileHeight bytes at most), never the whole picture, and
+// reads each tile record once when rows are asked for from the bottom up.
+// The rows are those AssembleTiles gives. The constructor throws CheckedError
+// when the tile data ends early, before anything is allocated; a failed read
+// throws from Row.
+class TTRowReader {
+public:
+    TTRowReader(Input& input, const TTTHeader& header);
+    // The Width pixels of row y (0 <= y < Height), valid until the next call.
+    const std::uint8_t* Row(std::int64_t y);
+
+private:
+    void ReadBand(std::int64_t band);
+
+    Input& input_;
+    const TTTHeader& header_;
+    bool has_tiles_;
+    std::vector<std::uint8_t> band_;
+    std::vector<std::uint8_t> tile_;
+    std::vector<std::uint8_t> blank_row_;  // the rows below the last tile row
+    std::int64_t current_band_ = -1;
+};
+
 // Copies the visible part of one tile (TileWidth x TileHeight bytes), whose
 // top-left corner is (x, y), into the image (Width x Height bytes). Reads and
 // writes only inside those two buffers, whatever the header holds.

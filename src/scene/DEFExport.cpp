@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/FileOutput.h"
+#include "scene/InPlaceRewrite.h"
 
 namespace tharn {
 
@@ -112,12 +113,26 @@ std::string DEFFileText(const std::vector<std::string>& lines) {
 }
 
 bool SaveDEF(const std::string& file_name, const TDEF& def, std::vector<std::string>& lines) {
+    return SaveDEF(file_name, def, lines, *MakeSystemInPlaceFile());
+}
+
+bool SaveDEF(const std::string& file_name, const TDEF& def, std::vector<std::string>& lines,
+             InPlaceFile& in_place) {
     std::unique_ptr<FileOutput> file = FileOutput::TryCreate(file_name);
-    if (file == nullptr) return false;
+    if (file != nullptr) {
+        ExportDEF(def, lines);
+        const std::string text = DEFFileText(lines);
+        file->Write(text.data(), text.size());
+        file->Close();
+        return true;
+    }
+    // No new file could be made beside the target (a folder that may not be
+    // written, for one); a file there that may be written is rewritten where
+    // it stands. The lines are filled only once it is open.
+    InPlaceRewrite rewrite(file_name, in_place);
+    if (!rewrite.Begin()) return false;
     ExportDEF(def, lines);
-    const std::string text = DEFFileText(lines);
-    file->Write(text.data(), text.size());
-    file->Close();
+    rewrite.Replace(DEFFileText(lines));
     return true;
 }
 

@@ -43,7 +43,8 @@ std::string Redefined(std::string_view key) { return Quoted("'", key, "' redefin
 // One run of the parse over an open input; the scanner state lives here.
 class SceneParse {
 public:
-    SceneParse(Input& input, TDEF& def, const DiagnosticSink& sink) : scanner_(input, sink), def_(def) {}
+    SceneParse(Input& input, TDEF& def, const DiagnosticSink& sink, HotspotKeeping keeping)
+        : scanner_(input, sink), def_(def), keeping_(keeping) {}
 
     std::int32_t Run();
 
@@ -59,6 +60,7 @@ private:
     bool ReadDepths();
     bool ReadHotspots();
     bool ReadHotspot();
+    bool ReadHotspotInto(THotspot& hotspot);
     bool ReadHotspotKeys(THotspot& hotspot);
     std::optional<bool> ReadHotspotKey(THotspot& hotspot);
     bool ReadTextKey(std::string_view key, std::string& field);
@@ -75,7 +77,28 @@ private:
 
     DEFScanner scanner_;
     TDEF& def_;
+    HotspotKeeping keeping_;
+    THotspot scratch_;  // the hotspot being read when none is kept
 };
+
+// The new-hotspot state, set field by field so that the texts keep their
+// memory from one hotspot to the next.
+void ResetToNewHotspot(THotspot& hotspot) {
+    const THotspot fresh = NewHotspot();
+    hotspot.x1 = fresh.x1;
+    hotspot.y1 = fresh.y1;
+    hotspot.x2 = fresh.x2;
+    hotspot.y2 = fresh.y2;
+    hotspot.sprite.clear();
+    hotspot.name.clear();
+    hotspot.verb.clear();
+    hotspot.prep.clear();
+    hotspot.feet_x = fresh.feet_x;
+    hotspot.feet_y = fresh.feet_y;
+    hotspot.syntax = fresh.syntax;
+    hotspot.facing = fresh.facing;
+    hotspot.cursor = fresh.cursor;
+}
 
 std::int32_t SceneParse::Run() {
     if (!ReadHeader()) return DEF_E_PARSE;
@@ -221,11 +244,21 @@ private:
     bool kept_ = false;
 };
 
-// "{" already read: four edges, then "}" or "," and the key list. A hotspot
-// that fails is not appended.
+// "{" already read. A hotspot that fails is not appended; one that is not
+// kept is read into the one scratch hotspot, whose texts keep their memory.
 bool SceneParse::ReadHotspot() {
+    if (keeping_ == HotspotKeeping::kNone) {
+        ResetToNewHotspot(scratch_);
+        return ReadHotspotInto(scratch_);
+    }
     PendingHotspot pending(def_.hotspots);
-    THotspot& hotspot = pending.Hotspot();
+    if (!ReadHotspotInto(pending.Hotspot())) return false;
+    pending.Keep();
+    return true;
+}
+
+// Four edges, then "}" or "," and the key list.
+bool SceneParse::ReadHotspotInto(THotspot& hotspot) {
     std::int32_t* edges[] = {&hotspot.x1, &hotspot.y1, &hotspot.x2, &hotspot.y2};
     for (std::int32_t* edge : edges) {
         if (!ExpectValue(*edge)) return false;
@@ -237,7 +270,6 @@ bool SceneParse::ReadHotspot() {
     } else if (scanner_.Kind() != tkCloseBrace) {
         return Fail(kCommaOrCloseBraceExpected);
     }
-    pending.Keep();
     return true;
 }
 
@@ -319,15 +351,15 @@ std::int32_t ConvertNumeral(std::string_view numeral) {
     return value;
 }
 
-std::int32_t ParseDEF(Input& input, TDEF& def, const DiagnosticSink& sink) {
-    return SceneParse(input, def, sink).Run();
+std::int32_t ParseDEF(Input& input, TDEF& def, const DiagnosticSink& sink, HotspotKeeping keeping) {
+    return SceneParse(input, def, sink, keeping).Run();
 }
 
-std::int32_t ParseDEF(const std::string& file_name, TDEF& def, const DiagnosticSink& sink) {
+std::int32_t ParseDEF(const std::string& file_name, TDEF& def, const DiagnosticSink& sink, HotspotKeeping keeping) {
     std::unique_ptr<FileInput> file = FileInput::Open(file_name);
     if (!file) return DEF_E_OPEN;
     // On an exception the file closes as it goes out of scope.
-    std::int32_t result = ParseDEF(*file, def, sink);
+    std::int32_t result = ParseDEF(*file, def, sink, keeping);
     file->Close();
     return result;
 }

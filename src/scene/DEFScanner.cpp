@@ -13,7 +13,11 @@ using scene_bytes::ClassOf;
 using scene_bytes::kTables;
 
 DEFScanner::DEFScanner(Input& input, DiagnosticSink sink)
-    : input_(input), sink_(std::move(sink)), window_(std::make_unique<std::uint8_t[]>(kWindowSize + 1)) {
+    // Not zeroed: only the bytes a refill puts in the window, and the
+    // sentinel behind them, are ever read.
+    : input_(input),
+      sink_(std::move(sink)),
+      window_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize + 1)) {
     cursor_ = end_ = window_.get();
     window_[0] = kSentinel;
 }

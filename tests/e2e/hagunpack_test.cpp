@@ -289,6 +289,9 @@ TEST_F(HagunpackTest, FailedReadsSeeksAndWritesStopTheRun) {
         // The archive ends within the second block; the message names the
         // archive as formed, not as found on disk.
         {"CUT.BIN", Used("CUT.BIN", 0, 0, 40000), "hagunpack: ../arc/ABC.HAG: unexpected end of file\n", 20480},
+        // An entry of less than one block that the archive cuts short: its
+        // one block cannot be read whole, so nothing of it is written.
+        {"SHORT.BIN", Used("SHORT.BIN", 0, 29990, 100), "hagunpack: ../arc/ABC.HAG: unexpected end of file\n", 0},
         {"NEG.BIN", Used("NEG.BIN", 0, -5, 1), "hagunpack: ../arc/ABC.HAG: seek to a negative position\n", 0},
         {"PAST.BIN", Used("PAST.BIN", 0, 30001, 0), "hagunpack: ../arc/ABC.HAG: seek past the end of the file\n", 0},
     };

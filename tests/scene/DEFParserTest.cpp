@@ -39,6 +39,23 @@ TEST_P(ParseDEFTest, GivesCodeLinesAndModel) {
     EXPECT_EQ(outcome.model, parse_case.model);
 }
 
+// A check keeps no hotspot, and tells nothing else apart: the same code,
+// lines and raised error, the same model but for its hotspots.
+TEST_P(ParseDEFTest, WithoutKeepingHotspotsOnlyTheHotspotsDiffer) {
+    const ParseCase& parse_case = GetParam();
+    test::ParseOutcome outcome = ParseText(parse_case.text, PreviousScene(), HotspotKeeping::kNone);
+    EXPECT_EQ(outcome.raised, parse_case.raised);
+    if (parse_case.raised.empty()) {
+        EXPECT_EQ(outcome.code, parse_case.code);
+    }
+    EXPECT_EQ(outcome.lines, parse_case.lines);
+    TDEF expected = parse_case.model;
+    // A parse that fails before the model is emptied leaves the previous
+    // scene's hotspots; otherwise none is kept.
+    if (!(expected == PreviousScene())) expected.hotspots.clear();
+    EXPECT_EQ(outcome.model, expected);
+}
+
 const std::string kHeader = "scenefile v5_00\n";
 
 TDEF WithHotspots(std::vector<THotspot> hotspots) {

@@ -35,14 +35,14 @@ THotspot Hotspot(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t
     return hotspot;
 }
 
-ParseOutcome ParseText(std::string_view text, TDEF model) {
+ParseOutcome ParseText(std::string_view text, TDEF model, HotspotKeeping keeping) {
     TempDir dir;
     WriteFileText(dir / "scene.def", text);
     ParseOutcome outcome;
     outcome.model = std::move(model);
     try {
         outcome.code = ParseDEF((dir / "scene.def").string(), outcome.model,
-                                [&](std::string_view line) { outcome.lines.emplace_back(line); });
+                                [&](std::string_view line) { outcome.lines.emplace_back(line); }, keeping);
     } catch (const std::exception& error) {
         outcome.raised = error.what();
     }

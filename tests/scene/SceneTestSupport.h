@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/DEFParser.h"
 #include "scene/DEFTypes.h"
 
 namespace tharn::test {
@@ -33,7 +34,8 @@ THotspot Hotspot(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t
 
 // Writes text to a file in a fresh temporary folder and parses it into model;
 // an exception is caught and kept in the outcome.
-ParseOutcome ParseText(std::string_view text, TDEF model = PreviousScene());
+ParseOutcome ParseText(std::string_view text, TDEF model = PreviousScene(),
+                       HotspotKeeping keeping = HotspotKeeping::kAll);
 
 // The model's lines joined with end, each line followed by it.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view end);
