@@ -162,6 +162,13 @@ int SetPermissions(const Handle& file, std::uint32_t permissions);
 // it (an archive that grows in place); fills status. Anything but a regular
 // file is refused with kNotARegularFile.
 int OpenForAppending(const std::string& path, Handle& file, FileStatus& status);
+// Opens an existing regular file for reading and writing in place (a file
+// rewritten where no temporary can be made beside it); fills status.
+// Anything but a regular file is refused with kNotARegularFile.
+int OpenForUpdating(const std::string& path, Handle& file, FileStatus& status);
+// Writes all count bytes at offset, whatever the file's position; done
+// tells how many were written before a failure.
+int WriteAllAt(const Handle& file, std::uint64_t offset, const void* data, std::size_t count, std::size_t& done);
 // Cuts the file (or lengthens it with zero bytes) to size bytes.
 int TruncateFile(const Handle& file, std::uint64_t size);
 // Makes the entries of the folder at path (a rename in it) durable.

@@ -317,6 +317,35 @@ int OpenForAppending(const std::string& path, Handle& file, FileStatus& status) 
     return 0;
 }
 
+int OpenForUpdating(const std::string& path, Handle& file, FileStatus& status) {
+    int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) return LastError();
+    Handle opened(descriptor);
+    struct stat system {};
+    if (::fstat(descriptor, &system) != 0) return LastError();
+    if (!S_ISREG(system.st_mode)) return kNotARegularFile;
+    if (int error = ClearNonBlocking(descriptor)) return error;
+    status = StatusFrom(system);
+    file = std::move(opened);
+    return 0;
+}
+
+int WriteAllAt(const Handle& file, std::uint64_t offset, const void* data, std::size_t count, std::size_t& done) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    done = 0;
+    if (offset > static_cast<std::uint64_t>(INT64_MAX) - count) return EINVAL;
+    while (done < count) {
+        ssize_t written = ::pwrite(Descriptor(file), bytes + done, count - done, static_cast<off_t>(offset + done));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        if (written == 0) return EIO;
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
 int TruncateFile(const Handle& file, std::uint64_t size) {
     if (size > static_cast<std::uint64_t>(INT64_MAX)) return EINVAL;
     for (;;) {

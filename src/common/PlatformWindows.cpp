@@ -586,6 +586,43 @@ int OpenForAppending(const std::string& path, Handle& file, FileStatus& status) 
     return 0;
 }
 
+int OpenForUpdating(const std::string& path, Handle& file, FileStatus& status) {
+    std::wstring system;
+    if (!SystemPath(path, system)) return ENOENT;
+    HANDLE handle = ::CreateFileW(system.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        int error = LastError();
+        if (error == EACCES && IsFolderPath(system)) return EISDIR;
+        return error;
+    }
+    Handle opened = MakeHandle(handle);
+    FileStatus found;
+    if (int error = StatusOfSystemHandle(handle, false, found)) return error;
+    if (found.kind != FileKind::kRegular) return kNotARegularFile;
+    status = found;
+    file = std::move(opened);
+    return 0;
+}
+
+int WriteAllAt(const Handle& file, std::uint64_t offset, const void* data, std::size_t count, std::size_t& done) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    done = 0;
+    while (done < count) {
+        const std::uint64_t at = offset + done;
+        OVERLAPPED position{};
+        position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        position.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const std::size_t left = count - done;
+        const DWORD step = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        DWORD written = 0;
+        if (!::WriteFile(SystemOf(file), bytes + done, step, &written, &position)) return LastError();
+        if (written == 0) return EIO;
+        done += written;
+    }
+    return 0;
+}
+
 int TruncateFile(const Handle& file, std::uint64_t size) {
     if (size > static_cast<std::uint64_t>(INT64_MAX)) return EINVAL;
     // Sets the end without moving the file's position, as ftruncate does.

@@ -4,12 +4,7 @@
 #include <cerrno>
 
 #include "common/CheckedError.h"
-
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "common/Platform.h"
 
 namespace tharn {
 
@@ -27,78 +22,41 @@ int WriteWhole(InPlaceFile& file, const std::string& contents) {
     return file.Sync();
 }
 
-#if !defined(_WIN32)
-
+// The rewrite through the platform layer's file calls.
 class SystemInPlaceFile final : public InPlaceFile {
 public:
-    ~SystemInPlaceFile() override {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-
     int Open(const std::string& path) override {
-        descriptor_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (descriptor_ < 0) return errno;
-        struct stat status {};
-        if (::fstat(descriptor_, &status) != 0) return errno;
+        platform::FileStatus status;
         // Only a regular file is rewritten; a device or FIFO is no file a
         // scene could be kept in.
-        return S_ISREG(status.st_mode) ? 0 : EINVAL;
+        return platform::OpenForUpdating(path, file_, status);
     }
 
     int ReadAll(std::string& contents) override {
         contents.clear();
         char block[64 * 1024];
         for (;;) {
-            const ssize_t got = ::pread(descriptor_, block, sizeof block, static_cast<off_t>(contents.size()));
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return errno;
+            std::size_t got = 0;
+            if (int error = platform::ReadAt(file_, contents.size(), block, sizeof block, got)) return error;
             if (got == 0) return 0;
-            contents.append(block, static_cast<std::size_t>(got));
+            contents.append(block, got);
         }
     }
 
     int WriteAt(std::uint64_t offset, const char* data, std::size_t count) override {
         std::size_t done = 0;
-        while (done < count) {
-            const ssize_t wrote = ::pwrite(descriptor_, data + done, count - done, static_cast<off_t>(offset + done));
-            if (wrote < 0 && errno == EINTR) continue;
-            if (wrote < 0) return errno;
-            if (wrote == 0) return EIO;
-            done += static_cast<std::size_t>(wrote);
-        }
-        return 0;
+        return platform::WriteAllAt(file_, offset, data, count, done);
     }
 
-    int Resize(std::uint64_t size) override {
-        return ::ftruncate(descriptor_, static_cast<off_t>(size)) == 0 ? 0 : errno;
-    }
+    int Resize(std::uint64_t size) override { return platform::TruncateFile(file_, size); }
 
-    int Sync() override { return ::fsync(descriptor_) == 0 ? 0 : errno; }
+    int Sync() override { return platform::SyncFile(file_); }
 
-    int Close() override {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return descriptor < 0 || ::close(descriptor) == 0 ? 0 : errno;
-    }
+    int Close() override { return file_.IsOpen() ? file_.Close() : 0; }
 
 private:
-    int descriptor_ = -1;
+    platform::Handle file_;
 };
-
-#else
-
-// No rewrite in place here yet: the file counts as one that cannot be opened.
-class SystemInPlaceFile final : public InPlaceFile {
-public:
-    int Open(const std::string&) override { return ENOSYS; }
-    int ReadAll(std::string&) override { return ENOSYS; }
-    int WriteAt(std::uint64_t, const char*, std::size_t) override { return ENOSYS; }
-    int Resize(std::uint64_t) override { return ENOSYS; }
-    int Sync() override { return ENOSYS; }
-    int Close() override { return 0; }
-};
-
-#endif
 
 }  // namespace
 

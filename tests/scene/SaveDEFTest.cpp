@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Export DEF into a file, as the viewer and tharn scene export share it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "common/CheckedError.h"
 #include "scene/DEFExport.h"
@@ -46,7 +45,8 @@ TEST(SaveDEFTest, AFileThatCannotBeCreatedIsFalse) {
 // A folder that allows no new file, holding a file that may be written: the
 // file is rewritten where it stands. Permissions do not hold back root.
 TEST(SaveDEFTest, InAFolderThatAllowsNoNewFileTheFileIsRewrittenInPlace) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold back root";
+    THARN_POSIX_ONLY("a folder's permission bits that allow no new file");
+    if (test::RunsAsRoot()) GTEST_SKIP() << "permissions do not hold back root";
     test::TempDir dir;
     const fs::path folder = dir / "locked";
     fs::create_directory(folder);
