@@ -138,20 +138,29 @@ int AbsolutePath(const std::string& path, std::string& absolute_path) {
 
 int CheckOutputName([[maybe_unused]] const std::string& name) { return 0; }
 
-int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+namespace {
+
+// Opens a regular file with the access mode given. It is opened without
+// waiting, so that a FIFO, a device or a socket is refused before anything
+// waits on it; a folder is named as such.
+int OpenRegular(const std::string& path, int access, Handle& file, FileStatus& status) {
+    int descriptor = ::open(path.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) return LastError();
     Handle opened(descriptor);
     struct stat system {};
     if (::fstat(descriptor, &system) != 0) return LastError();
-    // A folder is named as such; a FIFO, a device or a socket is refused
-    // before anything waits on it.
     if (S_ISDIR(system.st_mode)) return EISDIR;
     if (!S_ISREG(system.st_mode)) return kNotARegularFile;
     if (int error = ClearNonBlocking(descriptor)) return error;
     status = StatusFrom(system);
     file = std::move(opened);
     return 0;
+}
+
+}  // namespace
+
+int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
+    return OpenRegular(path, O_RDONLY, file, status);
 }
 
 int ReadAt(const Handle& file, std::uint64_t offset, void* destination, std::size_t capacity, std::size_t& done) {
@@ -304,30 +313,15 @@ int SetPermissions(const Handle& file, std::uint32_t permissions) {
 }
 
 int OpenForAppending(const std::string& path, Handle& file, FileStatus& status) {
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0) return LastError();
-    Handle opened(descriptor);
-    struct stat system {};
-    if (::fstat(descriptor, &system) != 0) return LastError();
-    if (!S_ISREG(system.st_mode)) return kNotARegularFile;
-    if (int error = ClearNonBlocking(descriptor)) return error;
-    if (::lseek(descriptor, 0, SEEK_END) < 0) return LastError();
-    status = StatusFrom(system);
+    Handle opened;
+    if (int error = OpenRegular(path, O_WRONLY, opened, status)) return error;
+    if (::lseek(Descriptor(opened), 0, SEEK_END) < 0) return LastError();
     file = std::move(opened);
     return 0;
 }
 
 int OpenForUpdating(const std::string& path, Handle& file, FileStatus& status) {
-    int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0) return LastError();
-    Handle opened(descriptor);
-    struct stat system {};
-    if (::fstat(descriptor, &system) != 0) return LastError();
-    if (!S_ISREG(system.st_mode)) return kNotARegularFile;
-    if (int error = ClearNonBlocking(descriptor)) return error;
-    status = StatusFrom(system);
-    file = std::move(opened);
-    return 0;
+    return OpenRegular(path, O_RDWR, file, status);
 }
 
 int WriteAllAt(const Handle& file, std::uint64_t offset, const void* data, std::size_t count, std::size_t& done) {

@@ -363,11 +363,15 @@ int CheckOutputName(const std::string& name) {
     return 0;
 }
 
-int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
+namespace {
+
+// Opens a regular file with the access given; a folder is named as such,
+// anything else that is no regular file is refused.
+int OpenRegular(const std::string& path, DWORD access, Handle& file, FileStatus& status) {
     std::wstring system;
     if (!SystemPath(path, system)) return ENOENT;
-    HANDLE handle = ::CreateFileW(system.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = ::CreateFileW(system.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         int error = LastError();
         // A folder cannot be opened as a file; it is named as one.
@@ -382,6 +386,12 @@ int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     status = found;
     file = std::move(opened);
     return 0;
+}
+
+}  // namespace
+
+int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
+    return OpenRegular(path, GENERIC_READ, file, status);
 }
 
 int ReadAt(const Handle& file, std::uint64_t offset, void* destination, std::size_t capacity, std::size_t& done) {
@@ -566,43 +576,16 @@ int CopyRange([[maybe_unused]] const Handle& from, [[maybe_unused]] std::uint64_
 }
 
 int OpenForAppending(const std::string& path, Handle& file, FileStatus& status) {
-    std::wstring system;
-    if (!SystemPath(path, system)) return ENOENT;
-    HANDLE handle = ::CreateFileW(system.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        int error = LastError();
-        if (error == EACCES && IsFolderPath(system)) return EISDIR;
-        return error;
-    }
-    Handle opened = MakeHandle(handle);
-    FileStatus found;
-    if (int error = StatusOfSystemHandle(handle, false, found)) return error;
-    if (found.kind != FileKind::kRegular) return kNotARegularFile;
+    Handle opened;
+    if (int error = OpenRegular(path, GENERIC_WRITE, opened, status)) return error;
     LARGE_INTEGER none{};
-    if (!::SetFilePointerEx(handle, none, nullptr, FILE_END)) return LastError();
-    status = found;
+    if (!::SetFilePointerEx(SystemOf(opened), none, nullptr, FILE_END)) return LastError();
     file = std::move(opened);
     return 0;
 }
 
 int OpenForUpdating(const std::string& path, Handle& file, FileStatus& status) {
-    std::wstring system;
-    if (!SystemPath(path, system)) return ENOENT;
-    HANDLE handle = ::CreateFileW(system.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        int error = LastError();
-        if (error == EACCES && IsFolderPath(system)) return EISDIR;
-        return error;
-    }
-    Handle opened = MakeHandle(handle);
-    FileStatus found;
-    if (int error = StatusOfSystemHandle(handle, false, found)) return error;
-    if (found.kind != FileKind::kRegular) return kNotARegularFile;
-    status = found;
-    file = std::move(opened);
-    return 0;
+    return OpenRegular(path, GENERIC_READ | GENERIC_WRITE, file, status);
 }
 
 int WriteAllAt(const Handle& file, std::uint64_t offset, const void* data, std::size_t count, std::size_t& done) {
