@@ -423,6 +423,21 @@ int StatusIn(Folder folder, const std::string& name, FileStatus& status) {
     return StatusOfSystemPath(system, LinkPolicy::kNoFollow, status);
 }
 
+namespace {
+
+// Gives the caller a folder of the safe walk, with its full path (no
+// separator at the end), against which the *In functions name their files.
+int KeepOpenedFolder(const std::wstring& system, Handle& held, Handle& opened) {
+    std::wstring full;
+    if (!FullWidePath(system, full)) return LastError();
+    if (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+    Of(held)->folder_path = std::move(full);
+    opened = std::move(held);
+    return 0;
+}
+
+}  // namespace
+
 int OpenFolderIn(Folder folder, const std::string& name, Handle& opened) {
     std::wstring system;
     if (!PathIn(folder, name, system)) return ENOENT;
@@ -437,12 +452,7 @@ int OpenFolderIn(Folder folder, const std::string& name, Handle& opened) {
     if (int error = StatusOfSystemHandle(handle, true, status)) return error;
     if (status.kind == FileKind::kSymbolicLink || IsReparsePoint(handle, system)) return kLinkInTheWay;
     if (status.kind != FileKind::kDirectory) return ENOTDIR;
-    std::wstring full;
-    if (!FullWidePath(system, full)) return LastError();
-    if (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
-    Of(held)->folder_path = std::move(full);
-    opened = std::move(held);
-    return 0;
+    return KeepOpenedFolder(system, held, opened);
 }
 
 int MakeFolderIn(Folder folder, const std::string& name) {
@@ -630,12 +640,7 @@ int OpenFolderPath(const std::string& path, Handle& opened) {
     FileStatus status;
     if (int error = StatusOfSystemHandle(handle, false, status)) return error;
     if (status.kind != FileKind::kDirectory) return ENOTDIR;
-    std::wstring full;
-    if (!FullWidePath(system, full)) return LastError();
-    if (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
-    Of(held)->folder_path = std::move(full);
-    opened = std::move(held);
-    return 0;
+    return KeepOpenedFolder(system, held, opened);
 }
 
 bool StandardErrorIsTerminal() {
