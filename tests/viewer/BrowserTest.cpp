@@ -333,9 +333,11 @@ void TBrowserTest::contextMenuOffersTheActionsWithTheirKeys() {
                                  "ReopenAction"}));
     for (const QAction* action : windows.Main().ContextActions()) QVERIFY(!action->text().isEmpty());
     // The panel keeps its described controls: nothing new is placed above
-    // the free space below "Show DEF content".
-    for (QWidget* control : windows.Find<QWidget>("LeftPanel")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        QVERIFY2(control->geometry().bottom() <= 312, qPrintable(control->objectName()));
+    // the free space below "Show DEF content"; the editing box lies in it.
+    for (QWidget* control : windows.Find<QWidget>("LeftPanel")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->objectName() == "EditSceneCheckBox") QVERIFY(control->geometry().top() > 312);
+        else QVERIFY2(control->geometry().bottom() <= 312, qPrintable(control->objectName()));
+    }
 }
 
 void TBrowserTest::exportsProposeTheScenesNamesAndWritePNG() {

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QUndoStack>
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -29,17 +30,20 @@
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
 #include "render/OpenScene.h"
+#include "render/SelectionOverlay.h"
 #include "render/SavePicture.h"
 #include "render/SceneMessages.h"
 #include "scene/BackgroundName.h"
 #include "scene/DEFExport.h"
 #include "scene/DEFParser.h"
 #include "viewer/MinimizeName.h"
+#include "viewer/PropertySheet.h"
 #include "viewer/Zoom.h"
 #include "viewer/qt/DEFContent.h"
 #include "viewer/qt/GameForm.h"
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"
+#include "viewer/qt/SceneEditor.h"
 #include "viewer/qt/ViewerFonts.h"
 
 namespace tharn {
@@ -53,6 +57,8 @@ namespace {
 
 const char* const kCaption = "ScenePeek";
 const char* const kCaptionPrefix = "ScenePeek - ";
+const char* const kUnsavedMark = " *";
+const char* const kUnsavedQuestion = "The scene has changes that are not saved. Save them first?";
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kCheckBoxHeight = 17;
@@ -97,6 +103,7 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
       dialogs_(dialogs),
       picture_(state.CurrentDEF, state.Background) {
     setObjectName("MainForm");
+    editor_ = new TSceneEditor(state_.CurrentDEF, this);
     setWindowTitle(kCaption);
     setFont(FormFont());
     QPalette colours = palette();
@@ -109,6 +116,7 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
     SetAccessibleTexts();
     setAcceptDrops(true);
     resize(kClientWidth, kClientHeight);
+    caption_ = kCaption;
 }
 
 TMainForm::~TMainForm() = default;
@@ -151,6 +159,72 @@ void TMainForm::CreateActions() {
     });
     reopen_action_ = action("ReopenAction", "&Reopen scene", {QKeySequence(Qt::Key_F5)}, [this] { ReopenScene(); });
     close_action_ = action("CloseAction", "&Close", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+    CreateEditActions();
+}
+
+void TMainForm::CreateEditActions() {
+    auto action = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
+                         std::function<void()> body) {
+        auto* created = new QAction(text, this);
+        created->setObjectName(name);
+        created->setShortcuts(keys);
+        created->setShortcutContext(Qt::WindowShortcut);
+        addAction(created);
+        connect(created, &QAction::triggered, this, [this, body = std::move(body)] { Guarded(body); });
+        return created;
+    };
+    edit_mode_action_ = action("EditModeAction", "&Edit scene", {QKeySequence(Qt::Key_E)},
+                               [this] { SetEditMode(!edit_mode_); });
+    edit_mode_action_->setCheckable(true);
+    undo_action_ = action("UndoAction", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { editor_->UndoStack().undo(); });
+    redo_action_ = action("RedoAction", "&Redo",
+                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                          [this] { editor_->UndoStack().redo(); });
+    save_action_ = action("SaveAction", "&Save scene", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SaveScene(); });
+    save_as_action_ = action("SaveAsAction", "Save scene &as...", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                             [this] { SaveSceneAs(); });
+    properties_action_ = action("PropertiesAction", "Hotspot &properties...",
+                                {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                                [this] { EditHotspotProperties(); });
+    scene_fields_action_ = action("SceneFieldsAction", "Scene &fields...", {}, [this] { EditSceneFields(); });
+    depths_action_ = action("DepthsAction", "&Depths...", {}, [this] { EditDepths(); });
+    insert_action_ = action("InsertAction", "&Insert", {QKeySequence(Qt::Key_Insert)}, [this] {
+        editor_->InsertAt(pointer_known_ ? pointer_x_ : 0, pointer_known_ ? pointer_y_ : 0);
+    });
+    delete_action_ = action("DeleteAction", "De&lete", {QKeySequence(Qt::Key_Delete)}, [this] { editor_->DeleteSelection(); });
+    clear_selection_action_ = action("ClearSelectionAction", "Clear selection", {QKeySequence(Qt::Key_Escape)},
+                                     [this] { editor_->ClearSelection(); });
+    struct Nudge {
+        const char* name;
+        const char* text;
+        Qt::Key key;
+        std::int32_t dx, dy;
+    };
+    const Nudge nudges[] = {{"MoveLeftAction", "Move left", Qt::Key_Left, -1, 0},
+                            {"MoveRightAction", "Move right", Qt::Key_Right, 1, 0},
+                            {"MoveUpAction", "Move up", Qt::Key_Up, 0, -1},
+                            {"MoveDownAction", "Move down", Qt::Key_Down, 0, 1}};
+    constexpr std::int32_t kFarStep = 10;
+    for (const Nudge& nudge : nudges) {
+        nudge_actions_.append(action(nudge.name, nudge.text, {QKeySequence(nudge.key)},
+                                     [this, nudge] { editor_->Nudge(nudge.dx, nudge.dy); }));
+        nudge_actions_.append(action((std::string(nudge.name) + "Far").c_str(), QString(nudge.text) + " by 10",
+                                     {QKeySequence(Qt::SHIFT | nudge.key)},
+                                     [this, nudge] { editor_->Nudge(nudge.dx * kFarStep, nudge.dy * kFarStep); }));
+    }
+    for (QAction* edit_only : EditActions().mid(1, 6 + nudge_actions_.size())) edit_only->setEnabled(false);
+
+    connect(editor_, &TSceneEditor::SceneChanged, this, [this] { Guarded([this] { SceneEdited(); }); });
+    connect(editor_, &TSceneEditor::SelectionChanged, this, [this] { Guarded([this] { ShowEditedPicture(); }); });
+    connect(&editor_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateCaption(); });
+}
+
+QList<QAction*> TMainForm::EditActions() const {
+    QList<QAction*> actions{edit_mode_action_, properties_action_, scene_fields_action_, depths_action_,
+                            insert_action_,    delete_action_,     clear_selection_action_};
+    actions.append(nudge_actions_);
+    actions.append({undo_action_, redo_action_, save_action_, save_as_action_});
+    return actions;
 }
 
 QList<QAction*> TMainForm::ContextActions() const {
@@ -166,6 +240,13 @@ void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
     menu.addActions(ContextActions().mid(2, 3));
     menu.addSeparator();
     menu.addActions(ContextActions().mid(5));
+    menu.addSeparator();
+    menu.addAction(edit_mode_action_);
+    if (edit_mode_) {
+        menu.addActions({properties_action_, scene_fields_action_, depths_action_, insert_action_, delete_action_});
+        menu.addSeparator();
+    }
+    menu.addActions({undo_action_, redo_action_, save_action_, save_as_action_});
     show_game_action_->setEnabled(game_form_ != nullptr);
     menu.exec(event->globalPos());
 }
@@ -241,6 +322,8 @@ void TMainForm::CreateControls() {
     draw_active_hotspots_check_box_ = check_box("DrawActiveHotspotsCheckBox", "... hotspots", 248, 97);
     draw_active_feet_check_box_ = check_box("DrawActiveFeetCheckBox", "... feet positions", 264, 97);
     show_def_check_box_ = check_box("ShowDEFCheckBox", "Show DEF content", 296, 113);
+    // In the panel's free space, below the described controls.
+    edit_scene_check_box_ = check_box("EditSceneCheckBox", "Edit scene", 328, 113);
 
     left_bevel_ = new QFrame(this);
     left_bevel_->setObjectName("LeftBevel");
@@ -266,7 +349,11 @@ void TMainForm::CreateControls() {
     connect(draw_active_hotspots_check_box_, &QCheckBox::toggled, this, &TMainForm::DrawHotspotsCheckBoxClick);
     connect(draw_active_feet_check_box_, &QCheckBox::toggled, this, &TMainForm::DrawFeetCheckBoxClick);
     connect(show_def_check_box_, &QCheckBox::toggled, this, &TMainForm::ShowDEFCheckBoxClick);
+    connect(edit_scene_check_box_, &QCheckBox::toggled, this, &TMainForm::EditSceneCheckBoxClick);
     connect(image_, &TPictureView::PointerMoved, this, &TMainForm::ImageMouseMove);
+    connect(image_, &TPictureView::PointerPressed, this, &TMainForm::ImageMousePress);
+    connect(image_, &TPictureView::PointerReleased, this, &TMainForm::ImageMouseRelease);
+    connect(image_, &TPictureView::PointerDoubleClicked, this, &TMainForm::ImageDoubleClick);
     connect(image_, &TPictureView::ZoomRequested, this,
             [this](int steps) { Guarded([this, steps] { SetZoom(SteppedZoom(Zoom(), steps)); }); });
 }
@@ -282,7 +369,8 @@ void TMainForm::SetTabOrder() {
                               draw_active_feet_check_box_,
                               export_def_button_,
                               show_def_check_box_,
-                              export_bmp_button_};
+                              export_bmp_button_,
+                              edit_scene_check_box_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -318,6 +406,9 @@ void TMainForm::PlaceAtDesktopCentre() {
 // The content window goes with the main window, without its own closing;
 // so does the game window, so that closing the main window ends the program.
 void TMainForm::closeEvent(QCloseEvent* event) {
+    bool may_close = false;
+    Guarded([this, &may_close] { may_close = MaySetSceneAside(); });
+    if (!may_close) return event->ignore();
     if (def_show_form_ != nullptr) def_show_form_->hide();
     if (game_form_ != nullptr) game_form_->hide();
     event->accept();
@@ -354,6 +445,7 @@ void TMainForm::ReadSwitches() {
 void TMainForm::RedrawImage() {
     ReadSwitches();
     picture_.RedrawImage();
+    DrawEditMarks();
     image_->update();
 }
 
@@ -411,9 +503,159 @@ void TMainForm::ShowDEFCheckBoxClick() {
 void TMainForm::ImageMouseMove(std::int32_t x, std::int32_t y) {
     Guarded([this, x, y] {
         ReadSwitches();
+        pointer_known_ = true;
+        pointer_x_ = x;
+        pointer_y_ = y;
+        if (edit_mode_ && editor_->Dragging()) {
+            // The drag keeps its object on the picture.
+            editor_->Move(std::clamp(x, 0, std::max(0, picture_.Picture().Width() - 1)),
+                          std::clamp(y, 0, std::max(0, picture_.Picture().Height() - 1)));
+            return ShowEditedPicture();
+        }
         const std::string status = picture_.PointerPass(x, y);
+        DrawEditMarks();
         ShowStatus(FromWindows1252(status));
         image_->update();
+    });
+}
+
+void TMainForm::ImageMousePress(std::int32_t x, std::int32_t y) {
+    Guarded([this, x, y] {
+        if (!edit_mode_) return;
+        setFocus(Qt::MouseFocusReason);  // the keys then go to the edit, not to a check box
+        ReadSwitches();
+        editor_->Press(x, y, {picture_.Switches().draw_rails, picture_.Switches().draw_feet});
+        ShowEditedPicture();
+    });
+}
+
+void TMainForm::ImageMouseRelease(std::int32_t, std::int32_t) {
+    Guarded([this] {
+        if (edit_mode_) editor_->Release();
+    });
+}
+
+void TMainForm::ImageDoubleClick(std::int32_t, std::int32_t) {
+    Guarded([this] {
+        if (edit_mode_) EditHotspotProperties();
+    });
+}
+
+void TMainForm::EditSceneCheckBoxClick() {
+    Guarded([this] { SetEditMode(edit_scene_check_box_->isChecked()); });
+}
+
+void TMainForm::SetEditMode(bool on) {
+    if (edit_scene_check_box_->isChecked() != on) edit_scene_check_box_->setChecked(on);  // comes back here
+    if (edit_mode_ == on) return;
+    edit_mode_ = on;
+    edit_mode_action_->setChecked(on);
+    editor_->Release();
+    // Properties to the arrow keys: the actions that only edit mode has.
+    for (QAction* edit_only : EditActions().mid(1, 6 + nudge_actions_.size())) edit_only->setEnabled(on);
+    ShowEditedPicture();
+}
+
+bool TMainForm::HasUnsavedChanges() const { return !editor_->UndoStack().isClean(); }
+
+void TMainForm::DrawEditMarks() {
+    if (!edit_mode_) return;
+    const TDEF& def = state_.CurrentDEF;
+    Raster& picture = picture_.Picture();
+    if (picture_.Switches().draw_rails) DrawRailPoints(picture, def);
+    const SceneSelection& selection = editor_->Selection();
+    // The selected hotspot's feet are shown even where feet are not drawn,
+    // so that they can be grabbed.
+    if (selection.IsHotspot() && selection.index < def.hotspots.size() && !picture_.Switches().draw_feet &&
+        def.hotspots[selection.index].feet_x != -1)
+        picture_.DrawFeetPosition(static_cast<std::int32_t>(selection.index), Highlight::Normal);
+    DrawSelection(picture, def, selection);
+}
+
+void TMainForm::SceneEdited() {
+    if (show_def_check_box_->isChecked()) ShowDEFContent();
+    ShowEditedPicture();
+}
+
+// As a pointer move would show it: the pointer pass where the pointer was,
+// the marks over it; while dragging, the status shows the dragged values.
+void TMainForm::ShowEditedPicture() {
+    ReadSwitches();
+    if (pointer_known_) {
+        const std::string status = picture_.PointerPass(pointer_x_, pointer_y_);
+        ShowStatus(editor_->Dragging() ? FromUtf8(editor_->DragStatus()) : FromWindows1252(status));
+    } else {
+        picture_.RedrawImage();
+    }
+    DrawEditMarks();
+    image_->update();
+}
+
+void TMainForm::UpdateCaption() {
+    setWindowTitle(HasUnsavedChanges() ? caption_ + kUnsavedMark : caption_);
+}
+
+bool TMainForm::MaySetSceneAside() {
+    editor_->Release();
+    if (!HasUnsavedChanges()) return true;
+    switch (dialogs_.AskUnsavedChanges(this, kUnsavedQuestion)) {
+        case UnsavedChoice::kSave: return SaveScene();
+        case UnsavedChoice::kDiscard: return true;
+        case UnsavedChoice::kCancel: break;
+    }
+    return false;
+}
+
+bool TMainForm::SaveScene() {
+    editor_->Release();
+    if (scene_origin_ != SceneOrigin::kFolder || scene_name_.isEmpty()) return SaveSceneAs();
+    if (!SaveDEF(FileBytes(scene_name_), state_.CurrentDEF, state_.DEFText)) {
+        ShowError(FillIn(kCouldNotWriteText, scene_name_.toStdString()));
+        return false;
+    }
+    editor_->UndoStack().setClean();
+    if (show_def_check_box_->isChecked()) ShowDEFContent();
+    return true;
+}
+
+bool TMainForm::SaveSceneAs() {
+    editor_->Release();
+    return ExportDEFFile();
+}
+
+template <typename Value, typename Read, typename Apply>
+void TMainForm::RunSheet(PropertySheet sheet, Read read, const Value& current, Apply apply) {
+    while (dialogs_.RunPropertyDialog(this, sheet)) {
+        const Result<Value> value = read(sheet);
+        if (!value) {
+            ShowError(value.Reason());
+            continue;
+        }
+        if (!(value.Value() == current)) apply(value.Value());
+        return;
+    }
+}
+
+void TMainForm::EditHotspotProperties() {
+    const SceneSelection selection = editor_->Selection();
+    if (!selection.IsHotspot() || selection.index >= state_.CurrentDEF.hotspots.size()) return;
+    const THotspot current = state_.CurrentDEF.hotspots[selection.index];
+    RunSheet(HotspotSheet(current), HotspotFromSheet, current, [this, selection](const THotspot& changed) {
+        editor_->Push(HotspotReplacement{selection.index, changed}, "Hotspot properties", selection);
+    });
+}
+
+void TMainForm::EditSceneFields() {
+    const SceneFields current = FieldsOf(state_.CurrentDEF);
+    RunSheet(SceneFieldsSheet(current), SceneFieldsFromSheet, current, [this](const SceneFields& changed) {
+        editor_->Push(SceneFieldsReplacement{changed}, "Scene fields", editor_->Selection());
+    });
+}
+
+void TMainForm::EditDepths() {
+    const TDepths current = state_.CurrentDEF.depths;
+    RunSheet(DepthsSheet(current), DepthsFromSheet, current, [this](const TDepths& changed) {
+        editor_->Push(DepthsReplacement{changed}, "Depths", editor_->Selection());
     });
 }
 
@@ -452,9 +694,11 @@ void TMainForm::OpenSceneFile(const QString& file_name) {
 }
 
 void TMainForm::ReadScene(const QString& file_name) {
+    if (!MaySetSceneAside()) return;
     const std::string path = FileBytes(file_name);
     std::vector<std::string> diagnostics;
     std::int32_t result = 0;
+    editor_->Reset();  // what is undone refers to the scene now replaced
     try {
         result = ParseDEF(path, state_.CurrentDEF, [&](std::string_view line) { diagnostics.emplace_back(line); });
     } catch (const DEFConversionError& error) {
@@ -475,6 +719,7 @@ void TMainForm::OpenCatalogueScene(std::size_t entry) {
 
 void TMainForm::ReadCatalogueScene(std::size_t entry) {
     if (catalogue_ == nullptr || entry >= catalogue_->Entries().size()) return;
+    if (!MaySetSceneAside()) return;
     const std::shared_ptr<Catalogue> catalogue = catalogue_;
     const std::string shown = catalogue->Entries()[entry].ShownName();
     std::string reason;
@@ -485,6 +730,7 @@ void TMainForm::ReadCatalogueScene(std::size_t entry) {
     }
     std::vector<std::string> diagnostics;
     std::int32_t result = 0;
+    editor_->Reset();
     try {
         result = ParseDEF(*input, state_.CurrentDEF, [&](std::string_view line) { diagnostics.emplace_back(line); });
     } catch (const DEFConversionError& error) {
@@ -504,7 +750,8 @@ void TMainForm::FinishOpen(const QString& caption_name, const std::function<Resu
     // Qt drops a "[*]" from a window title (its mark for unsaved changes);
     // doubled, it is shown once, so the caption shows the name as it stands.
     QString caption = kCaptionPrefix + caption_name;
-    setWindowTitle(caption.replace("[*]", "[*][*]"));
+    caption_ = caption.replace("[*]", "[*][*]");
+    UpdateCaption();
     ProposeExportNames();
     if (const Result<void> loaded = load_background(); !loaded) return ShowError(loaded.Reason());
 
@@ -545,6 +792,9 @@ void TMainForm::StepScene(StepDirection direction) {
         return;
     }
     if (scene_catalogue_ == nullptr || scene_catalogue_ != catalogue_) return;
+    // Asked before the game window moves its selection to the next scene.
+    if (!MaySetSceneAside()) return;
+    editor_->Reset();
     const std::vector<CatalogueEntry>& entries = catalogue_->Entries();
     std::size_t at = scene_entry_;
     while (direction == StepDirection::kNext ? at + 1 < entries.size() : at > 0) {
@@ -584,12 +834,17 @@ void TMainForm::FitToPicture() {
 
 // The core writes the file (beside its target, moved over it only once it
 // is complete); only its creation is reported here, by the described box.
-void TMainForm::ExportDEFFile() {
-    if (!dialogs_.RunFileDialog(this, kDEFSaveDialog, def_save_name_)) return;
+// A scene written this way counts as saved.
+bool TMainForm::ExportDEFFile() {
+    if (!dialogs_.RunFileDialog(this, kDEFSaveDialog, def_save_name_)) return false;
     def_name_chosen_ = true;
     const QString file_name = def_save_name_;
-    if (!SaveDEF(FileBytes(file_name), state_.CurrentDEF, state_.DEFText))
+    if (!SaveDEF(FileBytes(file_name), state_.CurrentDEF, state_.DEFText)) {
         ShowError(FillIn(kCouldNotWriteText, file_name.toStdString()));
+        return false;
+    }
+    editor_->UndoStack().setClean();
+    return true;
 }
 
 }  // namespace tharn
