@@ -67,7 +67,13 @@ SceneEdit EditDrag::EditTo(std::int32_t x, std::int32_t y) {
     switch (grab_.kind) {
         case EditGrab::Kind::kHotspot:
             if (grab_.handle == HotspotHandle::kBody) return HotspotReplacement{grab_.index, MovedHotspot(hotspot_, dx, dy)};
-            return HotspotReplacement{grab_.index, ResizedHotspot(hotspot_, grab_.handle, x, y)};
+        {
+            // The handle moves as far as the pointer has, wherever in the
+            // handle's square the press was.
+            const HandlePoint handle = HandleCentre(hotspot_, grab_.handle);
+            return HotspotReplacement{grab_.index, ResizedHotspot(hotspot_, grab_.handle, ClampToInt32(handle.x + dx),
+                                                                  ClampToInt32(handle.y + dy))};
+        }
         case EditGrab::Kind::kFeet:
             return HotspotReplacement{grab_.index, HotspotWithFeet(hotspot_, ClampToInt32(hotspot_.feet_x + dx),
                                                                    ClampToInt32(hotspot_.feet_y + dy))};

@@ -49,8 +49,9 @@ public:
     const EditGrab& Grab() const { return grab_; }
     // Whether the pointer has left the pressed pixel since the press.
     bool Moved() const { return moved_; }
-    // The edit that puts the grabbed object where a drag to (x, y) takes it
-    // (a hotspot moved or resized, feet or a rail point moved).
+    // The edit that puts the grabbed object where a drag to (x, y) takes it:
+    // a hotspot moved or resized, feet or a rail point moved, each by as far
+    // as the pointer moved from the press.
     SceneEdit EditTo(std::int32_t x, std::int32_t y);
 
 private:

@@ -119,7 +119,9 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
     caption_ = kCaption;
 }
 
-TMainForm::~TMainForm() = default;
+// The editor goes first: its undo stack reports its end to this window,
+// which must still be whole then.
+TMainForm::~TMainForm() { delete editor_; }
 
 // Each key is an action of the window, so that the context menu shows the
 // same actions with their keys. Every action runs guarded, as a handler.
