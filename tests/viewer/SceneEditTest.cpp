@@ -412,6 +412,18 @@ void TSceneEditTest::undoAndRedoWalkTheWholeChain() {
     edit.Key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(edit.Undo().count(), 4);
     QCOMPARE(EdgesOf(edit.Scene().hotspots.back()), Rect(60, 60, 91, 91));
+    // Ctrl+Z in the middle of a drag ends the drag as a step and undoes it.
+    const TDEF before_drag = edit.Scene();
+    edit.Windows().MovePointer(70, 70);
+    edit.Press(70, 70);
+    edit.Windows().MovePointer(80, 75, Qt::LeftButton);
+    edit.Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit.Scene(), before_drag);
+    edit.Windows().MovePointer(90, 90, Qt::LeftButton);
+    edit.Release(90, 90);
+    QCOMPARE(edit.Scene(), before_drag);
+    edit.Key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(EdgesOf(edit.Scene().hotspots.back()), Rect(70, 65, 101, 96));
 }
 
 void TSceneEditTest::propertyDialogOffersEveryKeyAndChecksTheValues() {

@@ -178,10 +178,16 @@ void TMainForm::CreateEditActions() {
     edit_mode_action_ = action("EditModeAction", "&Edit scene", {QKeySequence(Qt::Key_E)},
                                [this] { SetEditMode(!edit_mode_); });
     edit_mode_action_->setCheckable(true);
-    undo_action_ = action("UndoAction", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { editor_->UndoStack().undo(); });
+    // A drag under way ends as its own step before the stack moves.
+    undo_action_ = action("UndoAction", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] {
+        editor_->Release();
+        editor_->UndoStack().undo();
+    });
     redo_action_ = action("RedoAction", "&Redo",
-                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-                          [this] { editor_->UndoStack().redo(); });
+                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, [this] {
+                              editor_->Release();
+                              editor_->UndoStack().redo();
+                          });
     save_action_ = action("SaveAction", "&Save scene", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SaveScene(); });
     save_as_action_ = action("SaveAsAction", "Save scene &as...", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
                              [this] { SaveSceneAs(); });
