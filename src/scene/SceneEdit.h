@@ -98,9 +98,10 @@ enum class HotspotHandle {
 // change.
 THotspot MovedHotspot(const THotspot& hotspot, std::int64_t dx, std::int64_t dy);
 
-// The hotspot with the edges that handle holds put at (x, y); the result is
-// normalised (x1 <= x2, y1 <= y2), so a handle dragged across the opposite
-// edge turns the rectangle over. kBody gives the hotspot unchanged.
+// The hotspot with the edges that handle holds put at (x, y): the top
+// handles move y1, the right ones x2, and so on. The result is normalised
+// (x1 <= x2, y1 <= y2), so a handle dragged across the opposite edge turns
+// the rectangle over. kBody gives the hotspot unchanged.
 THotspot ResizedHotspot(const THotspot& hotspot, HotspotHandle handle, std::int32_t x, std::int32_t y);
 
 // The hotspot with its feet at (x, y).

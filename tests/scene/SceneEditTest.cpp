@@ -160,8 +160,11 @@ TEST(ResizedHotspotTest, EachHandleMovesItsEdgesAndStaysNormalised) {
             << static_cast<int>(row.handle) << " to " << row.x << "," << row.y;
 }
 
+// A file may hold x1 > x2; the handles name the fields (the top one is y1's),
+// so the one edge moves and the result comes out normalised.
 TEST(ResizedHotspotTest, NormalisesAReversedHotspotFromTheFile) {
-    EXPECT_EQ(ResizedHotspot(Hotspot(30, 40, 10, 20), HotspotHandle::kTop, 0, 45), Hotspot(10, 40, 30, 45));
+    EXPECT_EQ(ResizedHotspot(Hotspot(30, 40, 10, 20), HotspotHandle::kTop, 0, 45), Hotspot(10, 20, 30, 45));
+    EXPECT_EQ(ResizedHotspot(Hotspot(30, 40, 10, 20), HotspotHandle::kBottomRight, 12, 25), Hotspot(12, 25, 30, 40));
 }
 
 TEST(HotspotEditTest, FeetAndNewHotspot) {
