@@ -4,8 +4,10 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "viewer/ExportNames.h"
 #include "viewer/SceneSteps.h"
 #include "viewer/ViewerState.h"
+#include "viewer/qt/QtText.h"
 #include "viewer/qt/ViewerDialogs.h"
 
 class QAction;
@@ -178,6 +181,9 @@ private:
     // Runs a handler's body; an exception that leaves it becomes an error box.
     template <typename Body>
     void Guarded(Body&& body);
+    // A window action with its keys (window-wide), whose body runs guarded.
+    QAction* AddAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
+                       std::function<void()> body);
 
     TViewerState& state_;
     TViewerDialogs& dialogs_;
@@ -253,6 +259,20 @@ private:
     TPictureView* image_ = nullptr;
     QStatusBar* status_bar_ = nullptr;
 };
+
+// Runs a handler's body; an exception that leaves it becomes an error box.
+template <typename Body>
+void TMainForm::Guarded(Body&& body) {
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+        dialogs_.ShowError(this, "Out of memory.");
+    } catch (const std::exception& error) {
+        dialogs_.ShowError(this, FromUtf8(error.what()));
+    } catch (...) {
+        dialogs_.ShowError(this, "Unknown error.");
+    }
+}
 
 // The file dialogs of the main window.
 extern const FileDialogSetup kDEFOpenDialog;
