@@ -22,7 +22,8 @@ TEST(ScenePeekHelpTest, HelpAndVersionAnswerOnStandardOutput) {
     // Every argument and every key is named.
     for (const char* named : {"FILE", ".has", "--help", "--version", "dropped", "Ctrl+O", "Ctrl+G", "Ctrl+Plus",
                               "Ctrl+Minus", "Ctrl+wheel", "Ctrl+0", "Page Down", "Page Up", "F5", "Ctrl+Q", "Left",
-                              "Right", "Enter"})
+                              "Right", "Enter", "Edit scene", "Shift", "Insert", "Delete", "Escape",
+                              "double-click", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Ctrl+S", "Ctrl+Shift+S", "depths"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named;
     for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 79u) << help.out.substr(start, end - start);

@@ -22,10 +22,12 @@
 #include "catalogue/GameFixture.h"
 #include "formats/CODWriter.h"
 #include "formats/SSWriter.h"
+#include "scene/DEFExport.h"
 #include "viewer/ViewerFixtures.h"
 #include "viewer/ViewerTests.h"
 #include "viewer/qt/CatalogueModel.h"
 #include "viewer/qt/GameForm.h"
+#include "viewer/qt/SceneEditor.h"
 
 namespace tharn::test {
 
@@ -98,6 +100,7 @@ public:
         emit Tree()->activated(RowOf(entry));
     }
     const GameFiles& Files() const { return files_; }
+    const fs::path& Folder() const { return dir_.Path(); }
 
 private:
     TempDir dir_;
@@ -136,6 +139,7 @@ private slots:
     void catalogueScenesFailWithTheDescribedBoxes();
     void sampleGameBrowsesAndStepsThroughItsScenes();
     void entriesExportAsRawBytesOrPNG();
+    void anArchiveSceneIsSavedOnlyIntoAChosenFile();
 };
 
 void TBrowserTest::aFileArgumentOpensASceneOrAGame() {
@@ -333,9 +337,11 @@ void TBrowserTest::contextMenuOffersTheActionsWithTheirKeys() {
                                  "ReopenAction"}));
     for (const QAction* action : windows.Main().ContextActions()) QVERIFY(!action->text().isEmpty());
     // The panel keeps its described controls: nothing new is placed above
-    // the free space below "Show DEF content".
-    for (QWidget* control : windows.Find<QWidget>("LeftPanel")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        QVERIFY2(control->geometry().bottom() <= 312, qPrintable(control->objectName()));
+    // the free space below "Show DEF content"; the editing box lies in it.
+    for (QWidget* control : windows.Find<QWidget>("LeftPanel")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->objectName() == "EditSceneCheckBox") QVERIFY(control->geometry().top() > 312);
+        else QVERIFY2(control->geometry().bottom() <= 312, qPrintable(control->objectName()));
+    }
 }
 
 void TBrowserTest::exportsProposeTheScenesNamesAndWritePNG() {
@@ -538,6 +544,42 @@ void TBrowserTest::aSceneOpensFromTheArchivesWithItsBackground() {
     Trigger(windows.Main(), "PreviousSceneAction");
     QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek - ROOMS.HAG:hall.def"));
     QCOMPARE(game.Game().ShownEntry(), std::optional<std::size_t>(0));
+}
+
+void TBrowserTest::anArchiveSceneIsSavedOnlyIntoAChosenFile() {
+    GameWindows game;
+    ViewerWindows& windows = game.Windows();
+    game.Activate(0);
+    const Bytes archive = ReadFileBytes(game.Folder() / "Rooms.HAG");
+    windows.Main().SetEditMode(true);
+    windows.Main().Editor().Select({SceneSelection::Kind::kHotspot, 0});
+    windows.Main().Editor().Nudge(1, 2);
+    QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek - ROOMS.HAG:hall.def *"));
+    // Ctrl+S asks for a file, proposing the scene's name.
+    windows.Dialogs().Cancel();
+    Trigger(windows.Main(), "SaveAction");
+    QCOMPARE(windows.Dialogs().requests.back().setup.name, QString("DEFSaveDialog"));
+    QCOMPARE(windows.Dialogs().requests.back().offered_name, QString("hall.def"));
+    QVERIFY(windows.Main().HasUnsavedChanges());
+    const fs::path saved = game.Folder() / "saved.def";
+    windows.Dialogs().Answer(QString::fromStdString(saved.string()));
+    Trigger(windows.Main(), "SaveAction");
+    std::vector<std::string> lines;
+    ExportDEF(windows.State().CurrentDEF, lines);
+    QCOMPARE(ReadFileBytes(saved), ToBytes(DEFFileText(lines)));
+    QCOMPARE(windows.State().CurrentDEF.hotspots[0].x1, 11);
+    QCOMPARE(ReadFileBytes(game.Folder() / "Rooms.HAG"), archive);
+    QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek - ROOMS.HAG:hall.def"));
+    // Stepping on with changes asks first; Cancel stays.
+    windows.Main().Editor().Nudge(1, 0);
+    windows.Dialogs().AnswerUnsaved(UnsavedChoice::kCancel);
+    Trigger(windows.Main(), "NextSceneAction");
+    QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek - ROOMS.HAG:hall.def *"));
+    QCOMPARE(game.Game().ShownEntry(), std::optional<std::size_t>(0));
+    windows.Dialogs().AnswerUnsaved(UnsavedChoice::kDiscard);
+    Trigger(windows.Main(), "NextSceneAction");
+    QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek - ROOMS.HAG:lost.def"));
+    QVERIFY(!windows.Dialogs().unanswered);
 }
 
 void TBrowserTest::catalogueScenesFailWithTheDescribedBoxes() {

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "viewer/PropertySheet.h"
 #include "viewer/qt/ViewerDialogs.h"
 
 namespace tharn::test {
@@ -45,13 +47,48 @@ public:
         details.append(shown_details);
     }
 
+    // The next unsaved-changes question's answer.
+    void AnswerUnsaved(UnsavedChoice choice) { unsaved_answers_.push_back(choice); }
+    UnsavedChoice AskUnsavedChanges(QWidget*, const QString& text) override {
+        unsaved_questions.append(text);
+        if (unsaved_answers_.empty()) {
+            unanswered = true;
+            return UnsavedChoice::kCancel;
+        }
+        const UnsavedChoice answer = unsaved_answers_.front();
+        unsaved_answers_.pop_front();
+        return answer;
+    }
+
+    // The next property dialog's answer: it fills in the sheet and returns
+    // true for OK, or returns false for Cancel.
+    using SheetAnswer = std::function<bool(PropertySheet&)>;
+    void AnswerSheet(SheetAnswer answer) { sheet_answers_.push_back(std::move(answer)); }
+    void CancelSheet() {
+        AnswerSheet([](PropertySheet&) { return false; });
+    }
+    bool RunPropertyDialog(QWidget*, PropertySheet& sheet) override {
+        sheets.push_back(sheet);
+        if (sheet_answers_.empty()) {
+            unanswered = true;
+            return false;
+        }
+        const SheetAnswer answer = sheet_answers_.front();
+        sheet_answers_.pop_front();
+        return answer(sheet);
+    }
+
     std::vector<Request> requests;
+    QStringList unsaved_questions;
+    std::vector<PropertySheet> sheets;  // each property dialog as it was offered
     QStringList errors;
     QStringList details;  // for each error, what "Show Details..." shows (empty: none)
     bool unanswered = false;  // a dialog came that the test did not expect
 
 private:
     std::deque<std::optional<QString>> answers_;
+    std::deque<UnsavedChoice> unsaved_answers_;
+    std::deque<SheetAnswer> sheet_answers_;
 };
 
 }  // namespace tharn::test

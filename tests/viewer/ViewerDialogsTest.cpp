@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The real dialogs behind the window's seam, answered as a user would.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -11,6 +15,7 @@
 #include "support/TestSupport.h"
 #include "viewer/ViewerTests.h"
 #include "viewer/qt/MainForm.h"
+#include "viewer/PropertySheet.h"
 #include "viewer/qt/ViewerDialogs.h"
 
 namespace tharn::test {
@@ -46,6 +51,8 @@ private slots:
     void saveDialogAsksBeforeReplacingAFile();
     void cancelLeavesTheNameAlone();
     void errorBoxHasTheErrorIconAndOneOkButton();
+    void unsavedChangesBoxOffersSaveDiscardAndCancel();
+    void propertyDialogEditsEveryFieldOfTheSheet();
 };
 
 void TViewerDialogsTest::openDialogAddsTheDefaultExtensionAndTakesNewNames() {
@@ -134,6 +141,76 @@ void TViewerDialogsTest::errorBoxHasTheErrorIconAndOneOkButton() {
     QCOMPARE(buttons, qsizetype{1});
     // A name that looks like markup is shown as it stands, not rendered.
     QCOMPARE(format, Qt::PlainText);
+}
+
+void TViewerDialogsTest::unsavedChangesBoxOffersSaveDiscardAndCancel() {
+    TQtViewerDialogs dialogs;
+    const std::pair<QMessageBox::StandardButton, UnsavedChoice> answers[] = {
+        {QMessageBox::Save, UnsavedChoice::kSave},
+        {QMessageBox::Discard, UnsavedChoice::kDiscard},
+        {QMessageBox::Cancel, UnsavedChoice::kCancel},
+    };
+    for (const auto& [button, choice] : answers) {
+        qsizetype buttons = 0;
+        QString text;
+        WhileOpen([&, button = button] {
+            auto* box = OpenModal<QMessageBox>();
+            if (box == nullptr) return false;
+            buttons = box->buttons().size();
+            text = box->text();
+            box->button(button)->click();
+            return true;
+        });
+        QCOMPARE(dialogs.AskUnsavedChanges(nullptr, "Save them?"), choice);
+        QCOMPARE(buttons, qsizetype{3});
+        QCOMPARE(text, QString("Save them?"));
+    }
+}
+
+void TViewerDialogsTest::propertyDialogEditsEveryFieldOfTheSheet() {
+    THotspot hotspot;
+    hotspot.x2 = 9;
+    hotspot.y2 = 9;
+    hotspot.name = "door";
+    hotspot.facing = 3;
+    PropertySheet sheet = HotspotSheet(hotspot);
+    QStringList seen;
+    int facing_entries = 0;
+    QString shown_facing;
+    WhileOpen([&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return false;
+        for (const PropertyField& field : sheet.fields) {
+            const QString key = QString::fromStdString(field.key);
+            if (dialog->findChild<QLineEdit*>(key + "Edit") != nullptr || dialog->findChild<QComboBox*>(key + "Choice"))
+                seen.append(key);
+        }
+        auto* facing = dialog->findChild<QComboBox*>("facingChoice");
+        facing_entries = facing->count();
+        shown_facing = facing->currentText();
+        facing->setCurrentIndex(0);  // none
+        dialog->findChild<QLineEdit*>("nameEdit")->setText(QString::fromUtf8("Tür"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return true;
+    });
+    TQtViewerDialogs dialogs;
+    QVERIFY(dialogs.RunPropertyDialog(nullptr, sheet));
+    QCOMPARE(seen.size(), 13);
+    QCOMPARE(facing_entries, 13);
+    QCOMPARE(shown_facing, QString("3: right"));
+    QCOMPARE(sheet.Field("facing")->value, std::u16string(u"-1"));
+    QCOMPARE(sheet.Field("name")->value, std::u16string(u"Tür"));
+    QCOMPARE(sheet.Field("x2")->value, std::u16string(u"9"));
+
+    WhileOpen([&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return false;
+        dialog->findChild<QLineEdit*>("nameEdit")->setText("lost");
+        dialog->reject();
+        return true;
+    });
+    QVERIFY(!dialogs.RunPropertyDialog(nullptr, sheet));
+    QCOMPARE(sheet.Field("name")->value, std::u16string(u"Tür"));
 }
 
 int RunViewerDialogsTests(int argc, char** argv) {

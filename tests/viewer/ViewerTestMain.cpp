@@ -24,6 +24,7 @@ constexpr TestClass kTestClasses[] = {
     {"TViewerDialogsTest", tharn::test::RunViewerDialogsTests},
     {"TBrowserTest", tharn::test::RunBrowserTests},
     {"THighDpiTest", tharn::test::RunHighDpiTests},
+    {"TSceneEditTest", tharn::test::RunSceneEditTests},
 };
 
 const TestClass* FindTestClass(std::string_view name) {

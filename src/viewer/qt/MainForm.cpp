@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QUndoStack>
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -40,6 +41,7 @@
 #include "viewer/qt/GameForm.h"
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"
+#include "viewer/qt/SceneEditor.h"
 #include "viewer/qt/ViewerFonts.h"
 
 namespace tharn {
@@ -97,6 +99,7 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
       dialogs_(dialogs),
       picture_(state.CurrentDEF, state.Background) {
     setObjectName("MainForm");
+    editor_ = new TSceneEditor(state_.CurrentDEF, this);
     setWindowTitle(kCaption);
     setFont(FormFont());
     QPalette colours = palette();
@@ -109,23 +112,29 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
     SetAccessibleTexts();
     setAcceptDrops(true);
     resize(kClientWidth, kClientHeight);
+    caption_ = kCaption;
 }
 
-TMainForm::~TMainForm() = default;
+// The editor goes first: its undo stack reports its end to this window,
+// which must still be whole then.
+TMainForm::~TMainForm() { delete editor_; }
 
 // Each key is an action of the window, so that the context menu shows the
 // same actions with their keys. Every action runs guarded, as a handler.
+QAction* TMainForm::AddAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
+                              std::function<void()> body) {
+    auto* created = new QAction(text, this);
+    created->setObjectName(name);
+    created->setShortcuts(keys);
+    created->setShortcutContext(Qt::WindowShortcut);
+    addAction(created);
+    connect(created, &QAction::triggered, this, [this, body = std::move(body)] { Guarded(body); });
+    return created;
+}
+
 void TMainForm::CreateActions() {
     auto action = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
-                         std::function<void()> body) {
-        auto* created = new QAction(text, this);
-        created->setObjectName(name);
-        created->setShortcuts(keys);
-        created->setShortcutContext(Qt::WindowShortcut);
-        addAction(created);
-        connect(created, &QAction::triggered, this, [this, body = std::move(body)] { Guarded(body); });
-        return created;
-    };
+                         std::function<void()> body) { return AddAction(name, text, keys, std::move(body)); };
     open_scene_action_ = action("OpenSceneAction", "&Open scene...", {QKeySequence(Qt::CTRL | Qt::Key_O)},
                                 [this] { OpenDEF(); });
     open_game_action_ = action("OpenGameAction", "Open &game...", {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] {
@@ -151,6 +160,7 @@ void TMainForm::CreateActions() {
     });
     reopen_action_ = action("ReopenAction", "&Reopen scene", {QKeySequence(Qt::Key_F5)}, [this] { ReopenScene(); });
     close_action_ = action("CloseAction", "&Close", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+    CreateEditActions();
 }
 
 QList<QAction*> TMainForm::ContextActions() const {
@@ -166,6 +176,13 @@ void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
     menu.addActions(ContextActions().mid(2, 3));
     menu.addSeparator();
     menu.addActions(ContextActions().mid(5));
+    menu.addSeparator();
+    menu.addAction(edit_mode_action_);
+    if (edit_mode_) {
+        menu.addActions({properties_action_, scene_fields_action_, depths_action_, insert_action_, delete_action_});
+        menu.addSeparator();
+    }
+    menu.addActions({undo_action_, redo_action_, save_action_, save_as_action_});
     show_game_action_->setEnabled(game_form_ != nullptr);
     menu.exec(event->globalPos());
 }
@@ -241,6 +258,8 @@ void TMainForm::CreateControls() {
     draw_active_hotspots_check_box_ = check_box("DrawActiveHotspotsCheckBox", "... hotspots", 248, 97);
     draw_active_feet_check_box_ = check_box("DrawActiveFeetCheckBox", "... feet positions", 264, 97);
     show_def_check_box_ = check_box("ShowDEFCheckBox", "Show DEF content", 296, 113);
+    // In the panel's free space, below the described controls.
+    edit_scene_check_box_ = check_box("EditSceneCheckBox", "Edit scene", 328, 113);
 
     left_bevel_ = new QFrame(this);
     left_bevel_->setObjectName("LeftBevel");
@@ -266,7 +285,11 @@ void TMainForm::CreateControls() {
     connect(draw_active_hotspots_check_box_, &QCheckBox::toggled, this, &TMainForm::DrawHotspotsCheckBoxClick);
     connect(draw_active_feet_check_box_, &QCheckBox::toggled, this, &TMainForm::DrawFeetCheckBoxClick);
     connect(show_def_check_box_, &QCheckBox::toggled, this, &TMainForm::ShowDEFCheckBoxClick);
+    connect(edit_scene_check_box_, &QCheckBox::toggled, this, &TMainForm::EditSceneCheckBoxClick);
     connect(image_, &TPictureView::PointerMoved, this, &TMainForm::ImageMouseMove);
+    connect(image_, &TPictureView::PointerPressed, this, &TMainForm::ImageMousePress);
+    connect(image_, &TPictureView::PointerReleased, this, &TMainForm::ImageMouseRelease);
+    connect(image_, &TPictureView::PointerDoubleClicked, this, &TMainForm::ImageDoubleClick);
     connect(image_, &TPictureView::ZoomRequested, this,
             [this](int steps) { Guarded([this, steps] { SetZoom(SteppedZoom(Zoom(), steps)); }); });
 }
@@ -282,7 +305,8 @@ void TMainForm::SetTabOrder() {
                               draw_active_feet_check_box_,
                               export_def_button_,
                               show_def_check_box_,
-                              export_bmp_button_};
+                              export_bmp_button_,
+                              edit_scene_check_box_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -318,22 +342,12 @@ void TMainForm::PlaceAtDesktopCentre() {
 // The content window goes with the main window, without its own closing;
 // so does the game window, so that closing the main window ends the program.
 void TMainForm::closeEvent(QCloseEvent* event) {
+    bool may_close = false;
+    Guarded([this, &may_close] { may_close = MaySetSceneAside(); });
+    if (!may_close) return event->ignore();
     if (def_show_form_ != nullptr) def_show_form_->hide();
     if (game_form_ != nullptr) game_form_->hide();
     event->accept();
-}
-
-template <typename Body>
-void TMainForm::Guarded(Body&& body) {
-    try {
-        body();
-    } catch (const std::bad_alloc&) {
-        dialogs_.ShowError(this, "Out of memory.");
-    } catch (const std::exception& error) {
-        dialogs_.ShowError(this, FromUtf8(error.what()));
-    } catch (...) {
-        dialogs_.ShowError(this, "Unknown error.");
-    }
 }
 
 void TMainForm::ShowError(const std::string& utf8_text) { dialogs_.ShowError(this, FromUtf8(utf8_text)); }
@@ -354,6 +368,7 @@ void TMainForm::ReadSwitches() {
 void TMainForm::RedrawImage() {
     ReadSwitches();
     picture_.RedrawImage();
+    DrawEditMarks();
     image_->update();
 }
 
@@ -411,7 +426,17 @@ void TMainForm::ShowDEFCheckBoxClick() {
 void TMainForm::ImageMouseMove(std::int32_t x, std::int32_t y) {
     Guarded([this, x, y] {
         ReadSwitches();
+        pointer_known_ = true;
+        pointer_x_ = x;
+        pointer_y_ = y;
+        if (edit_mode_ && editor_->Dragging()) {
+            // The drag keeps its object on the picture.
+            editor_->Move(std::clamp(x, 0, std::max(0, picture_.Picture().Width() - 1)),
+                          std::clamp(y, 0, std::max(0, picture_.Picture().Height() - 1)));
+            return ShowEditedPicture();
+        }
         const std::string status = picture_.PointerPass(x, y);
+        DrawEditMarks();
         ShowStatus(FromWindows1252(status));
         image_->update();
     });
@@ -452,9 +477,11 @@ void TMainForm::OpenSceneFile(const QString& file_name) {
 }
 
 void TMainForm::ReadScene(const QString& file_name) {
+    if (!MaySetSceneAside()) return;
     const std::string path = FileBytes(file_name);
     std::vector<std::string> diagnostics;
     std::int32_t result = 0;
+    editor_->Reset();  // what is undone refers to the scene now replaced
     try {
         result = ParseDEF(path, state_.CurrentDEF, [&](std::string_view line) { diagnostics.emplace_back(line); });
     } catch (const DEFConversionError& error) {
@@ -475,6 +502,7 @@ void TMainForm::OpenCatalogueScene(std::size_t entry) {
 
 void TMainForm::ReadCatalogueScene(std::size_t entry) {
     if (catalogue_ == nullptr || entry >= catalogue_->Entries().size()) return;
+    if (!MaySetSceneAside()) return;
     const std::shared_ptr<Catalogue> catalogue = catalogue_;
     const std::string shown = catalogue->Entries()[entry].ShownName();
     std::string reason;
@@ -485,6 +513,7 @@ void TMainForm::ReadCatalogueScene(std::size_t entry) {
     }
     std::vector<std::string> diagnostics;
     std::int32_t result = 0;
+    editor_->Reset();
     try {
         result = ParseDEF(*input, state_.CurrentDEF, [&](std::string_view line) { diagnostics.emplace_back(line); });
     } catch (const DEFConversionError& error) {
@@ -504,7 +533,8 @@ void TMainForm::FinishOpen(const QString& caption_name, const std::function<Resu
     // Qt drops a "[*]" from a window title (its mark for unsaved changes);
     // doubled, it is shown once, so the caption shows the name as it stands.
     QString caption = kCaptionPrefix + caption_name;
-    setWindowTitle(caption.replace("[*]", "[*][*]"));
+    caption_ = caption.replace("[*]", "[*][*]");
+    UpdateCaption();
     ProposeExportNames();
     if (const Result<void> loaded = load_background(); !loaded) return ShowError(loaded.Reason());
 
@@ -545,6 +575,9 @@ void TMainForm::StepScene(StepDirection direction) {
         return;
     }
     if (scene_catalogue_ == nullptr || scene_catalogue_ != catalogue_) return;
+    // Asked before the game window moves its selection to the next scene.
+    if (!MaySetSceneAside()) return;
+    editor_->Reset();
     const std::vector<CatalogueEntry>& entries = catalogue_->Entries();
     std::size_t at = scene_entry_;
     while (direction == StepDirection::kNext ? at + 1 < entries.size() : at > 0) {
@@ -584,12 +617,17 @@ void TMainForm::FitToPicture() {
 
 // The core writes the file (beside its target, moved over it only once it
 // is complete); only its creation is reported here, by the described box.
-void TMainForm::ExportDEFFile() {
-    if (!dialogs_.RunFileDialog(this, kDEFSaveDialog, def_save_name_)) return;
+// A scene written this way counts as saved.
+bool TMainForm::ExportDEFFile() {
+    if (!dialogs_.RunFileDialog(this, kDEFSaveDialog, def_save_name_)) return false;
     def_name_chosen_ = true;
     const QString file_name = def_save_name_;
-    if (!SaveDEF(FileBytes(file_name), state_.CurrentDEF, state_.DEFText))
+    if (!SaveDEF(FileBytes(file_name), state_.CurrentDEF, state_.DEFText)) {
         ShowError(FillIn(kCouldNotWriteText, file_name.toStdString()));
+        return false;
+    }
+    editor_->UndoStack().setClean();
+    return true;
 }
 
 }  // namespace tharn

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "viewer/ExportNames.h"
 #include "viewer/SceneSteps.h"
 #include "viewer/ViewerState.h"
+#include "viewer/qt/QtText.h"
 #include "viewer/qt/ViewerDialogs.h"
 
 class QAction;
@@ -31,6 +34,8 @@ namespace tharn {
 class TDEFShowForm;
 class TGameForm;
 class TPictureView;
+class TSceneEditor;
+struct PropertySheet;
 
 // The viewer's main window: the three commands, the drawing check boxes, the
 // picture and the status bar. It works on the program's state, which the
@@ -89,6 +94,26 @@ public:
     QList<QAction*> ContextActions() const;
     TGameForm* GameForm() const { return game_form_.get(); }
 
+    // Editing. Off at start; while it is off the window behaves as the
+    // viewer alone. The undo, redo and save keys work in either mode.
+    bool EditMode() const { return edit_mode_; }
+    void SetEditMode(bool on);
+    TSceneEditor& Editor() { return *editor_; }
+    bool HasUnsavedChanges() const;
+    // Ctrl+S: back into the file the scene was read from; a scene from an
+    // archive (or none read yet) asks for a name instead. Ctrl+Shift+S and
+    // Export DEF always ask. True once the file is written; failures show
+    // their box.
+    bool SaveScene();
+    bool SaveSceneAs();
+    // The property dialogs of the selected hotspot, the scene's own fields
+    // and its depths; an accepted change is one undo step.
+    void EditHotspotProperties();
+    void EditSceneFields();
+    void EditDepths();
+    // The edit mode's actions (also the window's keys), in the context menu's order.
+    QList<QAction*> EditActions() const;
+
 public slots:
     void OpenDEFButtonClick();
     void ExportDEFButtonClick();
@@ -99,6 +124,10 @@ public slots:
     void DrawFeetCheckBoxClick();
     void ShowDEFCheckBoxClick();
     void ImageMouseMove(std::int32_t x, std::int32_t y);
+    void ImageMousePress(std::int32_t x, std::int32_t y);
+    void ImageMouseRelease(std::int32_t x, std::int32_t y);
+    void ImageDoubleClick(std::int32_t x, std::int32_t y);
+    void EditSceneCheckBoxClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -131,16 +160,46 @@ private:
     bool ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics);
     void ProposeExportNames();
     void FitToPicture();
-    void ExportDEFFile();
+    bool ExportDEFFile();
+    void CreateEditActions();
+    // The editor's marks over the picture drawn by the overlays: the rail
+    // points while rails are drawn, the selection with its handles.
+    void DrawEditMarks();
+    // The picture, the pointer's status and the content window after the
+    // scene or the selection changed.
+    void SceneEdited();
+    void ShowEditedPicture();
+    void UpdateCaption();
+    // Before the open scene is replaced or the window closes: true when the
+    // changes are saved or may go, false when the user cancels (or the save
+    // failed).
+    bool MaySetSceneAside();
+    // Runs a property dialog until its values are accepted or it is
+    // cancelled; read gives the checked value or the refusal to show.
+    template <typename Value, typename Read, typename Apply>
+    void RunSheet(PropertySheet sheet, Read read, const Value& current, Apply apply);
     // Runs a handler's body; an exception that leaves it becomes an error box.
     template <typename Body>
     void Guarded(Body&& body);
+    // A window action with its keys (window-wide), whose body runs guarded.
+    QAction* AddAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
+                       std::function<void()> body);
 
     TViewerState& state_;
     TViewerDialogs& dialogs_;
     ScenePicture picture_;
     TDEFShowForm* def_show_form_ = nullptr;
     bool shown_before_ = false;
+
+    // Editing.
+    TSceneEditor* editor_ = nullptr;
+    bool edit_mode_ = false;
+    QString caption_;  // without the unsaved mark
+    // Where the pointer was last over the picture, for the status after a
+    // change and for Insert.
+    bool pointer_known_ = false;
+    std::int32_t pointer_x_ = 0;
+    std::int32_t pointer_y_ = 0;
 
     // The name each file dialog chose last.
     QString def_open_name_;
@@ -168,6 +227,18 @@ private:
     QAction* show_game_action_ = nullptr;
     QAction* reopen_action_ = nullptr;
     QAction* close_action_ = nullptr;
+    QAction* edit_mode_action_ = nullptr;
+    QAction* undo_action_ = nullptr;
+    QAction* redo_action_ = nullptr;
+    QAction* save_action_ = nullptr;
+    QAction* save_as_action_ = nullptr;
+    QAction* properties_action_ = nullptr;
+    QAction* scene_fields_action_ = nullptr;
+    QAction* depths_action_ = nullptr;
+    QAction* insert_action_ = nullptr;
+    QAction* delete_action_ = nullptr;
+    QAction* clear_selection_action_ = nullptr;
+    QList<QAction*> nudge_actions_;  // enabled with the edit mode, as are the five above
 
     QFrame* left_panel_ = nullptr;
     QPushButton* open_def_button_ = nullptr;
@@ -183,10 +254,25 @@ private:
     QCheckBox* draw_active_hotspots_check_box_ = nullptr;
     QCheckBox* draw_active_feet_check_box_ = nullptr;
     QCheckBox* show_def_check_box_ = nullptr;
+    QCheckBox* edit_scene_check_box_ = nullptr;
     QFrame* left_bevel_ = nullptr;
     TPictureView* image_ = nullptr;
     QStatusBar* status_bar_ = nullptr;
 };
+
+// Runs a handler's body; an exception that leaves it becomes an error box.
+template <typename Body>
+void TMainForm::Guarded(Body&& body) {
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+        dialogs_.ShowError(this, "Out of memory.");
+    } catch (const std::exception& error) {
+        dialogs_.ShowError(this, FromUtf8(error.what()));
+    } catch (...) {
+        dialogs_.ShowError(this, "Unknown error.");
+    }
+}
 
 // The file dialogs of the main window.
 extern const FileDialogSetup kDEFOpenDialog;

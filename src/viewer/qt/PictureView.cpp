@@ -107,10 +107,31 @@ void TPictureView::paintEvent(QPaintEvent*) {
     painter.drawImage(QRect(-offset, ZoomedSize()), shown);
 }
 
-void TPictureView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint offset = ScrollOffset();
-    emit PointerMoved(PictureCoordinate(event->position().x(), offset.x(), zoom_),
-                      PictureCoordinate(event->position().y(), offset.y(), zoom_));
+std::int32_t TPictureView::PictureX(const QMouseEvent* event) const {
+    return PictureCoordinate(event->position().x(), ScrollOffset().x(), zoom_);
+}
+
+std::int32_t TPictureView::PictureY(const QMouseEvent* event) const {
+    return PictureCoordinate(event->position().y(), ScrollOffset().y(), zoom_);
+}
+
+void TPictureView::mouseMoveEvent(QMouseEvent* event) { emit PointerMoved(PictureX(event), PictureY(event)); }
+
+// Only the left button edits; the others go on to the window (the right
+// one opens its context menu).
+void TPictureView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return event->ignore();
+    emit PointerPressed(PictureX(event), PictureY(event));
+}
+
+void TPictureView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return event->ignore();
+    emit PointerReleased(PictureX(event), PictureY(event));
+}
+
+void TPictureView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return event->ignore();
+    emit PointerDoubleClicked(PictureX(event), PictureY(event));
 }
 
 void TPictureView::wheelEvent(QWheelEvent* event) {

@@ -32,17 +32,27 @@ public:
 
 signals:
     void PointerMoved(std::int32_t x, std::int32_t y);
+    // The left button pressed, released or double-clicked over the picture.
+    void PointerPressed(std::int32_t x, std::int32_t y);
+    void PointerReleased(std::int32_t x, std::int32_t y);
+    void PointerDoubleClicked(std::int32_t x, std::int32_t y);
     // Ctrl + wheel: zoom in (positive) or out by steps.
     void ZoomRequested(int steps);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     void UpdateScrollBars();
+    // The event's position in picture pixels.
+    std::int32_t PictureX(const QMouseEvent* event) const;
+    std::int32_t PictureY(const QMouseEvent* event) const;
     QSize ZoomedSize() const;
 
     const Raster& picture_;

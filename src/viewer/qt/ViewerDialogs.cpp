@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "viewer/qt/PropertyDialog.h"
+
 namespace tharn {
 
 bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSetup& setup, QString& file_name) {
@@ -40,6 +42,26 @@ void TQtViewerDialogs::ShowErrorWithDetails(QWidget* parent, const QString& text
     box.setTextFormat(Qt::PlainText);
     box.setDetailedText(details);  // offered behind "Show Details..."
     box.exec();
+}
+
+UnsavedChoice TQtViewerDialogs::AskUnsavedChanges(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, "ScenePeek", text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName("UnsavedChangesBox");
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save: return UnsavedChoice::kSave;
+        case QMessageBox::Discard: return UnsavedChoice::kDiscard;
+        default: return UnsavedChoice::kCancel;
+    }
+}
+
+bool TQtViewerDialogs::RunPropertyDialog(QWidget* parent, PropertySheet& sheet) {
+    TPropertyDialog dialog(sheet, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.ReadInto(sheet);
+    return true;
 }
 
 }  // namespace tharn

@@ -8,6 +8,11 @@ class QWidget;
 
 namespace tharn {
 
+struct PropertySheet;
+
+// The answers to "save the changes first?".
+enum class UnsavedChoice { kSave, kDiscard, kCancel };
+
 enum class FileDialogMode { Open, Save };
 
 // What one of the window's file dialogs looks like.
@@ -36,6 +41,20 @@ public:
         (void)details;
         ShowError(parent, text);
     }
+    // Asks whether to save unsaved changes before they would be lost: Save,
+    // Discard or Cancel. Unless answered otherwise, nothing is lost.
+    virtual UnsavedChoice AskUnsavedChanges(QWidget* parent, const QString& text) {
+        (void)parent;
+        (void)text;
+        return UnsavedChoice::kCancel;
+    }
+    // The property dialog over the sheet: true when the user accepted it,
+    // the sheet then holding the values as typed (the window checks them).
+    virtual bool RunPropertyDialog(QWidget* parent, PropertySheet& sheet) {
+        (void)parent;
+        (void)sheet;
+        return false;
+    }
 };
 
 // The real dialogs: QFileDialog and QMessageBox.
@@ -44,6 +63,8 @@ public:
     bool RunFileDialog(QWidget* parent, const FileDialogSetup& setup, QString& file_name) override;
     void ShowError(QWidget* parent, const QString& text) override;
     void ShowErrorWithDetails(QWidget* parent, const QString& text, const QString& details) override;
+    UnsavedChoice AskUnsavedChanges(QWidget* parent, const QString& text) override;
+    bool RunPropertyDialog(QWidget* parent, PropertySheet& sheet) override;
 };
 
 }  // namespace tharn
