@@ -84,7 +84,9 @@ foreach(option ENABLE_COMMONCRYPTO ENABLE_GNUTLS ENABLE_MBEDTLS ENABLE_OPENSSL E
 endforeach()
 set(CMAKE_POLICY_DEFAULT_CMP0063 NEW)
 add_subdirectory(${THARN_THIRD_PARTY_DIR}/libzip ${THARN_THIRD_PARTY_DIR}/libzip-build EXCLUDE_FROM_ALL SYSTEM)
-target_compile_definitions(zip PUBLIC ZIP_STATIC)
+# Its zipconf.h says it is static; its Windows file layer's warnings are
+# upstream's, not ours to see in every build.
+target_compile_options(zip PRIVATE -w)
 add_library(PkgConfig::LIBZIP ALIAS zip)
 
 # --- header-only libraries ----------------------------------------------------

@@ -14,19 +14,9 @@
 #include "common/Result.h"
 #include "mod/ModFile.h"
 #include "mod/ModPackage.h"
+#include "mod/ModProblem.h"
 
 namespace tharn {
-
-// What messages say of an entry whose bytes are not the ones the mod was
-// made against.
-inline constexpr const char* kOtherDataReason = "the game holds other data (another version, or already modded)";
-
-// One line of a refused run: "tharn: MOD: NAME: REASON".
-struct ModProblem {
-    std::string mod;
-    std::string name;
-    std::string reason;
-};
 
 // The slot of a mod's entry: the used entry of its stored name (letter case
 // ignored) in the archive it names (letter case ignored); among several, the

@@ -7,6 +7,7 @@
 
 #include "common/DirectorySearch.h"
 #include "common/Windows1252.h"
+#include "mod/ModTargets.h"
 
 namespace tharn {
 

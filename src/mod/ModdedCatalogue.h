@@ -9,10 +9,13 @@
 
 #include "catalogue/Catalogue.h"
 #include "mod/ModFile.h"
-#include "mod/ModTargets.h"
+#include "mod/ModProblem.h"
 
 namespace tharn {
 
+// The viewer's Qt code includes this header, so it brings in nothing of
+// archive/ (HagSet's field "slots" is a Qt macro).
+//
 // Checks every entry of the mod against the catalogue as apply does (the
 // entry is there and holds the bytes the mod was made against, the member
 // decodes) and, when none fails, overlays them all. Gives the problems, one

@@ -24,6 +24,9 @@ constexpr TestClass kTestClasses[] = {
     {"TViewerDialogsTest", tharn::test::RunViewerDialogsTests},
     {"TBrowserTest", tharn::test::RunBrowserTests},
     {"THighDpiTest", tharn::test::RunHighDpiTests},
+#if THARN_HAS_MODS
+    {"TModViewTest", tharn::test::RunModViewTests},
+#endif
 };
 
 const TestClass* FindTestClass(std::string_view name) {

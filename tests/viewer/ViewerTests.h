@@ -9,5 +9,6 @@ int RunDEFContentTests(int argc, char** argv);
 int RunViewerDialogsTests(int argc, char** argv);
 int RunBrowserTests(int argc, char** argv);
 int RunHighDpiTests(int argc, char** argv);
+int RunModViewTests(int argc, char** argv);
 
 }  // namespace tharn::test
