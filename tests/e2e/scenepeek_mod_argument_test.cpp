@@ -30,8 +30,10 @@ TEST(ScenePeekModArgumentTest, RefusesModArgumentsThatCannotBeUsed) {
     for (const auto& one : cases) {
         const test::RunResult run = test::RunProgram("ScenePeek", one.arguments, dir.Path());
         EXPECT_EQ(run.exit_status, 64) << one.message;
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), one.message);
-        EXPECT_EQ(run.err.substr(one.message.size()), help.out);
+        // Qt may say something of its own first.
+        const std::string refusal = one.message + help.out;
+        ASSERT_GE(run.err.size(), refusal.size()) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.size() - refusal.size()), refusal);
     }
 #endif
 }

@@ -50,24 +50,30 @@ struct Arguments {
     const char* failure = nullptr;  // why they cannot be used
 };
 
+Arguments Refused(const char* failure) {
+    Arguments refused;
+    refused.failure = failure;
+    return refused;
+}
+
 Arguments ReadArguments(int argc, char** argv) {
     Arguments arguments;
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
         if (std::strcmp(word, "--mod") == 0) {
-            if (i + 1 >= argc || !arguments.mod.isEmpty()) return {{}, {}, "--mod needs one MOD"};
+            if (i + 1 >= argc || !arguments.mod.isEmpty()) return Refused("--mod needs one MOD");
             arguments.mod = QFile::decodeName(argv[++i]);
         } else if (word[0] == '-' && word[1] != '\0') {
-            return {{}, {}, "unknown option"};
+            return Refused("unknown option");
         } else if (arguments.has_file) {
-            return {{}, {}, "expected at most one FILE"};
+            return Refused("expected at most one FILE");
         } else {
             arguments.file = QFile::decodeName(word);
             arguments.has_file = true;
         }
     }
     if (!arguments.mod.isEmpty() && !arguments.file.endsWith(".has", Qt::CaseInsensitive))
-        return {{}, {}, "--mod needs a hash file (.has) as FILE"};
+        return Refused("--mod needs a hash file (.has) as FILE");
     return arguments;
 }
 
