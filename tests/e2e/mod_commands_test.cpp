@@ -161,6 +161,24 @@ TEST_F(ModCommandsTest, TwoModsOfOneEntryAreRefusedTogetherNamingBoth) {
     EXPECT_EQ(Snapshot(Game()), before);
 }
 
+TEST_F(ModCommandsTest, AModMadeAgainstAnotherVersionIsRefusedByName) {
+    const std::string hall = MakeMod("hall", "ROOMS/hall.tt", 10);
+    // Another version of the game: its hall.tt is another picture.
+    test::WriteFileText(Work() / "other.tt", "another hall");
+    ASSERT_EQ(Tharn({"hag", "replace", Hash(), Game().string(), "-o", "v2", "-q", "hall.tt=other.tt"}).exit_status, 0);
+    const std::string v2 = (Work() / "v2").string();
+    const auto before = Snapshot(Work() / "v2");
+    for (const char* mode : {"--in-place", "--dry-run"}) {
+        std::vector<std::string> arguments = {"mod", "apply", hall, v2 + "/tharn.has", v2, mode};
+        if (std::string(mode) == "--dry-run") arguments.push_back("--in-place");
+        const test::RunResult run = Tharn(arguments);
+        EXPECT_EQ(run.exit_status, 1) << mode;
+        EXPECT_EQ(run.err, "tharn: " + hall + ": hall.tt: the game holds other data (another version, or already modded)\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(Snapshot(Work() / "v2"), before);
+}
+
 TEST_F(ModCommandsTest, MakeRefusesAFileThatIsNoEntryAndWritesNothing) {
     const fs::path changed = Extracted("changed", {"ROOMS/hall.tt"});
     test::WriteFileText(changed / "ROOMS" / "new.tt", "new");
