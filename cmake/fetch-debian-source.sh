@@ -31,5 +31,18 @@ if ! grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sou
   apt-get "${apt_options[@]}" -q update >&2
 fi
 cd "$work/unpack"
-apt-get "${apt_options[@]}" -q source --download-only "$package" >&2
-dpkg-source -x --no-check ./*.dsc "$folder/$package" >&2
+# The newest version first; where a mirror lacks it (a security update that
+# is not mirrored), each older one that apt knows, newest first.
+if ! apt-get "${apt_options[@]}" -q source --download-only "$package" >&2; then
+  fetched=0
+  for version in $(apt-cache "${apt_options[@]}" showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' | sort -urV); do
+    if apt-get "${apt_options[@]}" -q source --download-only "$package=$version" >&2; then
+      fetched=1
+      break
+    fi
+  done
+  [[ $fetched == 1 ]] || exit 1
+fi
+# The folder is shared by every package fetched: take this package's own.
+dsc=$(ls -1 ./"${package}"_*.dsc | sort -V | tail -n 1)
+dpkg-source -x --no-check "$dsc" "$folder/$package" >&2

@@ -6,11 +6,12 @@ THARN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 say() { printf '==> %s\n' "$*"; }
 
 # The Debian 12 packages of each kind of build: the programs (the core and
-# make-samples, with libspng, nlohmann-json and CLI11), the viewer (Qt Widgets; Qt Gui also decodes BMP files in the
+# make-samples, with libspng, nlohmann-json and CLI11; libzip, zstd and
+# Nettle for mod packages), the viewer (Qt Widgets; Qt Gui also decodes BMP files in the
 # tests), the tests (GoogleTest, Qt Test comes with qt6-base-dev, Xvfb for
 # the viewer's start, dpkg-dev for the package test, GNU time for the
 # hostile-file sweep), the benchmarks and the fuzzers.
-THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev"
+THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev libzip-dev libzstd-dev nettle-dev"
 THARN_VIEWER_PACKAGES="qt6-base-dev libgl-dev"
 THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian"
 THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3"

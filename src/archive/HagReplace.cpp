@@ -27,6 +27,7 @@ struct Planned {
     std::size_t slot = 0;
     std::uint8_t number = 0;
     std::unique_ptr<FileInput> data;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // instead of data
     std::int32_t new_size = 0;
     std::int32_t new_offset = 0;
     bool appended = false;
@@ -81,14 +82,22 @@ public:
         std::map<std::uint8_t, std::uint64_t> ends;  // each archive's end as the appends grow it
         for (const Replacement& replacement : request.replacements) {
             Planned planned;
-            planned.slot = SlotNamed(set, replacement.name);
+            planned.slot = replacement.slot ? *replacement.slot : SlotNamed(set, replacement.name);
+            if (planned.slot >= set.slots.size() || set.slots[planned.slot].entry.Used == 0)
+                throw CheckedError(replacement.name, "no used entry has this slot");
             if (!slots_taken.insert(planned.slot).second) throw CheckedError(replacement.name, "named twice");
             const THashEntry& entry = set.slots[planned.slot].entry;
             planned.number = entry.Sct;
-            std::string reason;
-            planned.data = FileInput::Open(replacement.file, reason);
-            if (!planned.data) throw CheckedError(replacement.file, "cannot open: " + reason);
-            const std::uint64_t size = planned.data->Size();
+            std::uint64_t size = 0;
+            if (replacement.bytes) {
+                planned.bytes = replacement.bytes;
+                size = planned.bytes->size();
+            } else {
+                std::string reason;
+                planned.data = FileInput::Open(replacement.file, reason);
+                if (!planned.data) throw CheckedError(replacement.file, "cannot open: " + reason);
+                size = planned.data->Size();
+            }
             if (size > kLargestOffset) throw CheckedError(replacement.file, "larger than 2^31 - 1 bytes");
             planned.new_size = static_cast<std::int32_t>(size);
             FileInput* archive = ArchiveOf(entry.Sct);
@@ -131,6 +140,16 @@ public:
     std::vector<std::uint8_t> new_hash_;
     std::vector<Planned> planned_;
 };
+
+// Appends a replacement's new data at the position of to.
+void WriteNewData(const Planned& planned, const platform::Handle& to, const std::string& to_name, const CopyStep& step) {
+    if (planned.bytes) {
+        WriteData(to, to_name, planned.bytes->data(), planned.bytes->size());
+        if (step) step(planned.bytes->size());
+        return;
+    }
+    CopyData(*planned.data, 0, static_cast<std::uint64_t>(planned.new_size), to, to_name, step);
+}
 
 class ProgressOf {
 public:
@@ -276,12 +295,11 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
         for (const Planned* planned : overwrites) {
             const auto at = static_cast<std::uint64_t>(planned->new_offset);
             CopyData(*archive, cursor, at - cursor, file->Handle(), target, progress.Step());
-            CopyData(*planned->data, 0, static_cast<std::uint64_t>(planned->new_size), file->Handle(), target, progress.Step());
+            WriteNewData(*planned, file->Handle(), target, progress.Step());
             cursor = at + static_cast<std::uint64_t>(planned->new_size);
         }
         CopyData(*archive, cursor, archive->Size() - cursor, file->Handle(), target, progress.Step());
-        for (const Planned* planned : appends)
-            CopyData(*planned->data, 0, static_cast<std::uint64_t>(planned->new_size), file->Handle(), target, progress.Step());
+        for (const Planned* planned : appends) WriteNewData(*planned, file->Handle(), target, progress.Step());
         file->Complete(PermissionsOf(*archive), StagedFile::Flush::kLeaveToSystem);
         staged.push_back(std::move(file));
         progress.File();
@@ -354,8 +372,7 @@ std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, ProgressSink* sink) {
     // offset in that order.
     for (const Planned& planned : plan.planned_) {
         GrowingArchive& archive = *growing[planned.number];
-        CopyData(*planned.data, 0, static_cast<std::uint64_t>(planned.new_size), archive.Handle(), archive.Label(),
-                 progress.Step());
+        WriteNewData(planned, archive.Handle(), archive.Label(), progress.Step());
         progress.File();
     }
     for (auto& [number, archive] : growing) archive->Flush();
@@ -372,6 +389,15 @@ std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, ProgressSink* sink) {
 }
 
 }  // namespace
+
+void SwitchHashFile(const HagSet& set, const std::vector<std::uint8_t>& new_bytes) {
+    StagedFile hash(set.hash_path);
+    WriteData(hash.Handle(), set.hash_path, new_bytes.data(), new_bytes.size());
+    hash.Complete(PermissionsOfPath(set.hash_path), StagedFile::Flush::kToDisk);
+    hash.Commit();
+    if (int error = platform::SyncFolder(FolderOf(set.hash_path)))
+        throw CheckedError(FolderOf(set.hash_path), SystemReason(error));
+}
 
 std::vector<ReplacedEntry> ReplaceEntries(const HagSet& set, const ReplaceRequest& request, ProgressSink* progress) {
     ReplacePlan plan(set, request);

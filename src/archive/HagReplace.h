@@ -20,6 +20,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ enum class ReplaceMode { kToFolder, kInPlace };
 struct Replacement {
     std::string name;  // a stored name (UTF-8), letter case ignored
     std::string file;  // the new data
+    // The new data held in memory (a mod's decoded entry); file is then not
+    // read.
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes = nullptr;
+    // The entry's slot where the caller has found it already (a name can
+    // stand in several archives); name is then only shown.
+    std::optional<std::size_t> slot = std::nullopt;
 };
 
 struct ReplaceRequest {
@@ -57,5 +65,10 @@ struct ReplacedEntry {
 // folder (or would replace any file being read), and failed writes.
 std::vector<ReplacedEntry> ReplaceEntries(const HagSet& set, const ReplaceRequest& request,
                                           ProgressSink* progress = nullptr);
+
+// Writes new_bytes as the set's hash file the way an in-place replacement
+// switches its table: to a temporary beside it, flushed, renamed over it, and
+// the folder flushed. Throws CheckedError on the hash file.
+void SwitchHashFile(const HagSet& set, const std::vector<std::uint8_t>& new_bytes);
 
 }  // namespace tharn

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/Catalogue.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/CheckedError.h"
@@ -136,7 +137,35 @@ private:
     SliceInput slice_;
 };
 
+// Overlaid bytes, shared with the catalogue.
+class OverlayInput final : public Input {
+public:
+    OverlayInput(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+        : Input(std::move(name)), bytes_(std::move(bytes)) {}
+
+protected:
+    std::size_t DeviceRead(std::uint64_t offset, std::uint8_t* destination, std::size_t capacity) override {
+        if (offset >= bytes_->size()) return 0;
+        const std::size_t count = std::min<std::size_t>(capacity, static_cast<std::size_t>(bytes_->size() - offset));
+        std::copy_n(bytes_->data() + offset, count, destination);
+        return count;
+    }
+    std::uint64_t DeviceSize() override { return bytes_->size(); }
+
+private:
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+};
+
 }  // namespace
+
+void Catalogue::OverlayEntry(std::size_t index, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+    if (index >= entries_.size() || !bytes) return;
+    CatalogueEntry& entry = entries_[index];
+    entry.size = static_cast<std::int64_t>(bytes->size());
+    entry.changed_by_mod = true;
+    entry.unavailable.clear();
+    overlay_[index] = std::move(bytes);
+}
 
 std::unique_ptr<Input> Catalogue::OpenEntry(std::size_t index, std::string& reason) const {
     if (index >= entries_.size()) {
@@ -144,6 +173,8 @@ std::unique_ptr<Input> Catalogue::OpenEntry(std::size_t index, std::string& reas
         return nullptr;
     }
     const CatalogueEntry& entry = entries_[index];
+    if (auto overlaid = overlay_.find(index); overlaid != overlay_.end())
+        return std::make_unique<OverlayInput>(entry.ShownName(), overlaid->second);
     if (!entry.Available()) {
         reason = entry.unavailable;
         return nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ struct CatalogueEntry {
     // Why the entry cannot be opened (its archive is missing, its range lies
     // outside the archive ...); empty when it can.
     std::string unavailable;
+    // Its bytes are a mod's (Catalogue::OverlayEntry), not the archive's.
+    bool changed_by_mod = false;
 
     bool Available() const { return unavailable.empty(); }
     // "ARCHIVE:NAME", how windows and messages name the entry.
@@ -61,9 +64,17 @@ public:
     // (after '/' or '\') equals name's last component. nullopt when none.
     std::optional<std::size_t> Find(std::string_view name) const;
 
+    // Shows bytes in place of the entry's data in its archive (a mod's
+    // decoded entry), without writing anything: OpenEntry then reads them,
+    // the entry's size is theirs and changed_by_mod is set.
+    void OverlayEntry(std::size_t index, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+    // True once any entry is overlaid.
+    bool HasOverlay() const { return !overlay_.empty(); }
+
 private:
     std::string hash_file_;
     std::vector<CatalogueEntry> entries_;
+    std::map<std::size_t, std::shared_ptr<const std::vector<std::uint8_t>>> overlay_;
     // Indexed by archive number; null where the archive is missing.
     std::vector<std::shared_ptr<FileInput>> archives_;
 };

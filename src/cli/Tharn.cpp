@@ -6,6 +6,7 @@
 #include "cli/ExportCommands.h"
 #include "cli/HagCommands.h"
 #include "cli/HelpText.h"
+#include "cli/ModCommands.h"
 #include "cli/SceneCommands.h"
 #include "cli/UsageMessages.h"
 #include "common/Console.h"
@@ -79,6 +80,7 @@ void AddEveryNoun(CommandSet& commands) {
     AddSceneCommands(commands);
     AddHagCommands(commands);
     AddExportCommands(commands);
+    AddModCommands(commands);
 }
 
 int RunTharn(const std::vector<std::string>& arguments) {

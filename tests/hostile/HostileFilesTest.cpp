@@ -64,6 +64,13 @@ const std::vector<Reader>& Readers() {
         // manifest that names it.
         {".json", "tharn", {"import", "{in}", "-o", "out"}, true},
         {".png", "tharn", {"import", "{manifest}", "-o", "out"}, true},
+        // A damaged mod package: read alone, and checked against the sample
+        // game it was made for (a dry run writes nothing there).
+        {".thmod", "tharn", {"mod", "info", "{in}"}, false},
+        {".thmod", "tharn",
+         {"mod", "apply", "{in}", THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "out",
+          "--dry-run"},
+         false},
     };
     return readers;
 }

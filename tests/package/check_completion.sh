@@ -43,15 +43,15 @@ done
 
 # What a press of TAB offers after each command line (the cursor at its end).
 mkdir sub
-touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS walker.SS layer.cod hall.json
+touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS walker.SS layer.cod hall.json walker.thmod
 render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --game --pointer --rails --scale'
 cases=(
-    'tharn |export hag help import scene'
+    'tharn |export hag help import mod scene'
     'tharn s|scene'
     'tharn --|--help --version'
     'tharn scene |check export render'
     'tharn scene r|render'
-    'tharn help |export hag import scene'
+    'tharn help |export hag import mod scene'
     'tharn help scene |check export render'
     'tharn help scene check |'
     'tharn scene check |HALL.DEF hall.def sub'
@@ -76,6 +76,14 @@ cases=(
     'tharn hag extract tharn.has |sub'
     'tharn hag extract tharn.has sub -C |'
     'tharn hag replace tharn.has sub --i|--in-place'
+    'tharn mod |apply info make revert'
+    'tharn mod info |sub walker.thmod'
+    'tharn mod make tharn.has sub sub --name |'
+    'tharn mod make tharn.has sub sub -|--author --description --name --version -o'
+    'tharn mod apply walker.thmod |THARN.HAS sub walker.thmod'
+    'tharn mod apply walker.thmod THARN.HAS sub --d|--dry-run'
+    'tharn mod revert walker.thmod |THARN.HAS sub'
+    'tharn mod revert walker.thmod THARN.HAS sub |--in-place'
     'tharn export |hall.tt layer.cod sub walker.SS'
     'tharn export hall.tt walker.SS |hall.tt layer.cod sub walker.SS'
     'tharn export hall.tt -o |'

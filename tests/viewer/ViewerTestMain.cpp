@@ -25,6 +25,9 @@ constexpr TestClass kTestClasses[] = {
     {"TBrowserTest", tharn::test::RunBrowserTests},
     {"THighDpiTest", tharn::test::RunHighDpiTests},
     {"TSceneEditTest", tharn::test::RunSceneEditTests},
+#if THARN_HAS_MODS
+    {"TModViewTest", tharn::test::RunModViewTests},
+#endif
 };
 
 const TestClass* FindTestClass(std::string_view name) {

@@ -10,5 +10,6 @@ int RunViewerDialogsTests(int argc, char** argv);
 int RunBrowserTests(int argc, char** argv);
 int RunHighDpiTests(int argc, char** argv);
 int RunSceneEditTests(int argc, char** argv);
+int RunModViewTests(int argc, char** argv);
 
 }  // namespace tharn::test

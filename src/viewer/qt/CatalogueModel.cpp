@@ -2,6 +2,7 @@
 #include "viewer/qt/CatalogueModel.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QPalette>
 
 #include "viewer/qt/QtText.h"
@@ -56,8 +57,17 @@ QVariant TCatalogueModel::data(const QModelIndex& index, int role) const {
             if (unavailable.empty()) return {};
             return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
         case Qt::ToolTipRole:
+            if (entry != nullptr && entry->changed_by_mod) return QString("Changed by the mod");
             if (unavailable.empty()) return {};
             return FromUtf8(unavailable);
+        case Qt::FontRole: {
+            if (entry == nullptr || !entry->changed_by_mod) return {};
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        case kChangedByModRole:
+            return entry != nullptr && entry->changed_by_mod;
         case kEntryRole:
             return entry == nullptr ? -1 : static_cast<qlonglong>(node.entry);
         default: return {};
@@ -72,6 +82,11 @@ QVariant TCatalogueModel::headerData(int section, Qt::Orientation orientation, i
         case kKindColumn: return QString("Kind");
         default: return {};
     }
+}
+
+void TCatalogueModel::CatalogueChanged() {
+    beginResetModel();
+    endResetModel();
 }
 
 QModelIndex TCatalogueModel::IndexOfEntry(std::size_t entry) const {

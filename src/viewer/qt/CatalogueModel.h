@@ -19,6 +19,9 @@ public:
     enum Column { kNameColumn, kSizeColumn, kKindColumn, kColumnCount };
     // The catalogue entry of an index (Qt::UserRole), -1 for archives and folders.
     static constexpr int kEntryRole = Qt::UserRole;
+    // True for an entry whose bytes a mod over the catalogue changes; such
+    // rows are shown in bold with a tool tip that says so.
+    static constexpr int kChangedByModRole = Qt::UserRole + 1;
 
     explicit TCatalogueModel(const Catalogue& catalogue, QObject* parent = nullptr);
 
@@ -28,6 +31,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The catalogue's entries changed in place (a mod was put over it):
+    // every row is read again.
+    void CatalogueChanged();
 
     // The index (column 0) of a catalogue entry's row.
     QModelIndex IndexOfEntry(std::size_t entry) const;

@@ -21,6 +21,7 @@
 #include <new>
 
 #include "common/FileOutput.h"
+#include "mod/ModdedCatalogue.h"
 #include "render/SavePicture.h"
 #include "viewer/ExportNames.h"
 #include "viewer/qt/CatalogueModel.h"
@@ -34,6 +35,8 @@ namespace tharn {
 namespace {
 
 const FileDialogSetup kRawSaveDialog{"RawSaveDialog", FileDialogMode::Save, "", {"All files (*)"}};
+const FileDialogSetup kModOpenDialog{"ModOpenDialog", FileDialogMode::Open, "thmod",
+                                     {"Mod package (*.thmod)", "All files (*)"}};
 const FileDialogSetup kPNGSaveDialog{"PNGSaveDialog", FileDialogMode::Save, "png", {"PNG file (*.png)", "All files (*)"}};
 
 constexpr int kMinimumPreviewWidth = 320;
@@ -71,6 +74,8 @@ void TGameForm::CreateControls() {
     filter_model_->setFilterKeyColumn(TCatalogueModel::kNameColumn);
     filter_model_->setRecursiveFilteringEnabled(true);
 
+    open_mod_button_ = new QPushButton("Open &mod...", this);
+    open_mod_button_->setObjectName("OpenModButton");
     filter_edit_ = new QLineEdit(this);
     filter_edit_->setObjectName("FilterEdit");
     filter_edit_->setPlaceholderText("Filter names");
@@ -126,7 +131,10 @@ void TGameForm::CreateControls() {
     auto* left = new QWidget(this);
     auto* left_layout = new QVBoxLayout(left);
     left_layout->setContentsMargins(0, 0, 0, 0);
-    left_layout->addWidget(filter_edit_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(filter_edit_, 1);
+    top->addWidget(open_mod_button_);
+    left_layout->addLayout(top);
     left_layout->addWidget(tree_, 1);
     auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
@@ -156,6 +164,7 @@ void TGameForm::CreateControls() {
         const qlonglong entry = current.data(TCatalogueModel::kEntryRole).toLongLong();
         if (entry >= 0) Guarded([this, entry] { ShowEntry(static_cast<std::size_t>(entry)); });
     });
+    connect(open_mod_button_, &QPushButton::clicked, this, &TGameForm::OpenModClick);
     connect(tree_, &QTreeView::activated, this, [this](const QModelIndex& index) { OpenEntry(index); });
     connect(previous_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(-1); }); });
     connect(next_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(1); }); });
@@ -180,6 +189,8 @@ void TGameForm::SetAccessibleTexts() {
     frame_rate_->setAccessibleName("Frame rate");
     frame_rate_->setAccessibleDescription("Frames shown per second while playing.");
     frame_label_->setAccessibleName("Frame");
+    open_mod_button_->setAccessibleName("Open mod");
+    open_mod_button_->setAccessibleDescription("Shows the game as a mod package changes it, without changing the game.");
 }
 
 template <typename Body>
@@ -190,6 +201,41 @@ void TGameForm::Guarded(Body&& body) {
         dialogs_.ShowError(this, "Out of memory.");
     } catch (const std::exception& error) {
         dialogs_.ShowError(this, FromUtf8(error.what()));
+    }
+}
+
+void TGameForm::OpenModClick() {
+    QString file_name = mod_file_;
+    if (dialogs_.RunFileDialog(this, kModOpenDialog, file_name)) OpenMod(file_name);
+}
+
+void TGameForm::OpenMod(const QString& mod_file) {
+    Guarded([this, &mod_file] { ReadMod(mod_file); });
+}
+
+void TGameForm::ReadMod(const QString& mod_file) {
+    const Result<LoadedMod> mod = ReadModFile(FileBytes(mod_file));
+    if (!mod) return dialogs_.ShowError(this, mod_file + ": " + FromUtf8(mod.Reason()));
+    if (!unmodded_) unmodded_ = *catalogue_;
+    Catalogue modded = *unmodded_;
+    const std::vector<ModProblem> problems = OverlayMod(modded, mod.Value());
+    if (!problems.empty()) {
+        QStringList lines;
+        for (const ModProblem& problem : problems) lines << FromUtf8(problem.mod + ": " + problem.name + ": " + problem.reason);
+        return dialogs_.ShowError(this, lines.join("\n"));
+    }
+    // In place: the main window shares the catalogue, so its scenes and
+    // backgrounds read the mod's bytes too.
+    *catalogue_ = std::move(modded);
+    if (unmodded_title_.isEmpty()) unmodded_title_ = windowTitle();
+    mod_file_ = mod_file;
+    setWindowTitle(unmodded_title_ + " - modded by " + mod_file);
+    const std::optional<std::size_t> shown = shown_entry_;
+    model_->CatalogueChanged();
+    tree_->expandAll();
+    if (shown) {
+        SelectEntry(*shown);
+        ShowEntry(*shown);
     }
 }
 

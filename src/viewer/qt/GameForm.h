@@ -54,6 +54,16 @@ public:
     void ExportSelectedRaw();
     void ExportSelectedPNG();
 
+    // Shows the game as a mod changes it, nothing written: the mod's entries
+    // read its bytes in the previews and in scenes opened from here, the
+    // tree marks them and the caption names the mod. A mod that does not
+    // fit the game is refused in an error box, the game shown as it was.
+    // Opening another mod replaces the first.
+    void OpenMod(const QString& mod_file);
+    // "Open mod...": asks for the mod through the dialogs.
+    void OpenModClick();
+    const QString& ModFile() const { return mod_file_; }
+
     // Frame stepping and playback (Left, Right, the play button).
     void StepFrame(int steps);
     void SetPlaying(bool playing);
@@ -73,6 +83,7 @@ private:
     void ExportPNG();
     template <typename Body>
     void Guarded(Body&& body);
+    void ReadMod(const QString& mod_file);
 
     TMainForm& main_form_;
     std::shared_ptr<Catalogue> catalogue_;
@@ -85,6 +96,12 @@ private:
     std::optional<std::size_t> shown_entry_;
     std::size_t frame_ = 0;
 
+    // The game as its archives hold it, kept once a mod is put over it.
+    std::optional<Catalogue> unmodded_;
+    QString mod_file_;
+    QString unmodded_title_;
+
+    QPushButton* open_mod_button_ = nullptr;
     QLineEdit* filter_edit_ = nullptr;
     QTreeView* tree_ = nullptr;
     QWidget* preview_panel_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "viewer/ViewerState.h"
+#include "viewer/qt/GameForm.h"
 #include "viewer/qt/DEFContent.h"
 #include "viewer/qt/MainForm.h"
 #include "viewer/qt/ViewerDialogs.h"
@@ -21,6 +22,8 @@ constexpr const char* kUsage =
     "Arguments:\n"
     "  FILE          a scene definition file (opened as Open DEF opens it), or a\n"
     "                hash file (.has) whose archives open in the Game window\n"
+    "  --mod MOD     with a hash file: show the game as the mod package MOD\n"
+    "                changes it, as Open mod... does (nothing is written)\n"
     "  --help        print this text and end\n"
     "  --version     print the version and end\n"
     "A scene or hash file dropped on the window opens the same way.\n"
@@ -59,6 +62,41 @@ constexpr const char* kUsage =
 
 constexpr int kUsageError = 64;
 
+// The words after Qt took its own: [FILE] [--mod MOD], in any order.
+struct Arguments {
+    QString file;
+    bool has_file = false;
+    QString mod;
+    const char* failure = nullptr;  // why they cannot be used
+};
+
+Arguments Refused(const char* failure) {
+    Arguments refused;
+    refused.failure = failure;
+    return refused;
+}
+
+Arguments ReadArguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (std::strcmp(word, "--mod") == 0) {
+            if (i + 1 >= argc || !arguments.mod.isEmpty()) return Refused("--mod needs one MOD");
+            arguments.mod = QFile::decodeName(argv[++i]);
+        } else if (word[0] == '-' && word[1] != '\0') {
+            return Refused("unknown option");
+        } else if (arguments.has_file) {
+            return Refused("expected at most one FILE");
+        } else {
+            arguments.file = QFile::decodeName(word);
+            arguments.has_file = true;
+        }
+    }
+    if (!arguments.mod.isEmpty() && !arguments.file.endsWith(".has", Qt::CaseInsensitive))
+        return Refused("--mod needs a hash file (.has) as FILE");
+    return arguments;
+}
+
 // --help and --version answer before any window exists, so that they work
 // without a display too.
 bool AnsweredInformationRequest(int argc, char** argv) {
@@ -82,8 +120,9 @@ int main(int argc, char** argv) {
     tharn::TViewerState state;
     // Qt takes its own options (-platform ...) out of the arguments.
     QApplication application(argc, argv);
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')) {
-        std::fprintf(stderr, "ScenePeek: %s\n%s", argc > 2 ? "expected at most one FILE" : "unknown option", kUsage);
+    const Arguments arguments = ReadArguments(argc, argv);
+    if (arguments.failure != nullptr) {
+        std::fprintf(stderr, "ScenePeek: %s\n%s", arguments.failure, kUsage);
         return kUsageError;
     }
     tharn::TQtViewerDialogs dialogs;
@@ -91,6 +130,7 @@ int main(int argc, char** argv) {
     tharn::TMainForm main_form(state, dialogs);
     tharn::TDEFShowForm def_show_form(main_form);
     main_form.show();
-    if (argc == 2) main_form.OpenFile(QFile::decodeName(argv[1]));
+    if (arguments.has_file) main_form.OpenFile(arguments.file);
+    if (!arguments.mod.isEmpty() && main_form.GameForm() != nullptr) main_form.GameForm()->OpenMod(arguments.mod);
     return application.exec();
 }

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+// tharn mod: mod packages that hold only what changed. The work is the
+// core's (src/mod); this file reads the command lines and prints.
+#include "cli/ModCommands.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "archive/HagSet.h"
+#include "common/Console.h"
+
+#if THARN_HAS_MODS
+#include "mod/ModApply.h"
+#include "mod/ModFile.h"
+#include "mod/ModJson.h"
+#include "mod/ModMake.h"
+#endif
+
+namespace tharn::cli {
+
+namespace {
+
+constexpr const char* kModDescription =
+    "Make mod packages that hold only what changed, look into them, apply them to a game and take them back out.";
+constexpr const char* kMakeDescription =
+    "Makes MOD.thmod of the files in CHANGED-DIR (laid out as `tharn hag extract` lays them out) whose bytes "
+    "differ from the game's; each is kept as zstd data against the game's own bytes of its entry. A file that is "
+    "no entry of the game is refused, and nothing is written.";
+constexpr const char* kInfoDescription =
+    "Prints a mod's name, version, author and description and, per entry, its stored name, archive, old and new "
+    "size. --json prints its mod.json.";
+constexpr const char* kApplyDescription =
+    "Checks every entry of every MOD against the game (it must be there and hold the bytes the mod was made "
+    "against; no two mods may change one entry), then writes the new data as `tharn hag replace` does: -o a "
+    "complete new set in OUTDIR, --in-place appended to the archives and the hash file replaced atomically. Any "
+    "mismatch refuses the whole run, and nothing is written.";
+constexpr const char* kRevertDescription =
+    "Takes an applied mod back out of the set in place: every entry must hold the mod's data and the bytes it was "
+    "made against must still lie at their old place; the entries then get their old offsets and sizes back, the "
+    "hash file replaced atomically.";
+constexpr const char* kHashFileDescription = "the hash file (.has)";
+constexpr const char* kArchiveDirDescription = "the folder that holds the HAG archives";
+
+void WriteError(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+struct MakeLine {
+    std::string hash_file;
+    std::string archive_directory;
+    std::string changed_directory;
+    std::string output;
+    std::string name;
+    std::string version;
+    std::string author;
+    std::string description;
+};
+
+struct InfoLine {
+    std::string mod;
+    bool json = false;
+};
+
+struct ApplyLine {
+    std::vector<std::string> mods;
+    std::string hash_file;
+    std::string archive_directory;
+    std::string output_directory;
+    CLI::Option* output_option = nullptr;
+    bool in_place = false;
+    bool dry_run = false;
+};
+
+struct RevertLine {
+    std::string mod;
+    std::string hash_file;
+    std::string archive_directory;
+    bool in_place = false;
+};
+
+#if THARN_HAS_MODS
+
+// Prints the refusals, one line each, on standard error; exit status 1.
+int Refused(const std::vector<ModProblem>& problems) {
+    FlushOutput();
+    for (const ModProblem& problem : problems)
+        WriteError("tharn: " + problem.mod + ": " + problem.name + ": " + problem.reason + "\n");
+    return 1;
+}
+
+// The mod, or null after its refusal was printed.
+std::optional<LoadedMod> LoadMod(const std::string& path) {
+    Result<LoadedMod> mod = ReadModFile(path);
+    if (!mod) {
+        FlushOutput();
+        WriteError("tharn: " + path + ": " + mod.Reason() + "\n");
+        return std::nullopt;
+    }
+    return std::move(mod).Value();
+}
+
+int ModMake(const MakeLine& line) {
+    const HagSet set = LoadHagSet(line.hash_file);
+    ModMakeRequest request;
+    request.archive_directory = line.archive_directory;
+    request.changed_directory = line.changed_directory;
+    request.output_path = line.output;
+    request.about.name = line.name;
+    request.about.version = line.version;
+    request.about.author = line.author;
+    request.about.description = line.description;
+    const ModMade made = MakeMod(set, request);
+    if (!made.refusals.empty()) {
+        FlushOutput();
+        for (const std::string& refusal : made.refusals) WriteError("tharn: " + refusal + "\n");
+        return 1;
+    }
+    WriteLine(line.output + ": " + std::to_string(made.entries) + " entries changed, " + std::to_string(made.bytes) +
+              " bytes");
+    return 0;
+}
+
+int ModInfo(const InfoLine& line) {
+    const std::optional<LoadedMod> mod = LoadMod(line.mod);
+    if (!mod) return 1;
+    const ModPackage& package = mod->package;
+    if (line.json) {
+        WriteText(ModJsonText(package));
+        return 0;
+    }
+    WriteLine("name: " + package.name);
+    WriteLine("version: " + package.version);
+    WriteLine("author: " + package.author);
+    WriteLine("description: " + package.description);
+    WriteLine(std::to_string(package.entries.size()) + " entries:");
+    for (const ModEntry& entry : package.entries)
+        WriteLine("  " + entry.name + " in " + entry.archive + ": " + std::to_string(entry.old_size) + " -> " +
+                  std::to_string(entry.new_size) + " bytes");
+    return 0;
+}
+
+int ModApply(const ApplyLine& given) {
+    ApplyLine line = given;
+    if (line.mods.size() < 3) throw UsageError{"'mod apply' needs MOD.thmod..., HASHFILE and ARCHIVE-DIR"};
+    line.archive_directory = line.mods.back();
+    line.mods.pop_back();
+    line.hash_file = line.mods.back();
+    line.mods.pop_back();
+    const bool to_folder = line.output_option->count() > 0;
+    if (to_folder == line.in_place) throw UsageError{"give either -o OUTDIR or --in-place"};
+    std::vector<LoadedMod> mods;
+    for (const std::string& path : line.mods) {
+        std::optional<LoadedMod> mod = LoadMod(path);
+        if (!mod) return 1;
+        mods.push_back(std::move(*mod));
+    }
+    const HagSet set = LoadHagSet(line.hash_file);
+    ModApplyRequest request;
+    request.archive_directory = line.archive_directory;
+    request.output_directory = line.output_directory;
+    request.mode = line.in_place ? ReplaceMode::kInPlace : ReplaceMode::kToFolder;
+    request.dry_run = line.dry_run;
+    const ModRun run = ApplyMods(set, mods, request);
+    if (!run.problems.empty()) return Refused(run.problems);
+    for (const ModChange& change : run.changes) {
+        std::string text = (line.dry_run ? "would replace " : "replaced ") + change.name + " in " + change.archive +
+                           ": " + std::to_string(change.old_size) + " -> " + std::to_string(change.new_size) + " bytes";
+        if (!line.dry_run) text += " at " + std::to_string(change.new_offset);
+        WriteLine(change.mod + ": " + text);
+    }
+    return 0;
+}
+
+int ModRevert(const RevertLine& line) {
+    if (!line.in_place) throw UsageError{"revert changes the set where it is: give --in-place"};
+    const std::optional<LoadedMod> mod = LoadMod(line.mod);
+    if (!mod) return 1;
+    const HagSet set = LoadHagSet(line.hash_file);
+    const ModRun run = RevertMod(set, *mod, line.archive_directory);
+    if (!run.problems.empty()) return Refused(run.problems);
+    for (const ModChange& change : run.changes)
+        WriteLine(change.mod + ": reverted " + change.name + " in " + change.archive + ": " +
+                  std::to_string(change.old_size) + " -> " + std::to_string(change.new_size) + " bytes at " +
+                  std::to_string(change.new_offset));
+    return 0;
+}
+
+#else
+
+// This build has no libzip, zstd or Nettle (the Windows build, for now).
+int NotInThisBuild() {
+    FlushOutput();
+    WriteError("tharn: mod packages are not supported by this build (it has no libzip, zstd and Nettle)\n");
+    return 1;
+}
+int ModMake(const MakeLine&) { return NotInThisBuild(); }
+int ModInfo(const InfoLine&) { return NotInThisBuild(); }
+int ModApply(const ApplyLine&) { return NotInThisBuild(); }
+int ModRevert(const RevertLine&) { return NotInThisBuild(); }
+
+#endif
+
+void AddMake(CommandSet& commands, CLI::App& mod) {
+    auto line = std::make_shared<MakeLine>();
+    CLI::App& verb = commands.AddVerb(mod, "make", kMakeDescription, [line] { return ModMake(*line); });
+    verb.add_option("HASHFILE", line->hash_file, kHashFileDescription)->required();
+    verb.add_option("ARCHIVE-DIR", line->archive_directory, kArchiveDirDescription)->required();
+    verb.add_option("CHANGED-DIR", line->changed_directory, "the changed files, laid out as `tharn hag extract` lays them out")
+        ->required();
+    verb.add_option("-o", line->output, "write the mod package to MOD.thmod")
+        ->type_name("MOD.thmod")
+        ->required()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--name", line->name, "the mod's name")->type_name("NAME")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--version", line->version, "the mod's version")->type_name("V")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--author", line->author, "who made it")->type_name("A")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--description", line->description, "what it changes")
+        ->type_name("TEXT")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void AddInfo(CommandSet& commands, CLI::App& mod) {
+    auto line = std::make_shared<InfoLine>();
+    CLI::App& verb = commands.AddVerb(mod, "info", kInfoDescription, [line] { return ModInfo(*line); });
+    verb.add_option("MOD.thmod", line->mod, "the mod package")->required();
+    verb.add_flag("--json", line->json, "print the mod's mod.json")->disable_flag_override();
+}
+
+void AddApply(CommandSet& commands, CLI::App& mod) {
+    auto line = std::make_shared<ApplyLine>();
+    CLI::App& verb = commands.AddVerb(mod, "apply", kApplyDescription, [line] { return ModApply(*line); });
+    // CLI11 gives every word to the first list, so the mods' list takes all
+    // three and the run splits off the last two; HASHFILE and ARCHIVE-DIR
+    // stand here for the help.
+    verb.add_option("MOD.thmod...", line->mods, "the mod packages, applied together")->required();
+    verb.add_option("HASHFILE", line->hash_file, kHashFileDescription);
+    verb.add_option("ARCHIVE-DIR", line->archive_directory, kArchiveDirDescription);
+    line->output_option = verb.add_option("-o", line->output_directory, "write the modded set into OUTDIR")
+                              ->type_name("OUTDIR")
+                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_flag("--in-place", line->in_place, "change the set in ARCHIVE-DIR and beside HASHFILE")
+        ->disable_flag_override();
+    verb.add_flag("--dry-run", line->dry_run, "check and print what would change, write nothing")
+        ->disable_flag_override();
+}
+
+void AddRevert(CommandSet& commands, CLI::App& mod) {
+    auto line = std::make_shared<RevertLine>();
+    CLI::App& verb = commands.AddVerb(mod, "revert", kRevertDescription, [line] { return ModRevert(*line); });
+    verb.add_option("MOD.thmod", line->mod, "the applied mod package")->required();
+    verb.add_option("HASHFILE", line->hash_file, kHashFileDescription)->required();
+    verb.add_option("ARCHIVE-DIR", line->archive_directory, kArchiveDirDescription)->required();
+    verb.add_flag("--in-place", line->in_place, "change the set in ARCHIVE-DIR and beside HASHFILE (required)")
+        ->disable_flag_override();
+}
+
+}  // namespace
+
+void AddModCommands(CommandSet& commands) {
+    CLI::App& mod = commands.AddNoun("mod", kModDescription);
+    AddMake(commands, mod);
+    AddInfo(commands, mod);
+    AddApply(commands, mod);
+    AddRevert(commands, mod);
+}
+
+}  // namespace tharn::cli

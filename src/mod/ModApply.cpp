@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "mod/ModApply.h"
+
+#include <map>
+#include <memory>
+
+#include "archive/SetArchives.h"
+#include "formats/HashWriter.h"
+
+namespace tharn {
+
+namespace {
+
+struct Checked {
+    std::size_t slot = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> new_bytes;
+};
+
+// The entry's slot and its new bytes, or the problem with it.
+std::optional<Checked> CheckForApply(const HagSet& set, SetArchives& archives, const LoadedMod& mod, std::size_t index,
+                                     std::vector<ModProblem>& problems) {
+    const ModEntry& entry = mod.package.entries[index];
+    std::string reason;
+    const std::optional<std::size_t> slot = FindModSlot(set, entry, reason);
+    if (!slot) {
+        problems.push_back({mod.path, entry.name, reason});
+        return std::nullopt;
+    }
+    const THashEntry& game = set.slots[*slot].entry;
+    Result<std::vector<std::uint8_t>> old_bytes =
+        game.FileSize == entry.old_size ? ReadArchiveRange(archives, game.Sct, game.FileOfs, game.FileSize)
+                                        : Result<std::vector<std::uint8_t>>(Refusal{kOtherDataReason});
+    if (!old_bytes || !BytesAre(old_bytes.Value(), entry.old_size, entry.old_sha256)) {
+        problems.push_back({mod.path, entry.name, kOtherDataReason});
+        return std::nullopt;
+    }
+    Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, index, old_bytes.Value());
+    if (!new_bytes) {
+        problems.push_back({mod.path, entry.name, new_bytes.Reason()});
+        return std::nullopt;
+    }
+    return Checked{*slot, std::make_shared<const std::vector<std::uint8_t>>(std::move(new_bytes).Value())};
+}
+
+}  // namespace
+
+ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const ModApplyRequest& request,
+                 ProgressSink* progress) {
+    ModRun run;
+    SetArchives archives(set, request.archive_directory);
+    std::map<std::size_t, const LoadedMod*> changed_by;  // slot -> the mod that changes it
+    ReplaceRequest replace;
+    replace.archive_directory = request.archive_directory;
+    replace.output_directory = request.output_directory;
+    replace.mode = request.mode;
+    std::vector<const LoadedMod*> mod_of;  // per replacement
+    for (const LoadedMod& mod : mods) {
+        for (std::size_t index = 0; index < mod.package.entries.size(); ++index) {
+            const std::optional<Checked> checked = CheckForApply(set, archives, mod, index, run.problems);
+            if (!checked) continue;
+            const ModEntry& entry = mod.package.entries[index];
+            auto [place, fresh] = changed_by.try_emplace(checked->slot, &mod);
+            if (!fresh) {
+                run.problems.push_back({mod.path, entry.name, "also changed by " + place->second->path});
+                continue;
+            }
+            replace.replacements.push_back(Replacement{entry.name, {}, checked->new_bytes, checked->slot});
+            mod_of.push_back(&mod);
+        }
+    }
+    if (!run.problems.empty()) return run;
+    if (request.dry_run) {
+        for (std::size_t i = 0; i < replace.replacements.size(); ++i) {
+            const THashEntry& game = set.slots[*replace.replacements[i].slot].entry;
+            run.changes.push_back(ModChange{mod_of[i]->path, EntryNameText(game), archives.LabelOf(game.Sct),
+                                            game.FileSize,
+                                            static_cast<std::int64_t>(replace.replacements[i].bytes->size()), 0});
+        }
+        return run;
+    }
+    const std::vector<ReplacedEntry> replaced = ReplaceEntries(set, replace, progress);
+    for (std::size_t i = 0; i < replaced.size(); ++i)
+        run.changes.push_back(ModChange{mod_of[i]->path, replaced[i].name, replaced[i].archive, replaced[i].old_size,
+                                        replaced[i].new_size, replaced[i].new_offset});
+    return run;
+}
+
+ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& archive_directory) {
+    ModRun run;
+    SetArchives archives(set, archive_directory);
+    std::vector<std::uint8_t> new_hash = set.hash_bytes;
+    for (const ModEntry& entry : mod.package.entries) {
+        std::string reason;
+        const std::optional<std::size_t> slot = FindModSlot(set, entry, reason);
+        if (!slot) {
+            run.problems.push_back({mod.path, entry.name, reason});
+            continue;
+        }
+        const THashEntry& game = set.slots[*slot].entry;
+        Result<std::vector<std::uint8_t>> current =
+            game.FileSize == entry.new_size ? ReadArchiveRange(archives, game.Sct, game.FileOfs, game.FileSize)
+                                            : Result<std::vector<std::uint8_t>>(Refusal{""});
+        if (!current || !BytesAre(current.Value(), entry.new_size, entry.new_sha256)) {
+            run.problems.push_back({mod.path, entry.name, "the game does not hold this mod's data (not applied, or changed since)"});
+            continue;
+        }
+        Result<std::vector<std::uint8_t>> old_bytes = ReadArchiveRange(archives, game.Sct, entry.old_offset, entry.old_size);
+        if (!old_bytes || !BytesAre(old_bytes.Value(), entry.old_size, entry.old_sha256)) {
+            run.problems.push_back({mod.path, entry.name,
+                                    "the bytes it was made against are no longer at offset " +
+                                        std::to_string(entry.old_offset) + " of " + archives.LabelOf(game.Sct) +
+                                        " (the set was rewritten), so it cannot be reverted"});
+            continue;
+        }
+        SetEntryPlace(new_hash, *slot, static_cast<std::int32_t>(entry.old_offset), static_cast<std::int32_t>(entry.old_size));
+        run.changes.push_back(ModChange{mod.path, EntryNameText(game), archives.LabelOf(game.Sct), game.FileSize,
+                                        entry.old_size, entry.old_offset});
+    }
+    if (!run.problems.empty()) {
+        run.changes.clear();
+        return run;
+    }
+    SwitchHashFile(set, new_hash);
+    return run;
+}
+
+}  // namespace tharn

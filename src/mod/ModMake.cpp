@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#include "mod/ModMake.h"
+
+#include <algorithm>
+#include <map>
+#include <variant>
+
+#include "archive/EntryTreePath.h"
+#include "archive/SetArchives.h"
+#include "common/CheckedError.h"
+#include "common/FileInput.h"
+#include "common/FileOutput.h"
+#include "common/Platform.h"
+#include "common/Windows1252.h"
+#include "extract/OutputPath.h"
+#include "mod/EntryDelta.h"
+#include "mod/ModFile.h"
+#include "mod/ModLimits.h"
+#include "mod/ModTargets.h"
+#include "mod/Sha256.h"
+
+namespace tharn {
+
+namespace {
+
+std::string Folded(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Where `tharn hag extract` puts each used entry, relative to its target
+// folder and case folded, to the first slot in table order that goes there.
+std::map<std::string, std::size_t> ExtractedPaths(const HagSet& set) {
+    std::map<std::string, std::size_t> paths;
+    for (std::size_t slot = 0; slot < set.slots.size(); ++slot) {
+        const THashEntry& entry = set.slots[slot].entry;
+        if (entry.Used == 0) continue;
+        const std::optional<std::string> archive = set.ArchiveName(entry.Sct);
+        if (!archive) continue;
+        const std::string base = Windows1252ToUtf8(BaseNameOf(*archive));
+        if (base.empty() || base.find_first_of("/\\") != std::string::npos) continue;
+        const auto tree = TreePathFor(EntryNameText(entry));
+        const TreePath* path = std::get_if<TreePath>(&tree);
+        if (path == nullptr) continue;
+        std::string relative = base;
+        for (const std::string& folder : path->folders) relative += "/" + folder;
+        relative += "/" + path->file;
+        paths.try_emplace(Folded(relative), slot);
+    }
+    return paths;
+}
+
+// Every file below folder, as paths relative to it, in name order. Links
+// are not followed into folders, so a loop of them ends.
+void ListFiles(const std::string& folder, const std::string& relative, std::vector<std::string>& files) {
+    std::vector<std::string> names;
+    const std::string here = relative.empty() ? folder : folder + "/" + relative;
+    if (int error = platform::ListFolder(here, names)) throw CheckedError(here, "cannot read folder: " + SystemReason(error));
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = relative.empty() ? name : relative + "/" + name;
+        platform::FileStatus status;
+        if (int error = platform::StatusOfPath(folder + "/" + path, platform::LinkPolicy::kNoFollow, status))
+            throw CheckedError(folder + "/" + path, SystemReason(error));
+        if (status.kind == platform::FileKind::kDirectory) ListFiles(folder, path, files);
+        else files.push_back(path);
+    }
+}
+
+std::vector<std::uint8_t> ReadWhole(const std::string& path) {
+    std::string reason;
+    std::unique_ptr<FileInput> file = FileInput::Open(path, reason);
+    if (!file) throw CheckedError(path, "cannot open: " + reason);
+    const std::uint64_t size = file->Size();
+    if (size > static_cast<std::uint64_t>(ModLimits::kMaxEntryBytes))
+        throw CheckedError(path, "larger than the 128 MiB a mod's entry may hold");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file->ReadExact(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::string MemberName(std::size_t index) {
+    std::string number = std::to_string(index);
+    if (number.size() < 5) number.insert(0, 5 - number.size(), '0');
+    return "entries/" + number + ".zst";
+}
+
+}  // namespace
+
+ModMade MakeMod(const HagSet& set, const ModMakeRequest& request) {
+    ModMade made;
+    const std::map<std::string, std::size_t> paths = ExtractedPaths(set);
+    std::vector<std::string> files;
+    ListFiles(request.changed_directory, "", files);
+    std::map<std::size_t, std::string> changed;  // slot -> file, in table order
+    for (const std::string& file : files) {
+        auto found = paths.find(Folded(file));
+        if (found == paths.end()) made.refusals.push_back("not an entry of the game: " + file);
+        else changed.emplace(found->second, file);
+    }
+    if (!made.refusals.empty()) return made;
+
+    SetArchives archives(set, request.archive_directory);
+    ModPackage package = request.about;
+    package.entries.clear();
+    std::vector<std::vector<std::uint8_t>> members;
+    for (const auto& [slot, file] : changed) {
+        const THashEntry& game = set.slots[slot].entry;
+        Result<std::vector<std::uint8_t>> old_bytes = ReadArchiveRange(archives, game.Sct, game.FileOfs, game.FileSize);
+        if (!old_bytes) throw CheckedError(archives.LabelOf(game.Sct) + ":" + EntryNameText(game), old_bytes.Reason());
+        const std::vector<std::uint8_t> new_bytes = ReadWhole(request.changed_directory + "/" + file);
+        if (new_bytes == old_bytes.Value()) continue;
+        EncodedEntry encoded = EncodeEntry(old_bytes.Value(), new_bytes);
+        ModEntry entry;
+        entry.name = EntryNameText(game);
+        entry.archive = archives.LabelOf(game.Sct);
+        entry.slot = static_cast<std::int64_t>(slot);
+        entry.old_offset = game.FileOfs;
+        entry.old_size = game.FileSize;
+        entry.old_sha256 = Sha256Hex(old_bytes.Value());
+        entry.new_size = static_cast<std::int64_t>(new_bytes.size());
+        entry.new_sha256 = Sha256Hex(new_bytes);
+        entry.data = MemberName(package.entries.size());
+        entry.delta = encoded.delta;
+        package.entries.push_back(std::move(entry));
+        members.push_back(std::move(encoded.bytes));
+    }
+    const std::vector<std::uint8_t> bytes = ModFileBytes(package, members);
+    std::unique_ptr<FileOutput> out = FileOutput::Create(request.output_path);
+    out->Write(bytes);
+    out->Close();
+    made.entries = package.entries.size();
+    made.bytes = bytes.size();
+    return made;
+}
+
+}  // namespace tharn

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// A mod shown over a game without writing anything: the catalogue's entries
+// that the mod changes read the mod's decoded bytes (Catalogue::OverlayEntry),
+// so everything that reads a Catalogue or a CatalogueAssets shows the modded
+// game.
+#pragma once
+
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "mod/ModFile.h"
+#include "mod/ModProblem.h"
+
+namespace tharn {
+
+// The viewer's Qt code includes this header, so it brings in nothing of
+// archive/ (HagSet's field "slots" is a Qt macro).
+//
+// Checks every entry of the mod against the catalogue as apply does (the
+// entry is there and holds the bytes the mod was made against, the member
+// decodes) and, when none fails, overlays them all. Gives the problems, one
+// per entry; with any, the catalogue is left as it was.
+std::vector<ModProblem> OverlayMod(Catalogue& catalogue, const LoadedMod& mod);
+
+}  // namespace tharn

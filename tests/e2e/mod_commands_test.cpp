@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// tharn mod make, info, apply and revert as a program on the sample game:
+// the whole modding cycle, every refusal with nothing written, and hostile
+// packages. Each test works in a temporary folder laid out as
+//   game/  a copy of the sample game (tharn.has and its archives)
+//   work/  the current folder of the runs
+#include <filesystem>
+#include <map>
+#include <gtest/gtest.h>
+
+#include "mod/ModFile.h"
+#include "mod/ModJson.h"
+#include "png/PNGDecoder.h"
+#include "png/PNGEncoder.h"
+#include "support/TestSupport.h"
+
+namespace tharn {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+std::map<std::string, Bytes> Snapshot(const fs::path& root) {
+    std::map<std::string, Bytes> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) tree[entry.path().lexically_relative(root).string()] = test::ReadFileBytes(entry.path());
+    return tree;
+}
+
+class ModCommandsTest : public testing::Test {
+protected:
+    ModCommandsTest() {
+        fs::create_directory(dir_ / "game");
+        fs::create_directory(dir_ / "work");
+        for (const char* name : {"tharn.has", "GLOBAL.HAG", "ROOMS.HAG"})
+            fs::copy_file(fs::path(THARN_SOURCE_DIR) / "samples" / name, dir_ / "game" / name);
+    }
+    fs::path Game() const { return dir_ / "game"; }
+    fs::path Work() const { return dir_ / "work"; }
+    std::string Hash() const { return (Game() / "tharn.has").string(); }
+
+    test::RunResult Tharn(std::vector<std::string> arguments) { return test::RunProgram("tharn", arguments, Work()); }
+
+    // Extracts the game into work/NAME and keeps only the files named.
+    fs::path Extracted(const std::string& name, const std::vector<std::string>& keep) {
+        const test::RunResult run = Tharn({"hag", "extract", Hash(), Game().string(), "-C", name, "-q"});
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        const fs::path root = Work() / name;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+        for (const fs::path& file : files) {
+            const std::string relative = file.lexically_relative(root).generic_string();
+            if (std::find(keep.begin(), keep.end(), relative) == keep.end()) fs::remove(file);
+        }
+        return root;
+    }
+
+    // Changes a rectangle of a TT picture through tharn export and import.
+    // The Windows build's export cannot write these paths yet, so there the
+    // bytes of the picture's rows are changed in place instead.
+    void PaintRectangle(const fs::path& tt, int x, int y, int side, std::uint8_t index) {
+        if (test::kTestsRunOnWindows) {
+            Bytes bytes = test::ReadFileBytes(tt);
+            for (int row = y; row < y + side; ++row)
+                for (int column = x; column < x + side; ++column)
+                    bytes[static_cast<std::size_t>(2048 + row * 64 + column) % bytes.size()] = index;
+            test::WriteFileBytes(tt, bytes);
+            return;
+        }
+        const fs::path out = Work() / "png";
+        const test::RunResult exported = Tharn({"export", tt.string(), "-o", out.string(), "-q"});
+        ASSERT_EQ(exported.exit_status, 0) << exported.err;
+        const fs::path png = out / (tt.stem().string() + ".png");
+        const Bytes bytes = test::ReadFileBytes(png);
+        DecodedPNG decoded = DecodePNG(bytes);
+        ASSERT_TRUE(decoded.reason.empty()) << decoded.reason;
+        const std::int32_t width = static_cast<std::int32_t>(decoded.header.width);
+        for (int row = y; row < y + side; ++row)
+            for (int column = x; column < x + side; ++column)
+                decoded.indices[static_cast<std::size_t>(row * width + column)] = index;
+        std::vector<PNGColor> palette;
+        for (const PNGPaletteEntry& entry : decoded.palette) palette.push_back({entry.red, entry.green, entry.blue});
+        test::WriteFileBytes(png, EncodeIndexedPNG({width, static_cast<std::int32_t>(decoded.header.height),
+                                                    decoded.indices, palette}));
+        const test::RunResult run =
+            Tharn({"import", (out / (tt.stem().string() + ".json")).string(), "-o", tt.parent_path().string(), "-q"});
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+    }
+
+    // A mod of the picture changed by PaintRectangle, as work/NAME.thmod.
+    std::string MakeMod(const std::string& name, const std::string& entry_file, int x) {
+        const fs::path changed = Extracted(name + "-changed", {entry_file});
+        PaintRectangle(changed / entry_file, x, 20, 10, 7);
+        const std::string mod = (Work() / (name + ".thmod")).string();
+        const test::RunResult run =
+            Tharn({"mod", "make", Hash(), Game().string(), changed.string(), "-o", mod, "--name", name});
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.out, mod + ": 1 entries changed, " + std::to_string(fs::file_size(mod)) + " bytes\n");
+        return mod;
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(ModCommandsTest, TheCycleAppliesCombinesRefusesAndRevertsToTheOriginalHashFile) {
+    const Bytes original_hash = test::ReadFileBytes(Hash());
+    const std::string hall = MakeMod("hall", "ROOMS/hall.tt", 10);
+    const std::string tower = MakeMod("tower", "GLOBAL/art/tower.tt", 30);
+    const std::string hall_again = MakeMod("hall2", "ROOMS/hall.tt", 50);
+    // A 10 x 10 rectangle of a picture costs far less than the picture.
+    EXPECT_LT(fs::file_size(hall), 1024u);
+
+    // With -o: a complete set elsewhere, read back by hagunpack.
+    const test::RunResult to_folder = Tharn({"mod", "apply", hall, Hash(), Game().string(), "-o", "modded"});
+    ASSERT_EQ(to_folder.exit_status, 0) << to_folder.err;
+    EXPECT_EQ(test::RunProgram("hagunpack", {(Work() / "modded" / "tharn.has").string(), (Work() / "modded").string()},
+                               Work()).exit_status, 0);
+    EXPECT_EQ(test::ReadFileBytes(Work() / "ROOMS" / "hall.tt"),
+              test::ReadFileBytes(Work() / "hall-changed" / "ROOMS" / "hall.tt"));
+
+    // In place, read back with tharn hag extract.
+    const test::RunResult in_place = Tharn({"mod", "apply", hall, Hash(), Game().string(), "--in-place"});
+    ASSERT_EQ(in_place.exit_status, 0) << in_place.err;
+    EXPECT_NE(in_place.out.find(hall + ": replaced hall.tt in ROOMS.HAG: "), std::string::npos) << in_place.out;
+    Extracted("after", {"ROOMS/hall.tt"});
+    EXPECT_EQ(test::ReadFileBytes(Work() / "after" / "ROOMS" / "hall.tt"),
+              test::ReadFileBytes(Work() / "hall-changed" / "ROOMS" / "hall.tt"));
+
+    // Again: refused by name, nothing written.
+    auto before = Snapshot(Game());
+    const test::RunResult again = Tharn({"mod", "apply", hall, Hash(), Game().string(), "--in-place"});
+    EXPECT_EQ(again.exit_status, 1);
+    EXPECT_EQ(again.err, "tharn: " + hall + ": hall.tt: the game holds other data (another version, or already modded)\n");
+    EXPECT_EQ(Snapshot(Game()), before);
+
+    // Another entry combines; the same entry is refused.
+    ASSERT_EQ(Tharn({"mod", "apply", tower, Hash(), Game().string(), "--in-place"}).exit_status, 0);
+    before = Snapshot(Game());
+    EXPECT_EQ(Tharn({"mod", "apply", hall_again, Hash(), Game().string(), "--in-place"}).exit_status, 1);
+    EXPECT_EQ(Snapshot(Game()), before);
+
+    // Reverting both, the last applied first, gives the hash file back.
+    const test::RunResult revert_tower = Tharn({"mod", "revert", tower, Hash(), Game().string(), "--in-place"});
+    ASSERT_EQ(revert_tower.exit_status, 0) << revert_tower.err;
+    ASSERT_EQ(Tharn({"mod", "revert", hall, Hash(), Game().string(), "--in-place"}).exit_status, 0);
+    EXPECT_EQ(test::ReadFileBytes(Hash()), original_hash);
+}
+
+TEST_F(ModCommandsTest, TwoModsOfOneEntryAreRefusedTogetherNamingBoth) {
+    const std::string first = MakeMod("first", "ROOMS/hall.tt", 10);
+    const std::string second = MakeMod("second", "ROOMS/hall.tt", 40);
+    const auto before = Snapshot(Game());
+    const test::RunResult run = Tharn({"mod", "apply", first, second, Hash(), Game().string(), "--in-place"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "tharn: " + second + ": hall.tt: also changed by " + first + "\n");
+    EXPECT_EQ(Snapshot(Game()), before);
+    const test::RunResult dry = Tharn({"mod", "apply", first, Hash(), Game().string(), "--in-place", "--dry-run"});
+    EXPECT_EQ(dry.exit_status, 0);
+    EXPECT_EQ(dry.out, first + ": would replace hall.tt in ROOMS.HAG: 93216 -> 93216 bytes\n");
+    EXPECT_EQ(Snapshot(Game()), before);
+}
+
+TEST_F(ModCommandsTest, AModMadeAgainstAnotherVersionIsRefusedByName) {
+    const std::string hall = MakeMod("hall", "ROOMS/hall.tt", 10);
+    // Another version of the game: its hall.tt is another picture.
+    test::WriteFileText(Work() / "other.tt", "another hall");
+    ASSERT_EQ(Tharn({"hag", "replace", Hash(), Game().string(), "-o", "v2", "-q", "hall.tt=other.tt"}).exit_status, 0);
+    const std::string v2 = (Work() / "v2").string();
+    const auto before = Snapshot(Work() / "v2");
+    for (const char* mode : {"--in-place", "--dry-run"}) {
+        std::vector<std::string> arguments = {"mod", "apply", hall, v2 + "/tharn.has", v2, mode};
+        if (std::string(mode) == "--dry-run") arguments.push_back("--in-place");
+        const test::RunResult run = Tharn(arguments);
+        EXPECT_EQ(run.exit_status, 1) << mode;
+        EXPECT_EQ(run.err, "tharn: " + hall + ": hall.tt: the game holds other data (another version, or already modded)\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(Snapshot(Work() / "v2"), before);
+}
+
+TEST_F(ModCommandsTest, MakeRefusesAFileThatIsNoEntryAndWritesNothing) {
+    const fs::path changed = Extracted("changed", {"ROOMS/hall.tt"});
+    test::WriteFileText(changed / "ROOMS" / "new.tt", "new");
+    const test::RunResult run = Tharn({"mod", "make", Hash(), Game().string(), changed.string(), "-o", "x.thmod"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "tharn: not an entry of the game: ROOMS/new.tt\n");
+    EXPECT_FALSE(fs::exists(Work() / "x.thmod"));
+}
+
+TEST_F(ModCommandsTest, RevertIsRefusedWhereTheOldBytesAreGoneOrTheModIsNotApplied) {
+    const std::string hall = MakeMod("hall", "ROOMS/hall.tt", 10);
+    const test::RunResult not_applied = Tharn({"mod", "revert", hall, Hash(), Game().string(), "--in-place"});
+    EXPECT_EQ(not_applied.exit_status, 1);
+    EXPECT_EQ(not_applied.err,
+              "tharn: " + hall + ": hall.tt: the game does not hold this mod's data (not applied, or changed since)\n");
+    // -o puts the new picture into the old one's place: its old bytes are gone.
+    ASSERT_EQ(Tharn({"mod", "apply", hall, Hash(), Game().string(), "-o", "modded"}).exit_status, 0);
+    const std::string modded = (Work() / "modded").string();
+    const auto before = Snapshot(Work() / "modded");
+    const test::RunResult gone = Tharn({"mod", "revert", hall, modded + "/tharn.has", modded, "--in-place"});
+    EXPECT_EQ(gone.exit_status, 1);
+    EXPECT_NE(gone.err.find("hall.tt: the bytes it was made against are no longer at offset"), std::string::npos)
+        << gone.err;
+    EXPECT_EQ(Snapshot(Work() / "modded"), before);
+}
+
+// Hostile packages: each refused with its reason, the game untouched.
+TEST_F(ModCommandsTest, HostilePackagesAreRefusedAndNothingIsWritten) {
+    const std::string good = MakeMod("good", "ROOMS/hall.tt", 10);
+    const Result<LoadedMod> loaded = ReadModFile(good);
+    ASSERT_TRUE(loaded.Ok()) << loaded.Reason();
+    auto with = [&](auto change) {
+        LoadedMod mod = loaded.Value();
+        change(mod);
+        return ModFileBytes(mod.package, mod.members);
+    };
+    struct Case {
+        std::string name;
+        Bytes bytes;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"not-zip", test::ToBytes("not a zip at all"), "is not a mod package (a ZIP file)"},
+        {"dotdot", with([](LoadedMod& m) { m.package.entries[0].name = "../hall.tt"; }), "is not a name inside"},
+        {"absolute-member", with([](LoadedMod& m) { m.package.entries[0].data = "/etc/passwd"; }), "member \"/etc/passwd\" has an unsafe name"},
+        {"unknown-archive", with([](LoadedMod& m) { m.package.entries[0].archive = "OTHER.HAG"; }), "the game has no archive OTHER.HAG"},
+        {"other-version", with([](LoadedMod& m) { m.package.entries[0].old_sha256 = std::string(64, 'a'); }),
+         "the game holds other data (another version, or already modded)"},
+        {"inflates", with([](LoadedMod& m) { m.package.entries[0].new_size -= 1; }), "the mod's data for it are damaged"},
+        {"huge", with([](LoadedMod& m) { m.package.entries[0].new_size = std::int64_t{1} << 40; }), "is larger than"},
+        {"damaged", with([](LoadedMod& m) { m.members[0][m.members[0].size() / 2] ^= 0xFF; }), "damaged"},
+    };
+    for (const Case& one : cases) {
+        const fs::path file = Work() / (one.name + ".thmod");
+        test::WriteFileBytes(file, one.bytes);
+        const auto before = Snapshot(Game());
+        const test::RunResult run = Tharn({"mod", "apply", file.string(), Hash(), Game().string(), "--in-place"});
+        EXPECT_EQ(run.exit_status, 1) << one.name;
+        EXPECT_NE(run.err.find(one.reason), std::string::npos) << one.name << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("tharn: " + file.string() + ": ", 0), 0u) << one.name << ": " << run.err;
+        EXPECT_EQ(Snapshot(Game()), before) << one.name;
+    }
+}
+
+}  // namespace
+}  // namespace tharn
