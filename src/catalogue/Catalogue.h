@@ -47,6 +47,9 @@ public:
     // (ResolveGameName: letter case ignored). Device failures and a hash
     // file that ends within its entry table throw CheckedError.
     static Opened Open(const std::string& hash_file);
+    // The same with the archives looked for in archive_folder instead (as
+    // hagunpack's ARCHIVE-DIRECTORY); an empty folder is the current one.
+    static Opened Open(const std::string& hash_file, const std::string& archive_folder);
 
     const std::string& HashFile() const { return hash_file_; }
     const std::vector<CatalogueEntry>& Entries() const { return entries_; }
@@ -62,6 +65,9 @@ public:
     std::optional<std::size_t> Find(std::string_view name) const;
 
 private:
+    // archive_prefix is put before each archive's name: empty or ending in a separator.
+    static Opened OpenIn(const std::string& hash_file, const std::string& archive_prefix);
+
     std::string hash_file_;
     std::vector<CatalogueEntry> entries_;
     // Indexed by archive number; null where the archive is missing.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/ExportCommands.h"
+#include "cli/GameCommands.h"
 #include "cli/HagCommands.h"
 #include "cli/HelpText.h"
 #include "cli/SceneCommands.h"
@@ -79,6 +80,7 @@ void AddEveryNoun(CommandSet& commands) {
     AddSceneCommands(commands);
     AddHagCommands(commands);
     AddExportCommands(commands);
+    AddGameCommands(commands);
 }
 
 int RunTharn(const std::vector<std::string>& arguments) {
