@@ -116,12 +116,13 @@ std::string PictureBlock(const AtlasScene& scene) {
 std::string HotspotTable(const TDEF& def) {
     std::string table =
         "<h2>Hotspots</h2>\n<table id=\"hotspot-table\">\n<thead><tr><th>#</th><th>x1</th><th>y1</th><th>x2</th>"
-        "<th>y2</th><th>sprite</th><th>name</th><th>verb</th><th>prep</th><th>feet_x</th><th>feet_y</th>"
+        "<th>y2</th><th>sprite</th><th>name</th><th>verb</th><th>prep (as the viewer shows it)</th><th>feet_x</th><th>feet_y</th>"
         "<th>syntax</th><th>facing</th><th>cursor</th></tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < def.hotspots.size(); ++i) {
         const THotspot& h = def.hotspots[i];
         table += "<tr>" + Cell(static_cast<std::int64_t>(i)) + Cell(h.x1) + Cell(h.y1) + Cell(h.x2) + Cell(h.y2) +
-                 Cell(GameText(h.sprite)) + Cell(GameText(h.name)) + Cell(GameText(h.verb)) + Cell(GameText(h.prep)) +
+                 Cell(GameText(h.sprite)) + Cell(GameText(h.name)) + Cell(GameText(h.verb)) +
+                 Cell(GameText(ConvertSpecialChars(h.prep))) +
                  Cell(h.feet_x) + Cell(h.feet_y) + Cell(h.syntax) + Cell(h.facing) + Cell(h.cursor) + "</tr>\n";
     }
     return table + "</tbody>\n</table>\n";
