@@ -17,6 +17,7 @@ _tharn_commands=(
     'hag replace|has /|-o --in-place -q'
     'export|tt,cod,ss...|-o --output --sheet -j --jobs -q --quiet'
     'import|json...|-o --output -q --quiet'
+    'game export|has /|-o --output -j --jobs -q --quiet'
 )
 # Options whose next word is a value of their own (X,Y; N; a folder), which is not completed.
 _tharn_value_options='--pointer --scale -C -o --output -j --jobs'
