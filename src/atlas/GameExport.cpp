@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "atlas/GameExport.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -112,9 +113,26 @@ private:
 
     // tharn export's core makes its folders by path; they are made here
     // first, level by level without following links, so that it finds them.
+    // Two pictures of one folder with one base name ("room.tt", "room.cod")
+    // would export to the same files: the later one is refused, as tharn
+    // export refuses it.
     void PreparePNGFolder(std::size_t i) {
         std::string reason;
-        if (output_.MakeFolders(PNGLevels(i), reason) != 0) places_[i].refusal = reason;
+        if (output_.MakeFolders(PNGLevels(i), reason) != 0) {
+            png_folder_failures_[i] = reason;
+            return;
+        }
+        const AtlasEntry& entry = contents().entries[i];
+        const auto [first, fresh] = manifests_.try_emplace(ExportManifestPath(prefix_ + entry.file, PNGOptions(i)), i);
+        if (!fresh)
+            png_folder_failures_[i] = "its export would overwrite that of " + contents().entries[first->second].archive +
+                                      ":" + contents().entries[first->second].name;
+    }
+
+    ExportOptions PNGOptions(std::size_t i) const {
+        ExportOptions options;
+        options.output_folder = output_.PathOf(JoinPath(PNGLevels(i)));
+        return options;
     }
 
     std::vector<std::string> PNGLevels(std::size_t i) const {
@@ -138,14 +156,12 @@ private:
     }
 
     void ExportPicture(std::size_t i, EntryWork& work) const {
-        if (!places_[i].refusal.empty()) {
-            work.failure = places_[i].refusal;
+        if (const auto failure = png_folder_failures_.find(i); failure != png_folder_failures_.end()) {
+            work.failure = failure->second;
             return;
         }
         const AtlasEntry& entry = outcome_.contents.entries[i];
-        ExportOptions options;
-        options.output_folder = output_.PathOf(JoinPath(PNGLevels(i)));
-        const ExportOutcome exported = ExportGameFile(prefix_ + entry.file, options);
+        const ExportOutcome exported = ExportGameFile(prefix_ + entry.file, PNGOptions(i));
         if (exported.failure) {
             work.failure = exported.failure->reason;
             return;
@@ -206,6 +222,10 @@ private:
     ProgressSink* progress_;
     GameExportOutcome outcome_;
     std::vector<EntryPlace> places_;
+    // The entries whose png/ folder could not be made, and why.
+    std::map<std::size_t, std::string> png_folder_failures_;
+    // The first entry of each manifest path.
+    std::map<std::string, std::size_t> manifests_;
     ProgressCounts counts_;
 };
 

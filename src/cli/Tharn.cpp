@@ -79,8 +79,8 @@ int RunVerb(const CommandSet& commands, const CLI::App& verb, const std::vector<
 void AddEveryNoun(CommandSet& commands) {
     AddSceneCommands(commands);
     AddHagCommands(commands);
-    AddExportCommands(commands);
     AddGameCommands(commands);
+    AddExportCommands(commands);
 }
 
 int RunTharn(const std::vector<std::string>& arguments) {

@@ -10,6 +10,7 @@
 #include "atlas/AtlasPages.h"
 #include "atlas/GeneratedGame.h"
 #include "common/CheckedError.h"
+#include "png/PNGDecoder.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
@@ -138,6 +139,32 @@ TEST_F(GameExportTest, NoPageNamesAPathOfThisMachine) {
 TEST_F(GameExportTest, AnOutputFolderThatCannotBeMadeIsACheckedFailure) {
     const Catalogue catalogue = OpenGame({1, false});
     EXPECT_THROW(Export(catalogue, "missing/deeper/out", 1), CheckedError);
+}
+
+}  // namespace
+}  // namespace tharn
+
+namespace tharn {
+namespace {
+
+TEST(GameExportClashTest, APictureWhoseExportWouldOverwriteAnothersIsRefused) {
+    test::TempDir dir;
+    test::WriteGame(dir / "tharn.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}},
+                    {{"art/room.tt", 0, test::GeneratedBackground(16, 8, 1)}, {"art/room.cod", 0, test::kThreeByTwoCOD}});
+    Catalogue::Opened opened = Catalogue::Open((dir / "tharn.has").string());
+    ASSERT_TRUE(opened.catalogue) << opened.failure;
+    GameExportRequest request;
+    request.output_folder = (dir / "out").string();
+    request.jobs = 2;
+    const GameExportOutcome outcome = ExportGame(*opened.catalogue, request, [](const AtlasFailure&) {});
+    ASSERT_EQ(outcome.contents.failures.size(), 1u);
+    EXPECT_EQ(outcome.contents.failures[0].what, "GLOBAL.HAG:art/room.cod");
+    EXPECT_EQ(outcome.contents.failures[0].reason, "its export would overwrite that of GLOBAL.HAG:art/room.tt");
+    // The first one's export stands, and both files are extracted.
+    const DecodedPNG png = DecodePNG(test::ReadFileBytes(dir / "out" / "png" / "GLOBAL" / "art" / "room.png"));
+    ASSERT_TRUE(png.Decoded());
+    EXPECT_EQ(png.header.width, 16u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "files" / "GLOBAL" / "art" / "room.cod"));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ by keyboard changes the pixels under a rail point in a screenshot; the
 sprite page plays its frames. No page may log a console error or ask for
 anything but a file:// URL.
 
-Exit status: 0 passed, 1 failed, 77 skipped (no Chromium could be started).
+Exit status: 0 passed, 1 failed, 77 skipped (no Chromium could be started;
+with CI=true a Chromium that is not installed at all is a failure).
 """
 
 import base64
@@ -414,7 +415,12 @@ def main():
     tharn, samples = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     binary = os.environ.get("THARN_CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
     if not binary:
-        skip("no Chromium found (install the Debian package chromium; scripts/test does)")
+        reason = "no Chromium found (install the Debian package chromium; scripts/test does)"
+        if os.environ.get("CI") == "true":
+            # scripts/test installs it there: a missing one is a fault of the install, not of the machine.
+            print("FAIL: " + reason)
+            return 1
+        skip(reason)
     work = tempfile.mkdtemp(prefix="tharn-browser-")
     try:
         out = os.path.join(work, "atlas")
