@@ -318,6 +318,39 @@ def check_no_console_error_or_network(browser, failures, page):
     browser.events.clear()
 
 
+EDGE_SCENE = """scenefile v5_00
+scene: edges
+artbase: "hall"
+rails { (-2147483648, 5) (2147483647, 190) (160, -2147483648) (161, 2147483647) (3, 3) (300, 17) (301, 199) }
+hotspots {
+%s
+  { 200, 120, 150, 100, name: "reversed", facing: 3, feet_x: 10, feet_y: 190 }
+  { 2147483000, -2147483000, 2147483647, 2147483647, name: "far", facing: 5, feet_x: -2147483648, feet_y: 2147483647 }
+  { 300, 150, 330, 210, name: "edge", facing: 12 }
+  { 5, 5, 40, 40, name: "no feet", facing: -1 }
+}
+"""
+
+
+def write_edge_game(folder, samples):
+    """A game of one scene whose overlays reach every edge case of the
+    drawing: all twelve facings and none, lines far outside the picture, a
+    reversed hotspot, feet at the extremes. Its background is the hall's."""
+    facings = "\n".join('  { %d, %d, %d, %d, name: "f%d", facing: %d, feet_x: %d, feet_y: %d }'
+                         % (20 + 24 * f, 60, 36 + 24 * f, 80, f, f, 28 + 24 * f, 100) for f in range(12))
+    scene = (EDGE_SCENE % facings).replace("\n", "\r\n").encode()
+    background = open(os.path.join(samples, "hall.tt"), "rb").read()
+    archive = scene + background
+    entries = b""
+    for slot, (name, offset, size) in enumerate([("edges.def", 0, len(scene)),
+                                                  ("hall.tt", len(scene), len(background))]):
+        entries += name.encode().ljust(33, b"\0") + bytes([0, 1]) + struct.pack("<iii", offset, size, slot)
+    os.makedirs(folder)
+    open(os.path.join(folder, "EDGES.HAG"), "wb").write(archive)
+    with open(os.path.join(folder, "edges.has"), "wb") as out:
+        out.write(struct.pack("<i", 2) + entries + b"EDGES.000".ljust(33, b"\0") + bytes([0]))
+
+
 def run_checks(browser, failures, tharn, samples, work, out):
     base = "file://" + out + "/"
 
@@ -392,6 +425,14 @@ def run_checks(browser, failures, tharn, samples, work, out):
     failures.equal(browser.evaluate("document.querySelector('a[rel=prev]').getAttribute('href')"), "scene-0.html",
                    "the tower's page links back to the hall")
     check_no_console_error_or_network(browser, failures, "scenes/scene-6.html")
+
+    edges = os.path.join(work, "edges")
+    write_edge_game(os.path.join(work, "edge-game"), samples)
+    subprocess.run([tharn, "game", "export", os.path.join(work, "edge-game", "edges.has"),
+                    os.path.join(work, "edge-game"), "-o", edges, "-q"], check=True)
+    browser.open("file://" + edges + "/scenes/scene-0.html")
+    check_overlays_match_the_core(browser, failures, edges, "scene-0")
+    check_no_console_error_or_network(browser, failures, "the edge scene's page")
 
     browser.open(base + "sprites.html")
     first = browser.evaluate("Array.from(document.querySelectorAll('.animation img')).findIndex(i => !i.hidden)")
