@@ -52,6 +52,8 @@ public:
             counts_.bytes_total += entry.size > 0 ? static_cast<std::uint64_t>(entry.size) : 0;
         Update();
         ExtractAll();
+        // The pool reads this copy only; the reports change the contents.
+        extracted_ = contents().entries;
         std::vector<EntryWork> works(catalogue_.Entries().size());
         RunInOrder(
             works.size(), request_.jobs, [&](std::size_t i) { works[i] = Work(i); },
@@ -141,10 +143,11 @@ private:
         return levels;
     }
 
-    // Runs on the pool: reads only files/ and the catalogue's table.
+    // Runs on the pool: reads only files/, the catalogue's table and
+    // extracted_.
     EntryWork Work(std::size_t i) const {
         EntryWork work;
-        const AtlasEntry& entry = outcome_.contents.entries[i];
+        const AtlasEntry& entry = extracted_[i];
         if (entry.file.empty()) return work;
         try {
             if (IsPicture(entry.kind)) ExportPicture(i, work);
@@ -160,7 +163,7 @@ private:
             work.failure = failure->second;
             return;
         }
-        const AtlasEntry& entry = outcome_.contents.entries[i];
+        const AtlasEntry& entry = extracted_[i];
         const ExportOutcome exported = ExportGameFile(prefix_ + entry.file, PNGOptions(i));
         if (exported.failure) {
             work.failure = exported.failure->reason;
@@ -172,11 +175,11 @@ private:
     }
 
     void DrawSceneOf(std::size_t i, EntryWork& work) const {
-        const AtlasEntry& entry = outcome_.contents.entries[i];
+        const AtlasEntry& entry = extracted_[i];
         std::string reason;
         std::unique_ptr<FileInput> input = FileInput::Open(prefix_ + entry.file, reason);
         if (input == nullptr) throw CheckedError(entry.file, reason);
-        const ExtractedAssets source(catalogue_, outcome_.contents.entries, prefix_);
+        const ExtractedAssets source(catalogue_, extracted_, prefix_);
         work.drawn = DrawScene(*input, entry.archive + ":" + entry.name, source);
     }
 
@@ -222,6 +225,7 @@ private:
     ProgressSink* progress_;
     GameExportOutcome outcome_;
     std::vector<EntryPlace> places_;
+    std::vector<AtlasEntry> extracted_;  // the entries as files/ holds them
     // The entries whose png/ folder could not be made, and why.
     std::map<std::size_t, std::string> png_folder_failures_;
     // The first entry of each manifest path.
