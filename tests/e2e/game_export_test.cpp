@@ -88,7 +88,8 @@ TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
     EXPECT_EQ(test::ReadFileBytes(Out("files/ROOMS/hall.tt")), test::ReadFileBytes(Sample("hall.tt")));
 
     // png/ holds what tharn export makes of the same file.
-    const test::RunResult exported = test::RunProgram("tharn", {"export", Sample("hall.tt").string(), "-o", "single", "-q"}, dir_.Path());
+    test::WriteFileBytes(dir_ / "hall.tt", test::ReadFileBytes(Sample("hall.tt")));
+    const test::RunResult exported = test::RunProgram("tharn", {"export", "hall.tt", "-o", "single", "-q"}, dir_.Path());
     ASSERT_EQ(exported.exit_status, 0) << exported.err;
     EXPECT_EQ(test::ReadFileBytes(Out("png/ROOMS/hall.png")), test::ReadFileBytes(dir_ / "single" / "hall.png"));
 
