@@ -47,13 +47,18 @@ public:
 
     GameExportOutcome Run() {
         contents().hash_file = LastComponentOf(catalogue_.HashFile());
-        counts_.files_total = catalogue_.Entries().size() * 2;
+        // Two passes, each shown from 0 to all: the extraction, as tharn hag
+        // extract shows it, then the pictures and scenes entry by entry.
+        counts_.files_total = catalogue_.Entries().size();
         for (const CatalogueEntry& entry : catalogue_.Entries())
             counts_.bytes_total += entry.size > 0 ? static_cast<std::uint64_t>(entry.size) : 0;
         Update();
         ExtractAll();
         // The pool reads this copy only; the reports change the contents.
         extracted_ = contents().entries;
+        counts_.files_done = 0;
+        counts_.bytes_done = 0;
+        Update();
         std::vector<EntryWork> works(catalogue_.Entries().size());
         RunInOrder(
             works.size(), request_.jobs, [&](std::size_t i) { works[i] = Work(i); },
@@ -192,6 +197,7 @@ private:
         if (!work.failure.empty()) Fail(entry, work.failure);
         if (entry.failure.empty()) ++outcome_.entries_written;
         ++counts_.files_done;
+        counts_.bytes_done += entry.size > 0 ? static_cast<std::uint64_t>(entry.size) : 0;
         Update();
     }
 

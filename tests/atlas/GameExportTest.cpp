@@ -136,6 +136,40 @@ TEST_F(GameExportTest, NoPageNamesAPathOfThisMachine) {
     }
 }
 
+// Records what the core tells a progress display.
+class RecordedProgress final : public ProgressSink {
+public:
+    void Update(const ProgressCounts& counts) override { updates.push_back(counts); }
+    void Finish() override { ++finishes; }
+    std::vector<ProgressCounts> updates;
+    int finishes = 0;
+};
+
+TEST_F(GameExportTest, ProgressRunsTwiceToAllEntriesAndEnds) {
+    const Catalogue catalogue = OpenGame({4, true});
+    RecordedProgress progress;
+    GameExportRequest request;
+    request.output_folder = (dir_ / "out").string();
+    request.jobs = 2;
+    ExportGame(catalogue, request, [](const AtlasFailure&) {}, &progress);
+    const std::uint64_t entries = catalogue.Entries().size();
+    std::vector<std::uint64_t> ends;  // the files done at each pass's end
+    for (std::size_t i = 0; i < progress.updates.size(); ++i) {
+        const ProgressCounts& counts = progress.updates[i];
+        EXPECT_EQ(counts.files_total, entries);
+        EXPECT_LE(counts.files_done, entries);
+        EXPECT_LE(counts.bytes_done, counts.bytes_total);
+        if (counts.files_done == entries) {
+            EXPECT_EQ(counts.bytes_done, counts.bytes_total);
+            ends.push_back(i);
+        }
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(progress.updates[ends[0] + 1].files_done, 0u);  // the second pass starts anew
+    EXPECT_EQ(ends[1], progress.updates.size() - 1);
+    EXPECT_GE(progress.finishes, 1);
+}
+
 TEST_F(GameExportTest, AnOutputFolderThatCannotBeMadeIsACheckedFailure) {
     const Catalogue catalogue = OpenGame({1, false});
     EXPECT_THROW(Export(catalogue, "missing/deeper/out", 1), CheckedError);
