@@ -9,13 +9,15 @@ set -euo pipefail
 : "${THARN_BIN:?set by scripts/bench}"
 : "${THARN_BENCH_WORK:?set by scripts/bench}"
 source "$(dirname "$0")/../bench-lib.sh"
+scripts_dir=$(cd "$(dirname "$0")/.." && pwd)
 work="$THARN_BENCH_WORK/game-export"
 rm -rf "$work"
 mkdir -p "$work/game"
 cd "$work"
 
-python3 - game <<'PY'
-import random, struct, sys
+PYTHONPATH="$scripts_dir" python3 - game <<'PY'
+import struct, sys
+from bench_pictures import picture, tt
 
 folder = sys.argv[1]
 archives = ["ROOMS.HAG", "ART.HAG", "WALK.HAG", "DATA.HAG"]
@@ -27,30 +29,6 @@ def add(name, archive, data):
     contents[archive] += data
     entries.append(name.encode().ljust(33, b"\0") + bytes([archive, 1]) +
                    struct.pack("<iii", offset, len(data), len(entries)))
-
-def picture(width, height, seed):
-    rng = random.Random(seed)
-    pixels = bytearray(width * height)
-    for y in range(height):
-        for x in range(width):
-            pixels[y * width + x] = ((x // 37 + y // 23 + seed) * 7) % 200 + (rng.random() < 0.05) * 17
-    return pixels
-
-def tt(width, height, pixels, seed, tile=64):
-    rng = random.Random(seed)
-    across, down = -(-width // tile), -(-height // tile)
-    palette = bytes(rng.randrange(64) for _ in range(1024))
-    header = struct.pack("<4s7i", b"  TT", 0, width, height, across, down, tile, tile)
-    tiles = bytearray()
-    for j in range(down):
-        for i in range(across):
-            record = bytearray(tile * tile)
-            d = min(tile, width - i * tile)
-            for e in range(min(tile, height - j * tile)):
-                start = (j * tile + e) * width + i * tile
-                record[e * d:e * d + d] = pixels[start:start + d]
-            tiles += record
-    return header + palette + bytes(tiles)
 
 def scene(n):
     lines = ["scenefile v5_00", f"scene: room{n:03}", f'artbase: "art\\\\room{n:03}"',
@@ -64,7 +42,7 @@ def scene(n):
     return ("\r\n".join(lines) + "\r\n").encode()
 
 walk = bytes(struct.pack("<HH", 640, 480)) + bytes((x * 3 + x // 640) & 0xFE for x in range(640 * 480))
-shared = picture(640, 480, 0)
+shared = picture(640, 480, 640)
 for n in range(200):
     add(f"rooms/room{n:03}.def", 0, scene(n))
     add(f"art/ROOM{n:03}.TT", 1, tt(640, 480, shared, n))

@@ -46,7 +46,7 @@ public:
           progress_(progress) {}
 
     GameExportOutcome Run() {
-        contents().hash_file = LastComponentOf(catalogue_.HashFile());
+        Contents().hash_file = LastComponentOf(catalogue_.HashFile());
         // Two passes, each shown from 0 to all: the extraction, as tharn hag
         // extract shows it, then the pictures and scenes entry by entry.
         counts_.files_total = catalogue_.Entries().size();
@@ -55,7 +55,7 @@ public:
         Update();
         ExtractAll();
         // The pool reads this copy only; the reports change the contents.
-        extracted_ = contents().entries;
+        extracted_ = Contents().entries;
         counts_.files_done = 0;
         counts_.bytes_done = 0;
         Update();
@@ -66,13 +66,13 @@ public:
                 Report(i, works[i]);
                 works[i] = EntryWork{};
             });
-        WriteAtlas(output_, contents());
+        WriteAtlas(output_, Contents());
         if (progress_) progress_->Finish();
         return std::move(outcome_);
     }
 
 private:
-    AtlasContents& contents() { return outcome_.contents; }
+    AtlasContents& Contents() { return outcome_.contents; }
 
     void Update() {
         if (progress_) progress_->Update(counts_);
@@ -81,7 +81,7 @@ private:
     void Fail(AtlasEntry& entry, const std::string& reason) {
         if (entry.failure.empty()) entry.failure = reason;
         const AtlasFailure failure{entry.archive + ":" + entry.name, reason};
-        contents().failures.push_back(failure);
+        Contents().failures.push_back(failure);
         report_(failure);
     }
 
@@ -101,15 +101,15 @@ private:
             const EntryPlace place = PlaceOfEntry(source);
             places_.push_back(place);
             const std::string failure = ExtractEntry(catalogue_, i, place, output_);
-            contents().entries.push_back(entry);
+            Contents().entries.push_back(entry);
             if (!failure.empty()) {
-                Fail(contents().entries.back(), failure);
+                Fail(Contents().entries.back(), failure);
             } else {
                 std::vector<std::string> levels{"files"};
                 levels.insert(levels.end(), place.folders.begin(), place.folders.end());
                 levels.push_back(place.file);
-                contents().entries.back().file = JoinPath(levels);
-                contents().written.push_back(contents().entries.back().file);
+                Contents().entries.back().file = JoinPath(levels);
+                Contents().written.push_back(Contents().entries.back().file);
                 if (IsPicture(source.kind)) PreparePNGFolder(i);
             }
             ++counts_.files_done;
@@ -129,11 +129,11 @@ private:
             png_folder_failures_[i] = reason;
             return;
         }
-        const AtlasEntry& entry = contents().entries[i];
+        const AtlasEntry& entry = Contents().entries[i];
         const auto [first, fresh] = manifests_.try_emplace(ExportManifestPath(prefix_ + entry.file, PNGOptions(i)), i);
         if (!fresh)
-            png_folder_failures_[i] = "its export would overwrite that of " + contents().entries[first->second].archive +
-                                      ":" + contents().entries[first->second].name;
+            png_folder_failures_[i] = "its export would overwrite that of " + Contents().entries[first->second].archive +
+                                      ":" + Contents().entries[first->second].name;
     }
 
     ExportOptions PNGOptions(std::size_t i) const {
@@ -189,10 +189,10 @@ private:
     }
 
     void Report(std::size_t i, EntryWork& work) {
-        AtlasEntry& entry = contents().entries[i];
+        AtlasEntry& entry = Contents().entries[i];
         entry.pngs = std::move(work.pngs);
         entry.frames = work.frames;
-        contents().written.insert(contents().written.end(), entry.pngs.begin(), entry.pngs.end());
+        Contents().written.insert(Contents().written.end(), entry.pngs.begin(), entry.pngs.end());
         if (work.drawn) AddScene(i, *work.drawn);
         if (!work.failure.empty()) Fail(entry, work.failure);
         if (entry.failure.empty()) ++outcome_.entries_written;
@@ -204,14 +204,14 @@ private:
     void AddScene(std::size_t i, DrawnScene& drawn) {
         AtlasScene scene = std::move(drawn.scene);
         scene.entry = i;
-        const std::string stem = "scenes/scene-" + std::to_string(contents().entries[i].slot);
+        const std::string stem = "scenes/scene-" + std::to_string(Contents().entries[i].slot);
         scene.page = stem + ".html";
         if (!drawn.background_png.empty()) {
             try {
                 output_.WriteFile(stem + ".png", drawn.background_png);
-                contents().written.push_back(stem + ".png");
+                Contents().written.push_back(stem + ".png");
                 output_.WriteFile(stem + "-overlays.png", drawn.overlays_png);
-                contents().written.push_back(stem + "-overlays.png");
+                Contents().written.push_back(stem + "-overlays.png");
                 scene.background_png = stem + ".png";
                 scene.overlays_png = stem + "-overlays.png";
                 ++outcome_.scenes_drawn;
@@ -219,8 +219,8 @@ private:
                 scene.failure = error.File() + ": " + error.Reason();
             }
         }
-        if (!scene.failure.empty()) Fail(contents().entries[i], scene.failure);
-        contents().scenes.push_back(std::move(scene));
+        if (!scene.failure.empty()) Fail(Contents().entries[i], scene.failure);
+        Contents().scenes.push_back(std::move(scene));
     }
 
     const Catalogue& catalogue_;
