@@ -17,6 +17,7 @@ _tharn_commands=(
     'hag replace|has /|-o --in-place -q'
     'export|tt,cod,ss...|-o --output --sheet -j --jobs -q --quiet'
     'import|json...|-o --output -q --quiet'
+    'game export|has /|-o --output -j --jobs -q --quiet'
     'mod make|has / /|-o --name --version --author --description'
     'mod info|thmod|--json'
     'mod apply|thmod,has...|-o --in-place --dry-run'

@@ -87,7 +87,15 @@ CatalogueEntry EntryOf(const HashEntrySlot& slot, std::size_t index, const TArch
 
 std::string CatalogueEntry::ShownName() const { return archive_name + ":" + stored_name; }
 
-Catalogue::Opened Catalogue::Open(const std::string& hash_file) {
+Catalogue::Opened Catalogue::Open(const std::string& hash_file) { return OpenIn(hash_file, FolderOf(hash_file)); }
+
+Catalogue::Opened Catalogue::Open(const std::string& hash_file, const std::string& archive_folder) {
+    std::string folder = archive_folder;
+    if (!folder.empty() && LastSeparator(folder) != folder.size() - 1) folder += '/';
+    return OpenIn(hash_file, folder);
+}
+
+Catalogue::Opened Catalogue::OpenIn(const std::string& hash_file, const std::string& archive_prefix) {
     std::string reason;
     std::unique_ptr<FileInput> file = FileInput::Open(hash_file, reason);
     if (file == nullptr) return {std::nullopt, hash_file + ": " + reason};
@@ -100,7 +108,7 @@ Catalogue::Opened Catalogue::Open(const std::string& hash_file) {
 
     Catalogue catalogue;
     catalogue.hash_file_ = hash_file;
-    std::vector<ArchiveSlot> archives = OpenArchives(table, FolderOf(hash_file));
+    std::vector<ArchiveSlot> archives = OpenArchives(table, archive_prefix);
     // FindHAGIndexes made sure that the file holds every entry record, so
     // the count is bounded by the file's size.
     const std::int32_t count = reader.RestartEntries();

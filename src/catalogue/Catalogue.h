@@ -50,6 +50,9 @@ public:
     // (ResolveGameName: letter case ignored). Device failures and a hash
     // file that ends within its entry table throw CheckedError.
     static Opened Open(const std::string& hash_file);
+    // The same with the archives looked for in archive_folder instead (as
+    // hagunpack's ARCHIVE-DIRECTORY); an empty folder is the current one.
+    static Opened Open(const std::string& hash_file, const std::string& archive_folder);
 
     const std::string& HashFile() const { return hash_file_; }
     const std::vector<CatalogueEntry>& Entries() const { return entries_; }
@@ -72,6 +75,9 @@ public:
     bool HasOverlay() const { return !overlay_.empty(); }
 
 private:
+    // archive_prefix is put before each archive's name: empty or ending in a separator.
+    static Opened OpenIn(const std::string& hash_file, const std::string& archive_prefix);
+
     std::string hash_file_;
     std::vector<CatalogueEntry> entries_;
     std::map<std::size_t, std::shared_ptr<const std::vector<std::uint8_t>>> overlay_;

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "cli/CommandOptions.h"
 #include "common/CheckedError.h"
 #include "common/Console.h"
 #include "common/OrderedWork.h"
@@ -58,16 +58,7 @@ void WriteFailure(const FileFailure& failure) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-unsigned JobCount(const ExportLine& line) {
-    if (line.jobs_option->count() == 0) return std::max(1u, std::thread::hardware_concurrency());
-    unsigned count = 0;
-    for (char c : line.jobs) {
-        if (c < '0' || c > '9' || count > 1000) throw UsageError{"-j takes a number of files from 1 to 1000"};
-        count = count * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (line.jobs.empty() || count < 1 || count > 1000) throw UsageError{"-j takes a number of files from 1 to 1000"};
-    return count;
-}
+unsigned JobCount(const ExportLine& line) { return cli::JobCount(line.jobs, line.jobs_option->count() > 0); }
 
 std::string ExportedLine(const std::string& file, const ExportOutcome& outcome) {
     if (outcome.kind == GameFileKind::kSS)

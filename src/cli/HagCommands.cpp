@@ -4,18 +4,17 @@
 // reads the command lines and prints.
 #include "cli/HagCommands.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "archive/HagExtract.h"
+#include "cli/CommandOptions.h"
 #include "archive/HagListing.h"
 #include "archive/HagReplace.h"
 #include "archive/HagSet.h"
 #include "archive/Progress.h"
 #include "common/Console.h"
-#include "common/Platform.h"
 
 namespace tharn::cli {
 
@@ -34,22 +33,6 @@ constexpr const char* kReplaceDescription =
     "replaces the hash file atomically.";
 constexpr const char* kHashFileDescription = "the hash file (.has)";
 constexpr const char* kArchiveDirDescription = "the folder that holds the HAG archives";
-
-// Standard error is the last place to report anything, so its failures are
-// not reported.
-void WriteError(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
-
-// The progress line on standard error, only when that is a terminal and the
-// command is not quiet.
-std::unique_ptr<ProgressSink> ProgressFor(bool quiet) {
-    if (quiet || !platform::StandardErrorIsTerminal()) return nullptr;
-    return std::make_unique<ProgressLine>(
-        [](std::string_view text) {
-            WriteError(text);
-            std::fflush(stderr);
-        },
-        [] { return std::chrono::steady_clock::now(); });
-}
 
 struct ListLine {
     std::string hash_file;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/ExportCommands.h"
+#include "cli/GameCommands.h"
 #include "cli/HagCommands.h"
 #include "cli/HelpText.h"
 #include "cli/ModCommands.h"
@@ -79,6 +80,7 @@ int RunVerb(const CommandSet& commands, const CLI::App& verb, const std::vector<
 void AddEveryNoun(CommandSet& commands) {
     AddSceneCommands(commands);
     AddHagCommands(commands);
+    AddGameCommands(commands);
     AddExportCommands(commands);
     AddModCommands(commands);
 }

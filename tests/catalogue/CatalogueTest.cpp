@@ -125,6 +125,24 @@ TEST_F(CatalogueTest, EntriesOfAMissingArchiveCarryTheReason) {
     EXPECT_EQ(catalogue.OpenEntry(99, reason), nullptr);
 }
 
+TEST_F(CatalogueTest, ArchivesMayLieInAFolderOfTheirOwn) {
+    Write({{"a.tt", 0, ToBytes("A")}, {"b.tt", 1, ToBytes("B")}});
+    std::filesystem::create_directories(dir_ / "archives");
+    std::filesystem::rename(dir_ / "global.hag", dir_ / "archives" / "GLOBAL.hag");
+    std::filesystem::rename(dir_ / "Rooms.Hag", dir_ / "archives" / "rooms.hag");
+    for (const std::string& folder : {(dir_ / "archives").string(), (dir_ / "archives").string() + "/"}) {
+        Catalogue::Opened opened = Catalogue::Open(HashFile(), folder);
+        ASSERT_TRUE(opened.catalogue) << opened.failure;
+        ASSERT_EQ(opened.catalogue->Entries().size(), 2u);
+        std::string reason;
+        std::unique_ptr<Input> b = opened.catalogue->OpenEntry(1, reason);
+        ASSERT_NE(b, nullptr) << reason;
+        EXPECT_EQ(ReadAll(*b), ToBytes("B"));
+    }
+    // Beside the hash file there are none now.
+    EXPECT_FALSE(Open().Entries()[0].Available());
+}
+
 TEST_F(CatalogueTest, FindsStoredNamesIgnoringCaseInAnyFolder) {
     Write({{"gfx/hall.tt", 0, ToBytes("A")}, {"HALL.TT", 1, ToBytes("B")}, {"rooms\\rm101.tt", 1, ToBytes("C")}});
     const Catalogue catalogue = Open();

@@ -46,12 +46,12 @@ mkdir sub
 touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS walker.SS layer.cod hall.json walker.thmod
 render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --game --pointer --rails --scale'
 cases=(
-    'tharn |export hag help import mod scene'
+    'tharn |export game hag help import mod scene'
     'tharn s|scene'
     'tharn --|--help --version'
     'tharn scene |check export render'
     'tharn scene r|render'
-    'tharn help |export hag import mod scene'
+    'tharn help |export game hag import mod scene'
     'tharn help scene |check export render'
     'tharn help scene check |'
     'tharn scene check |HALL.DEF hall.def sub'
@@ -90,6 +90,12 @@ cases=(
     'tharn export hall.tt -o out --s|--sheet'
     'tharn import |hall.json sub'
     'tharn import hall.json -|--output --quiet -o -q'
+    'tharn game |export'
+    'tharn game export |THARN.HAS sub'
+    'tharn game export tharn.has |sub'
+    'tharn game export tharn.has sub -o |'
+    'tharn game export tharn.has sub -o atlas -|--jobs --output --quiet -j -q'
+    'tharn game export tharn.has sub -o atlas -j |'
     'tharn nonsense |'
 )
 for case in "${cases[@]}"; do

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "atlas/AtlasOutput.h"
+
+#include "common/CheckedError.h"
+
+namespace tharn {
+
+std::vector<std::string> SplitPath(std::string_view relative_path) {
+    std::vector<std::string> components;
+    std::size_t start = 0;
+    while (start <= relative_path.size()) {
+        const std::size_t slash = relative_path.find('/', start);
+        const std::size_t end = slash == std::string_view::npos ? relative_path.size() : slash;
+        if (end > start) components.emplace_back(relative_path.substr(start, end - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return components;
+}
+
+std::string JoinPath(const std::vector<std::string>& components) {
+    std::string joined;
+    for (const std::string& component : components) joined += joined.empty() ? component : "/" + component;
+    return joined;
+}
+
+AtlasOutput::AtlasOutput(const std::string& folder) : folder_(folder.empty() ? "." : folder) {
+    if (int error = SafeFolder::OpenRoot(folder_, FolderCreation::kCreateLast, root_))
+        throw CheckedError(folder_, "cannot open folder: " + SystemReason(error));
+}
+
+std::string AtlasOutput::PathOf(std::string_view relative) const {
+    std::string path = folder_;
+    if (path.back() != '/') path += '/';
+    return path + std::string(relative);
+}
+
+const SafeFolder* AtlasOutput::FolderAt(const std::vector<std::string>& levels, std::string& reason, int& error) {
+    const SafeFolder* above = &root_;
+    std::string walked;
+    for (const std::string& level : levels) {
+        walked += walked.empty() ? level : "/" + level;
+        auto [place, fresh] = folders_.try_emplace(walked);
+        if (fresh || place->second == nullptr) {
+            auto opened = std::make_unique<SafeFolder>();
+            error = above->OpenBelow(level, FolderCreation::kCreateLast, *opened);
+            if (error != 0) {
+                folders_.erase(place);
+                reason = "cannot open folder " + walked + ": " + SystemReason(error);
+                return nullptr;
+            }
+            place->second = std::move(opened);
+        }
+        above = place->second.get();
+    }
+    error = 0;
+    return above;
+}
+
+int AtlasOutput::MakeFolders(const std::vector<std::string>& levels, std::string& reason) {
+    int error = 0;
+    FolderAt(levels, reason, error);
+    return error;
+}
+
+std::unique_ptr<FileOutput> AtlasOutput::CreateFile(const std::vector<std::string>& levels, const std::string& name,
+                                                    std::string& reason) {
+    int error = 0;
+    const SafeFolder* folder = FolderAt(levels, reason, error);
+    if (folder == nullptr) return nullptr;
+    std::vector<std::string> path = levels;
+    path.push_back(name);
+    std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder, name, JoinPath(path));
+    if (file == nullptr) reason = "cannot create file";
+    return file;
+}
+
+void AtlasOutput::WriteFile(const std::string& relative_path, std::string_view bytes) {
+    std::vector<std::string> levels = SplitPath(relative_path);
+    const std::string name = levels.back();
+    levels.pop_back();
+    std::string reason;
+    std::unique_ptr<FileOutput> file = CreateFile(levels, name, reason);
+    if (file == nullptr) throw CheckedError(relative_path, reason);
+    file->Write(bytes.data(), bytes.size());
+    file->Close();
+}
+
+void AtlasOutput::WriteFile(const std::string& relative_path, const std::vector<std::uint8_t>& bytes) {
+    WriteFile(relative_path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace tharn

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The atlas's output folder: every file of a game export is written below
+// it through the safe output (each folder level opened relative to the one
+// above without following links, each file created anew), so no name from
+// the game's data reaches outside it. Paths are "/"-separated and relative.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/FileOutput.h"
+#include "common/SafeFolder.h"
+
+namespace tharn {
+
+class AtlasOutput {
+public:
+    // Opens the folder, creating its last level when missing. Throws
+    // CheckedError naming it when it cannot be opened.
+    explicit AtlasOutput(const std::string& folder);
+    AtlasOutput(const AtlasOutput&) = delete;
+    AtlasOutput& operator=(const AtlasOutput&) = delete;
+
+    // The folder as the user named it ("." for the current one).
+    const std::string& Folder() const { return folder_; }
+    // folder/relative, the path another writer (tharn export's core) takes.
+    std::string PathOf(std::string_view relative) const;
+
+    // Makes every level of the relative folder path that is missing, each
+    // opened without following a link. 0 or the error; reason tells which
+    // level failed.
+    int MakeFolders(const std::vector<std::string>& levels, std::string& reason);
+
+    // Creates the file levels/name (its folders made when missing) for
+    // writing; null with the reason when it cannot be.
+    std::unique_ptr<FileOutput> CreateFile(const std::vector<std::string>& levels, const std::string& name,
+                                           std::string& reason);
+
+    // Writes the whole file at the relative path; a failure throws
+    // CheckedError naming the path.
+    void WriteFile(const std::string& relative_path, std::string_view bytes);
+    void WriteFile(const std::string& relative_path, const std::vector<std::uint8_t>& bytes);
+
+private:
+    const SafeFolder* FolderAt(const std::vector<std::string>& levels, std::string& reason, int& error);
+
+    std::string folder_;
+    SafeFolder root_;
+    // Each folder reached, by its relative path; made and opened once.
+    std::map<std::string, std::unique_ptr<SafeFolder>> folders_;
+};
+
+// The components of a "/"-separated relative path.
+std::vector<std::string> SplitPath(std::string_view relative_path);
+// The components joined by "/".
+std::string JoinPath(const std::vector<std::string>& components);
+
+}  // namespace tharn

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#include "atlas/EntryExtraction.h"
+
+#include <array>
+#include <memory>
+#include <variant>
+
+#include "archive/EntryTreePath.h"
+#include "atlas/AtlasText.h"
+#include "extract/OutputPath.h"
+
+namespace tharn {
+
+namespace {
+
+constexpr std::size_t kCopyBlock = 1 << 16;
+
+// The catalogue's reason names the archive's path as it was formed, which
+// may be a full path of this machine; pages show the archive's name and the
+// system's reason only.
+std::string ArchiveReason(const CatalogueEntry& entry, const std::string& reason) {
+    const std::size_t colon = reason.rfind(": ");
+    if (colon == std::string::npos) return reason;
+    return "cannot open archive " + GameText(entry.archive_name) + ": " + reason.substr(colon + 2);
+}
+
+}  // namespace
+
+EntryPlace PlaceOfEntry(const CatalogueEntry& entry) {
+    EntryPlace place;
+    const auto path = TreePathFor(GameText(entry.stored_name));
+    if (const auto* refusal = std::get_if<PathRefusal>(&path)) {
+        place.refusal = "refused (" + refusal->reason + ")";
+        return place;
+    }
+    const std::string base = GameText(BaseNameOf(entry.archive_name));
+    if (base.empty()) {
+        place.refusal = "refused (the archive name has no base before its \".\")";
+        return place;
+    }
+    if (base.find('/') != std::string::npos || base.find('\\') != std::string::npos) {
+        place.refusal = "refused (the archive's base name holds a separator)";
+        return place;
+    }
+    const TreePath& tree = std::get<TreePath>(path);
+    place.folders.push_back(base);
+    place.folders.insert(place.folders.end(), tree.folders.begin(), tree.folders.end());
+    place.file = tree.file;
+    return place;
+}
+
+std::string ExtractEntry(const Catalogue& catalogue, std::size_t index, const EntryPlace& place, AtlasOutput& output) {
+    if (!place.refusal.empty()) return place.refusal;
+    std::string reason;
+    std::unique_ptr<Input> input = catalogue.OpenEntry(index, reason);
+    const CatalogueEntry& entry = catalogue.Entries()[index];
+    if (input == nullptr) return ArchiveReason(entry, reason);
+    std::vector<std::string> levels{"files"};
+    levels.insert(levels.end(), place.folders.begin(), place.folders.end());
+    std::unique_ptr<FileOutput> file = output.CreateFile(levels, place.file, reason);
+    if (file == nullptr) return reason;
+    std::array<std::uint8_t, kCopyBlock> block;
+    std::uint64_t copied = 0;
+    while (const std::size_t got = input->ReadSome(block.data(), block.size())) {
+        file->Write(block.data(), got);
+        copied += got;
+    }
+    file->Close();
+    if (copied != static_cast<std::uint64_t>(entry.size))
+        return "data at " + std::to_string(entry.offset) + " (" + std::to_string(entry.size) +
+               " bytes) reach outside the archive";
+    return {};
+}
+
+}  // namespace tharn

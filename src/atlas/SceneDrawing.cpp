@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "atlas/SceneDrawing.h"
+
+#include "atlas/AtlasText.h"
+#include "atlas/SceneStatus.h"
+#include "catalogue/SceneAssets.h"
+#include "common/FileInput.h"
+#include "png/PNGEncoder.h"
+#include "render/SceneMessages.h"
+#include "render/ScenePicture.h"
+#include "scene/DEFParser.h"
+
+namespace tharn {
+
+namespace {
+
+constexpr const char* kNotExtracted = "the entry could not be extracted";
+constexpr const char* kEmptyBackground = "the background has no pixels";
+
+std::vector<std::uint8_t> PNGOf(const Raster& picture) {
+    return EncodeTrueColorPNG(TrueColorPixels{picture.Width(), picture.Height(), picture.Data()});
+}
+
+}  // namespace
+
+OpenedAsset ExtractedAssets::Open(std::string_view name) const {
+    OpenedAsset opened;
+    const std::optional<std::size_t> index = catalogue_.Find(name);
+    if (!index) {
+        opened.shown = GameText(name);
+        opened.reason = "no entry of the catalogue has this name";
+        return opened;
+    }
+    opened.shown = GameText(catalogue_.Entries()[*index].ShownName());
+    const AtlasEntry& entry = entries_[*index];
+    if (entry.file.empty()) {
+        opened.reason = kNotExtracted;
+        return opened;
+    }
+    opened.input = FileInput::Open(output_prefix_ + entry.file, opened.reason);
+    return opened;
+}
+
+OverlaySwitches AllOverlays() {
+    OverlaySwitches switches;
+    switches.draw_rails = true;
+    switches.draw_hotspots = true;
+    switches.draw_facings = true;
+    switches.draw_feet = true;
+    return switches;
+}
+
+DrawnScene DrawScene(Input& scene_input, const std::string& shown, const AssetSource& source) {
+    DrawnScene drawn;
+    AtlasScene& scene = drawn.scene;
+    try {
+        const std::int32_t code = ParseDEF(scene_input, scene.def, [&scene](std::string_view line) {
+            scene.diagnostics.push_back(GameText(line));
+        });
+        scene.parsed = code == 0;
+        if (!scene.parsed) {
+            scene.failure = ParseDEFMessage(code, shown);
+            return drawn;
+        }
+    } catch (const DEFConversionError& error) {
+        scene.failure = error.what();
+        return drawn;
+    }
+    for (const THotspot& hotspot : scene.def.hotspots) scene.status_parts.push_back(HotspotStatusPart(hotspot));
+    const OpenedAsset probe = source.Open(BackgroundAssetName(scene.def.artbase));
+    scene.background_name = probe.shown;
+    Raster background;
+    const Result<void> loaded = LoadBackgroundAsset(source, scene.def.artbase, background);
+    if (!loaded) {
+        scene.failure = loaded.Reason();
+        return drawn;
+    }
+    if (background.Empty()) {
+        scene.failure = kEmptyBackground;
+        return drawn;
+    }
+    ScenePicture picture(scene.def, background);
+    picture.MatchBackgroundSize();
+    picture.Switches() = AllOverlays();
+    picture.RedrawImage();
+    scene.width = background.Width();
+    scene.height = background.Height();
+    drawn.background_png = PNGOf(background);
+    drawn.overlays_png = PNGOf(picture.Picture());
+    return drawn;
+}
+
+}  // namespace tharn

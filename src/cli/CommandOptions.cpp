@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#include "cli/CommandOptions.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "cli/CommandSet.h"
+#include "common/Platform.h"
+
+namespace tharn::cli {
+
+namespace {
+
+constexpr const char* kJobsRange = "-j takes a number of files from 1 to 1000";
+constexpr unsigned kMostJobs = 1000;
+
+}  // namespace
+
+unsigned JobCount(const std::string& text, bool given) {
+    if (!given) return std::max(1u, std::thread::hardware_concurrency());
+    unsigned count = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || count > kMostJobs) throw UsageError{kJobsRange};
+        count = count * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (text.empty() || count < 1 || count > kMostJobs) throw UsageError{kJobsRange};
+    return count;
+}
+
+void WriteError(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+std::unique_ptr<ProgressSink> ProgressFor(bool quiet) {
+    if (quiet || !platform::StandardErrorIsTerminal()) return nullptr;
+    return std::make_unique<ProgressLine>(
+        [](std::string_view text) {
+            WriteError(text);
+            std::fflush(stderr);
+        },
+        [] { return std::chrono::steady_clock::now(); });
+}
+
+}  // namespace tharn::cli

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// Options that several commands share: -j N and the progress line.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "archive/Progress.h"
+
+namespace tharn::cli {
+
+// The number of files at a time that -j gives: its text when the option was
+// given, else the machine's cores. Anything but a number from 1 to 1000 is
+// a UsageError.
+unsigned JobCount(const std::string& text, bool given);
+
+// Writes on standard error, whose failures are not reported: it is the last
+// place to report anything.
+void WriteError(std::string_view text);
+
+// The progress line on standard error, only when that is a terminal and the
+// command is not quiet; null otherwise.
+std::unique_ptr<ProgressSink> ProgressFor(bool quiet);
+
+}  // namespace tharn::cli

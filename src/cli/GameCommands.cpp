@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// tharn game export: the command line over atlas/GameExport.h, and its
+// printing. The work is the core's; this file opens the catalogue, reads
+// the options and tells what happened.
+#include "cli/GameCommands.h"
+
+#include <memory>
+
+#include "atlas/GameExport.h"
+#include "catalogue/Catalogue.h"
+#include "cli/CommandOptions.h"
+#include "common/Console.h"
+
+namespace tharn::cli {
+
+namespace {
+
+constexpr const char* kGameDescription = "Work on a whole game: its hash file and every archive it names.";
+constexpr const char* kExportDescription =
+    "Writes the whole game into DIR: every entry as tharn hag extract lays it out (DIR/files/), every TT, COD and "
+    "SS file as PNG with its manifest as tharn export makes them (DIR/png/), each scene's background drawn plain "
+    "and with every overlay, a web atlas that opens from disk (DIR/index.html, a page per scene, sprites.html, "
+    "layers.html) and DIR/game.json. Exit status: 0 all written, 1 when any entry failed (the rest is written).";
+
+struct ExportLine {
+    std::string hash_file;
+    std::string archive_directory;
+    std::string output_folder;
+    std::string jobs;
+    CLI::Option* jobs_option = nullptr;
+    bool quiet = false;
+};
+
+std::string Summary(const GameExportOutcome& outcome, const std::string& output_folder) {
+    std::string summary = std::to_string(outcome.entries_written) + " entries exported, " +
+                          std::to_string(outcome.scenes_drawn) + " scenes drawn";
+    if (outcome.Failed()) summary += ", " + std::to_string(outcome.contents.failures.size()) + " failed";
+    std::string index = output_folder;
+    if (index.back() != '/') index += '/';
+    return summary + "; atlas: " + index + "index.html";
+}
+
+int GameExportRun(const ExportLine& line) {
+    const unsigned jobs = JobCount(line.jobs, line.jobs_option->count() > 0);
+    // The catalogue is the one thing the core needs; a set with a mod laid
+    // over it would be opened here the same way.
+    Catalogue::Opened opened = Catalogue::Open(line.hash_file, line.archive_directory);
+    if (!opened.catalogue) {
+        FlushOutput();
+        WriteError("tharn: " + opened.failure + "\n");
+        return 1;
+    }
+    const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
+    GameExportRequest request;
+    request.output_folder = line.output_folder;
+    request.jobs = jobs;
+    const GameExportOutcome outcome = ExportGame(
+        *opened.catalogue, request,
+        [&progress](const AtlasFailure& failure) {
+            // The line would cut through the progress line; it is redrawn
+            // at the next update.
+            if (progress) progress->Finish();
+            FlushOutput();
+            WriteError("tharn: " + failure.what + ": " + failure.reason + "\n");
+        },
+        progress.get());
+    WriteLine(Summary(outcome, line.output_folder));
+    return outcome.Failed() ? 1 : 0;
+}
+
+void AddExport(CommandSet& commands, CLI::App& game) {
+    auto line = std::make_shared<ExportLine>();
+    CLI::App& verb = commands.AddVerb(game, "export", kExportDescription, [line] { return GameExportRun(*line); });
+    verb.add_option("HASHFILE", line->hash_file, "the hash file (.has)")->required();
+    verb.add_option("ARCHIVE-DIR", line->archive_directory, "the folder that holds the HAG archives")->required();
+    verb.add_option("-o,--output", line->output_folder, "write into DIR, created when missing")
+        ->type_name("DIR")
+        ->required()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    line->jobs_option = verb.add_option("-j,--jobs", line->jobs, "work on N entries at a time (default: the cores)")
+                            ->type_name("N");
+    verb.add_flag("-q,--quiet", line->quiet, "show no progress line")->disable_flag_override();
+}
+
+}  // namespace
+
+void AddGameCommands(CommandSet& commands) {
+    CLI::App& game = commands.AddNoun("game", kGameDescription);
+    AddExport(commands, game);
+}
+
+}  // namespace tharn::cli

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+#include "atlas/GameExport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "atlas/AtlasPages.h"
+#include "atlas/GeneratedGame.h"
+#include "common/CheckedError.h"
+#include "png/PNGDecoder.h"
+#include "support/TestSupport.h"
+
+namespace tharn {
+namespace {
+
+class GameExportTest : public ::testing::Test {
+protected:
+    Catalogue OpenGame(const test::GeneratedGameShape& shape) {
+        std::filesystem::create_directories(dir_ / "game");
+        test::WriteGeneratedGame(dir_ / "game" / "tharn.has", shape);
+        Catalogue::Opened opened = Catalogue::Open((dir_ / "game" / "tharn.has").string());
+        EXPECT_TRUE(opened.catalogue) << opened.failure;
+        return std::move(*opened.catalogue);
+    }
+    GameExportOutcome Export(const Catalogue& catalogue, const std::string& folder, unsigned jobs) {
+        reported_.clear();
+        GameExportRequest request;
+        request.output_folder = (dir_ / folder).string();
+        request.jobs = jobs;
+        return ExportGame(catalogue, request, [this](const AtlasFailure& failure) { reported_.push_back(failure); });
+    }
+    std::string Text(const std::string& path) const {
+        const test::Bytes bytes = test::ReadFileBytes(dir_ / path);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    test::TempDir dir_;
+    std::vector<AtlasFailure> reported_;
+};
+
+TEST_F(GameExportTest, AGameWithoutFaultsIsWrittenWhole) {
+    const Catalogue catalogue = OpenGame({3, false});
+    const GameExportOutcome outcome = Export(catalogue, "out", 1);
+    EXPECT_FALSE(outcome.Failed());
+    EXPECT_TRUE(reported_.empty());
+    EXPECT_EQ(outcome.entries_written, 6u);
+    EXPECT_EQ(outcome.scenes_drawn, 3u);
+    ASSERT_EQ(outcome.contents.scenes.size(), 3u);
+    // Every file it names was written, and nothing else.
+    std::set<std::string> written(outcome.contents.written.begin(), outcome.contents.written.end());
+    std::set<std::string> on_disk;
+    for (const std::string& path : test::ListTree(dir_ / "out"))
+        if (path.back() != '/') on_disk.insert(path);
+    EXPECT_EQ(written, on_disk);
+    EXPECT_TRUE(written.count("files/ROOMS/rooms/room00.def"));
+    EXPECT_TRUE(written.count("png/GLOBAL/art/ROOM02.png"));
+    EXPECT_TRUE(written.count("png/GLOBAL/art/ROOM02.json"));
+    EXPECT_TRUE(written.count("scenes/scene-0.html"));
+    EXPECT_EQ(outcome.contents.scenes[0].background_name, "GLOBAL.HAG:art/ROOM00.TT");
+}
+
+TEST_F(GameExportTest, ManyJobsWriteTheSameBytesAsOne) {
+    const Catalogue catalogue = OpenGame({12, true});
+    const GameExportOutcome one = Export(catalogue, "one", 1);
+    const GameExportOutcome many = Export(catalogue, "many", 6);
+    const std::vector<std::string> tree = test::ListTree(dir_ / "one");
+    ASSERT_EQ(tree, test::ListTree(dir_ / "many"));
+    for (const std::string& path : tree) {
+        if (path.back() == '/') continue;
+        EXPECT_EQ(test::ReadFileBytes(dir_ / "one" / path), test::ReadFileBytes(dir_ / "many" / path)) << path;
+    }
+    EXPECT_EQ(one.contents.written, many.contents.written);
+}
+
+TEST_F(GameExportTest, EachFaultIsAFailureOfItsOwnAndTheRestIsWritten) {
+    const Catalogue catalogue = OpenGame({2, true});
+    const GameExportOutcome outcome = Export(catalogue, "out", 3);
+    ASSERT_TRUE(outcome.Failed());
+    std::vector<std::string> failed;
+    // The system words its reason for the missing archive; the rest is ours.
+    for (const AtlasFailure& failure : outcome.contents.failures) {
+        const std::size_t system_words = failure.reason.find("HAG: ");
+        failed.push_back(failure.what + " | " +
+                         (system_words == std::string::npos ? failure.reason : failure.reason.substr(0, system_words + 5)));
+    }
+    EXPECT_EQ(failed, (std::vector<std::string>{
+                          "ROOMS.HAG:../climb.def | refused (a \"..\" component)",
+                          "EXTRA.HAG:extra/gone.cod | cannot open archive EXTRA.HAG: ",
+                          "GLOBAL.HAG:gfx/walker.ss | not a TT, COD or SS file",
+                          "ROOMS.HAG:rooms/lost.def | Could not open nothere.tt.",
+                      }));
+    // Told as they happened, in the same order.
+    ASSERT_EQ(reported_.size(), outcome.contents.failures.size());
+    for (std::size_t i = 0; i < reported_.size(); ++i) EXPECT_EQ(reported_[i].what, outcome.contents.failures[i].what);
+    EXPECT_EQ(outcome.scenes_drawn, 3u);  // the two rooms and the hostile scene
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "failures.html"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "climb.def"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "files" / "climb.def"));
+}
+
+TEST_F(GameExportTest, HostileTextsReachThePagesOnlyEscaped) {
+    const Catalogue catalogue = OpenGame({1, true});
+    const GameExportOutcome outcome = Export(catalogue, "out", 1);
+    const auto hostile = std::find_if(outcome.contents.scenes.begin(), outcome.contents.scenes.end(),
+                                      [](const AtlasScene& scene) { return scene.def.scene == "hostile"; });
+    ASSERT_NE(hostile, outcome.contents.scenes.end());
+    const std::string page = Text("out/" + hostile->page);
+    EXPECT_EQ(page.find("<script>alert"), std::string::npos);
+    EXPECT_EQ(page.find("<img src=x>"), std::string::npos);
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    // The page's only script elements are its data and the atlas's script.
+    std::size_t scripts = 0;
+    for (std::size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1)) ++scripts;
+    EXPECT_EQ(scripts, 2u);
+    std::size_t ends = 0;
+    for (std::size_t at = page.find("</script>"); at != std::string::npos; at = page.find("</script>", at + 1)) ++ends;
+    EXPECT_EQ(ends, 2u);
+    // The data block reads back as the status text of the viewer.
+    const std::size_t start = page.find('>', page.find("id=\"scene-data\"")) + 1;
+    const nlohmann::json data = nlohmann::json::parse(page.substr(start, page.find("</script>", start) - start));
+    EXPECT_EQ(data["hotspots"][0]["status"],
+              " <script>alert(1)</script> (\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f <b>) [</script><!--&amp;']");
+}
+
+TEST_F(GameExportTest, NoPageNamesAPathOfThisMachine) {
+    const Catalogue catalogue = OpenGame({2, true});
+    Export(catalogue, "out", 1);
+    const std::string machine_path = dir_.Path().string();
+    for (const std::string& path : test::ListTree(dir_ / "out")) {
+        if (path.size() < 5 || (path.substr(path.size() - 5) != ".html" && path.substr(path.size() - 5) != ".json"))
+            continue;
+        EXPECT_EQ(Text("out/" + path).find(machine_path), std::string::npos) << path;
+    }
+}
+
+// Records what the core tells a progress display.
+class RecordedProgress final : public ProgressSink {
+public:
+    void Update(const ProgressCounts& counts) override { updates.push_back(counts); }
+    void Finish() override { ++finishes; }
+    std::vector<ProgressCounts> updates;
+    int finishes = 0;
+};
+
+TEST_F(GameExportTest, ProgressRunsTwiceToAllEntriesAndEnds) {
+    const Catalogue catalogue = OpenGame({4, true});
+    RecordedProgress progress;
+    GameExportRequest request;
+    request.output_folder = (dir_ / "out").string();
+    request.jobs = 2;
+    ExportGame(catalogue, request, [](const AtlasFailure&) {}, &progress);
+    const std::uint64_t entries = catalogue.Entries().size();
+    std::vector<std::uint64_t> ends;  // the files done at each pass's end
+    for (std::size_t i = 0; i < progress.updates.size(); ++i) {
+        const ProgressCounts& counts = progress.updates[i];
+        EXPECT_EQ(counts.files_total, entries);
+        EXPECT_LE(counts.files_done, entries);
+        EXPECT_LE(counts.bytes_done, counts.bytes_total);
+        if (counts.files_done == entries) {
+            EXPECT_EQ(counts.bytes_done, counts.bytes_total);
+            ends.push_back(i);
+        }
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(progress.updates[ends[0] + 1].files_done, 0u);  // the second pass starts anew
+    EXPECT_EQ(ends[1], progress.updates.size() - 1);
+    EXPECT_GE(progress.finishes, 1);
+}
+
+TEST_F(GameExportTest, AnOutputFolderThatCannotBeMadeIsACheckedFailure) {
+    const Catalogue catalogue = OpenGame({1, false});
+    EXPECT_THROW(Export(catalogue, "missing/deeper/out", 1), CheckedError);
+}
+
+}  // namespace
+}  // namespace tharn
+
+namespace tharn {
+namespace {
+
+TEST(GameExportClashTest, APictureWhoseExportWouldOverwriteAnothersIsRefused) {
+    test::TempDir dir;
+    test::WriteGame(dir / "tharn.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}},
+                    {{"art/room.tt", 0, test::GeneratedBackground(16, 8, 1)}, {"art/room.cod", 0, test::kThreeByTwoCOD}});
+    Catalogue::Opened opened = Catalogue::Open((dir / "tharn.has").string());
+    ASSERT_TRUE(opened.catalogue) << opened.failure;
+    GameExportRequest request;
+    request.output_folder = (dir / "out").string();
+    request.jobs = 2;
+    const GameExportOutcome outcome = ExportGame(*opened.catalogue, request, [](const AtlasFailure&) {});
+    ASSERT_EQ(outcome.contents.failures.size(), 1u);
+    EXPECT_EQ(outcome.contents.failures[0].what, "GLOBAL.HAG:art/room.cod");
+    EXPECT_EQ(outcome.contents.failures[0].reason, "its export would overwrite that of GLOBAL.HAG:art/room.tt");
+    // The first one's export stands, and both files are extracted.
+    const DecodedPNG png = DecodePNG(test::ReadFileBytes(dir / "out" / "png" / "GLOBAL" / "art" / "room.png"));
+    ASSERT_TRUE(png.Decoded());
+    EXPECT_EQ(png.header.width, 16u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "files" / "GLOBAL" / "art" / "room.cod"));
+}
+
+}  // namespace
+}  // namespace tharn

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+// tharn game export: the whole sample game and a generated one of 50 scenes
+// with faults, run as a user runs it, its tree, pictures, pages and
+// game.json checked against the core.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "atlas/GeneratedGame.h"
+#include "png/PNGDecoder.h"
+#include "render/OpenScene.h"
+#include "render/ScenePicture.h"
+#include "scene/DEFParser.h"
+#include "support/TestSupport.h"
+
+namespace tharn {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Sample(const char* name) { return fs::path(THARN_SOURCE_DIR) / "samples" / name; }
+
+std::string TextOf(const fs::path& path) {
+    const test::Bytes bytes = test::ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::size_t Count(const std::string& text, const std::string& word) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+    return count;
+}
+
+// The picture's pixels as 0xRRGGBB, decoded from the PNG file.
+std::vector<std::uint32_t> PixelsOfPNG(const fs::path& path, std::int32_t& width, std::int32_t& height) {
+    const test::Bytes bytes = test::ReadFileBytes(path);
+    const DecodedPNG decoded = DecodePNG(bytes);
+    EXPECT_TRUE(decoded.Decoded()) << path << ": " << decoded.reason;
+    width = static_cast<std::int32_t>(decoded.header.width);
+    height = static_cast<std::int32_t>(decoded.header.height);
+    std::vector<std::uint32_t> pixels;
+    for (std::size_t i = 0; i + 3 < decoded.rgba.size(); i += 4)
+        pixels.push_back((std::uint32_t{decoded.rgba[i]} << 16) | (std::uint32_t{decoded.rgba[i + 1]} << 8) |
+                         decoded.rgba[i + 2]);
+    return pixels;
+}
+
+std::vector<std::uint32_t> PixelsOf(const Raster& raster) {
+    std::vector<std::uint32_t> pixels;
+    for (std::int32_t y = 0; y < raster.Height(); ++y)
+        for (std::int32_t x = 0; x < raster.Width(); ++x) pixels.push_back(raster.Pixel(x, y));
+    return pixels;
+}
+
+class GameExportRun : public ::testing::Test {
+protected:
+    test::RunResult Export(const std::vector<std::string>& arguments) {
+        std::vector<std::string> line = {"game", "export"};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        return test::RunProgram("tharn", line, dir_.Path());
+    }
+    fs::path Out(const std::string& path = {}) const { return dir_ / "out" / path; }
+    test::TempDir dir_;
+};
+
+TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
+    const test::RunResult run =
+        Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-q"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, "6 entries exported, 2 scenes drawn; atlas: out/index.html\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(test::ListTree(Out()),
+              (std::vector<std::string>{
+                  "atlas.css", "atlas.js", "files/", "files/GLOBAL/", "files/GLOBAL/art/", "files/GLOBAL/art/tower.tt",
+                  "files/GLOBAL/gfx/", "files/GLOBAL/gfx/walker.ss", "files/ROOMS/", "files/ROOMS/hall.def",
+                  "files/ROOMS/hall.tt", "files/ROOMS/hallwalk.cod", "files/ROOMS/tower.def", "game.json", "index.html",
+                  "layers.html", "png/", "png/GLOBAL/", "png/GLOBAL/art/", "png/GLOBAL/art/tower.json",
+                  "png/GLOBAL/art/tower.png", "png/GLOBAL/gfx/", "png/GLOBAL/gfx/walker.json",
+                  "png/GLOBAL/gfx/walker_0.png", "png/GLOBAL/gfx/walker_1.png", "png/GLOBAL/gfx/walker_2.png",
+                  "png/GLOBAL/gfx/walker_3.png", "png/GLOBAL/gfx/walker_4.png", "png/GLOBAL/gfx/walker_5.png",
+                  "png/GLOBAL/gfx/walker_6.png", "png/GLOBAL/gfx/walker_7.png", "png/ROOMS/", "png/ROOMS/hall.json",
+                  "png/ROOMS/hall.png", "png/ROOMS/hallwalk.json", "png/ROOMS/hallwalk.png", "scenes/",
+                  "scenes/scene-0-overlays.png", "scenes/scene-0.html", "scenes/scene-0.png",
+                  "scenes/scene-6-overlays.png", "scenes/scene-6.html", "scenes/scene-6.png", "sprites.html"}));
+    EXPECT_EQ(test::ReadFileBytes(Out("files/ROOMS/hall.def")), test::ReadFileBytes(Sample("hall.def")));
+    EXPECT_EQ(test::ReadFileBytes(Out("files/ROOMS/hall.tt")), test::ReadFileBytes(Sample("hall.tt")));
+
+    // png/ holds what tharn export makes of the same file.
+    test::WriteFileBytes(dir_ / "hall.tt", test::ReadFileBytes(Sample("hall.tt")));
+    const test::RunResult exported = test::RunProgram("tharn", {"export", "hall.tt", "-o", "single", "-q"}, dir_.Path());
+    ASSERT_EQ(exported.exit_status, 0) << exported.err;
+    EXPECT_EQ(test::ReadFileBytes(Out("png/ROOMS/hall.png")), test::ReadFileBytes(dir_ / "single" / "hall.png"));
+
+    // The scene's pictures are the core's drawing of the hall.
+    TDEF hall;
+    ASSERT_TRUE(ReadSceneFile(Sample("hall.def").string(), hall));
+    Raster background;
+    ASSERT_TRUE(LoadBackground(BackgroundName{Sample("hall.tt").string(), "hall.tt"}, background));
+    ScenePicture picture(hall, background);
+    picture.MatchBackgroundSize();
+    picture.Switches().draw_rails = picture.Switches().draw_hotspots = true;
+    picture.Switches().draw_facings = picture.Switches().draw_feet = true;
+    picture.RedrawImage();
+    std::int32_t width = 0, height = 0;
+    EXPECT_EQ(PixelsOfPNG(Out("scenes/scene-0-overlays.png"), width, height), PixelsOf(picture.Picture()));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+    EXPECT_EQ(PixelsOfPNG(Out("scenes/scene-0.png"), width, height), PixelsOf(background));
+
+    // game.json tells the scene as the parser reads it.
+    const nlohmann::json game = nlohmann::json::parse(TextOf(Out("game.json")));
+    EXPECT_EQ(game["hash_file"], "tharn.has");
+    ASSERT_EQ(game["scenes"].size(), 2u);
+    const nlohmann::json& scene = game["scenes"][0];
+    EXPECT_EQ(scene["entry"], "ROOMS.HAG:hall.def");
+    EXPECT_EQ(scene["scene"], hall.scene);
+    EXPECT_EQ(scene["artbase"], hall.artbase);
+    EXPECT_EQ(scene["frontscale"], hall.frontscale);
+    EXPECT_EQ(scene["backy"], hall.backy);
+    EXPECT_EQ(scene["depths"], nlohmann::json(hall.depths));
+    EXPECT_EQ(scene["background"], "ROOMS.HAG:hall.tt");
+    ASSERT_EQ(scene["rails"].size(), hall.rails.size());
+    EXPECT_EQ(scene["rails"][3]["x"], hall.rails[3].x);
+    ASSERT_EQ(scene["hotspots"].size(), hall.hotspots.size());
+    for (std::size_t i = 0; i < hall.hotspots.size(); ++i) {
+        const THotspot& h = hall.hotspots[i];
+        const nlohmann::json& j = scene["hotspots"][i];
+        EXPECT_EQ(j["name"], h.name);
+        EXPECT_EQ(std::vector<std::int32_t>({j["x1"], j["y1"], j["x2"], j["y2"], j["feet_x"], j["feet_y"], j["syntax"],
+                                             j["facing"], j["cursor"]}),
+                  std::vector<std::int32_t>(
+                      {h.x1, h.y1, h.x2, h.y2, h.feet_x, h.feet_y, h.syntax, h.facing, h.cursor}));
+    }
+    // The picture's prep holds the game's stand-ins for letters, kept as they are.
+    EXPECT_EQ(scene["hotspots"][2]["prep"], "Gr\x04\x05" "e aus \x03sterreich und \x01gypten");
+    // Every file of the tree, each once.
+    std::vector<std::string> written = game["written"];
+    std::sort(written.begin(), written.end());
+    std::vector<std::string> files;
+    for (const std::string& path : test::ListTree(Out()))
+        if (path.back() != '/') files.push_back(path);
+    EXPECT_EQ(written, files);
+
+    const std::string index = TextOf(Out("index.html"));
+    EXPECT_NE(index.find("href=\"scenes/scene-0.html\""), std::string::npos);
+    EXPECT_NE(index.find("<span class=\"name\">tower</span>"), std::string::npos);
+    EXPECT_NE(index.find("8 hotspots"), std::string::npos);
+    EXPECT_EQ(index.find("failures.html"), std::string::npos);
+    EXPECT_EQ(Count(TextOf(Out("sprites.html")), "<img "), 16u);  // the animation's frames and the still ones
+}
+
+TEST_F(GameExportRun, AGeneratedGameWithFaultsIsWrittenAroundThem) {
+    fs::create_directories(dir_ / "game" / "archives");
+    test::WriteGeneratedGame(dir_ / "game" / "archives" / "tharn.has", {50, true});
+    fs::rename(dir_ / "game" / "archives" / "tharn.has", dir_ / "game" / "tharn.has");
+    const test::RunResult run = Export({"game/tharn.has", "game/archives", "-o", "out", "-j", "4"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "101 entries exported, 51 scenes drawn, 4 failed; atlas: out/index.html\n");
+    const std::string err = run.err;
+    EXPECT_EQ(Count(err, "\n"), 4u) << err;
+    EXPECT_NE(err.find("tharn: ROOMS.HAG:../climb.def: refused (a \"..\" component)\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("tharn: EXTRA.HAG:extra/gone.cod: cannot open archive EXTRA.HAG: "), std::string::npos) << err;
+    EXPECT_NE(err.find("tharn: ROOMS.HAG:rooms/lost.def: Could not open nothere.tt.\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("tharn: GLOBAL.HAG:gfx/walker.ss: not a TT, COD or SS file\n"), std::string::npos) << err;
+
+    const std::string index = TextOf(Out("index.html"));
+    EXPECT_EQ(Count(index, "class=\"scene-card\""), 52u);
+    EXPECT_NE(index.find("<a href=\"failures.html\">4 failures</a>"), std::string::npos);
+    EXPECT_NE(index.find("ROOMS.HAG:rooms/lost.def: Could not open nothere.tt."), std::string::npos);
+    EXPECT_EQ(index.find("<script>alert"), std::string::npos);
+    const std::string failures = TextOf(Out("failures.html"));
+    EXPECT_EQ(Count(failures, "<tr><td>"), 4u);
+    EXPECT_FALSE(fs::exists(dir_ / "climb.def"));
+    EXPECT_FALSE(fs::exists(Out("climb.def")));
+
+    // Every scene's data and page agree with the parser; one scene is checked whole.
+    const nlohmann::json game = nlohmann::json::parse(TextOf(Out("game.json")));
+    ASSERT_EQ(game["scenes"].size(), 52u);
+    EXPECT_EQ(game["failures"].size(), 4u);
+    TDEF room;
+    ASSERT_EQ(ParseDEF(Out("files/ROOMS/rooms/room37.def").string(), room), 0);
+    const auto& scene = *std::find_if(game["scenes"].begin(), game["scenes"].end(),
+                                      [](const nlohmann::json& s) { return s["scene"] == "room37"; });
+    EXPECT_EQ(scene["artbase"], "art\\Room37");
+    EXPECT_EQ(scene["background"], "GLOBAL.HAG:art/ROOM37.TT");
+    EXPECT_EQ(scene["hotspots"][0]["name"], room.hotspots[0].name);
+    EXPECT_EQ(scene["height"], 64 + 37 % 3);
+    for (const nlohmann::json& entry : game["scenes"]) {
+        const std::string page = entry["page"];
+        EXPECT_TRUE(fs::exists(Out(page))) << page;
+    }
+    std::vector<std::string> written = game["written"];
+    for (const std::string& path : written) EXPECT_TRUE(fs::exists(Out(path))) << path;
+}
+
+TEST_F(GameExportRun, AHashFileThatCannotBeReadWritesNothing) {
+    const test::RunResult run = Export({"missing.has", ".", "-o", "out"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("tharn: missing.has: ", 0), 0u) << run.err;
+    EXPECT_FALSE(fs::exists(Out()));
+}
+
+TEST_F(GameExportRun, TheOutputFolderIsRequiredAndJobsAreCounted) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {Sample("tharn.has").string(), Sample("").string()},
+             {Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-j", "0"},
+             {Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-j", "many"}}) {
+        const test::RunResult run = Export(arguments);
+        EXPECT_EQ(run.exit_status, 64) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(Out()));
+}
+
+}  // namespace
+}  // namespace tharn
