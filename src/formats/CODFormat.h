@@ -11,6 +11,7 @@
 #include "common/Input.h"
 #include "common/Palette.h"
 #include "formats/HeaderVerdict.h"
+#include "formats/PixelBand.h"
 
 namespace tharn {
 
@@ -49,11 +50,14 @@ void ReadCODPixels(Input& input, const TCODHeader& header, std::uint8_t* pixels)
 // rows are asked for from the bottom up. A failed read throws CheckedError.
 class CODRowReader {
 public:
-    static constexpr std::size_t kBandBytes = 64 * 1024;
+    static constexpr std::size_t kBandBytes = 256 * 1024;
 
     CODRowReader(Input& input, const TCODHeader& header);
     // The Width pixels of row y (0 <= y < Height), valid until the next call.
     const std::uint8_t* Row(std::int64_t y);
+    // The band of rows that holds row y (0 <= y < Height), read straight
+    // from the file into the band; valid until the next call.
+    PixelBand Band(std::int64_t y);
 
 private:
     Input& input_;
