@@ -47,8 +47,12 @@ std::optional<Refusal> ImageFault(const TTImage& image) {
 std::size_t LeadingZeroBytes(const std::uint8_t* from, std::size_t count) {
     static constexpr std::uint8_t kBlank[4096] = {};
     std::size_t done = 0;
-    while (count - done >= sizeof kBlank && std::memcmp(from + done, kBlank, sizeof kBlank) == 0) done += sizeof kBlank;
-    while (done < count && from[done] == 0) ++done;
+    while (done < count) {
+        const std::size_t step = std::min(count - done, sizeof kBlank);
+        if (std::memcmp(from + done, kBlank, step) != 0) break;
+        done += step;
+    }
+    while (done < count && from[done] == 0) ++done;  // within the block that holds a byte that is not
     return done;
 }
 
