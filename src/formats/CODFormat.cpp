@@ -46,13 +46,16 @@ PixelBand CODRowReader::Band(std::int64_t y) {
     const std::int64_t band = y / rows_per_band_;
     const std::int64_t first_row = band * rows_per_band_;
     const std::int64_t rows = std::min(rows_per_band_, height_ - first_row);
+    const std::size_t band_bytes = static_cast<std::size_t>(rows) * width_;
     if (band != current_band_) {
-        band_.resize(static_cast<std::size_t>(rows) * width_);
+        // The first band asked for is a full one unless the picture holds
+        // only one; the checked file size covers it either way.
+        if (!band_ || band_->size() < band_bytes) band_.emplace(band_bytes);
         input_.Seek(static_cast<std::int64_t>(kCODHeaderSize + static_cast<std::uint64_t>(first_row) * width_));
-        input_.ReadExact(band_.data(), band_.size());
+        input_.ReadExact(band_->data(), band_bytes);
         current_band_ = band;
     }
-    return PixelBand{band_.data(), first_row, rows, width_};
+    return PixelBand{band_->data(), first_row, rows, width_};
 }
 
 HeaderVerdict ReadCODImage(Input& input, CODImage& image) {

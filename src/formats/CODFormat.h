@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/ImageMemory.h"
 #include "common/Input.h"
 #include "common/Palette.h"
 #include "formats/HeaderVerdict.h"
@@ -64,7 +66,10 @@ private:
     std::size_t width_;
     std::int64_t height_;
     std::int64_t rows_per_band_;
-    std::vector<std::uint8_t> band_;
+    // Page-aligned: the system's copies from the file cache slow down when
+    // the destination stands a few bytes ahead of the source in its page,
+    // as pixels at byte 4 of the file would in an ordinary heap block.
+    std::optional<ImageMemory> band_;
     std::int64_t current_band_ = -1;
 };
 

@@ -159,6 +159,19 @@ void PlaceTile(const std::uint8_t* tile, std::uint8_t* image, std::int64_t x, st
     PlaceTileInBand(tile, image, 0, x, y, header);
 }
 
+namespace {
+
+// One row of a tile into the picture. Tile rows are short (64 bytes in the
+// game's files), so the bulk goes in blocks of a size known here, which the
+// compiler copies in place instead of calling the library for every row.
+inline void CopyTileRow(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+    constexpr std::size_t kBlock = 32;
+    for (; count >= kBlock; count -= kBlock, to += kBlock, from += kBlock) std::memcpy(to, from, kBlock);
+    if (count > 0) std::memcpy(to, from, count);
+}
+
+}  // namespace
+
 // PlaceTile into the rows of the picture from first_row on; rows, which
 // holds them, reaches at least to the tile's last visible row.
 void PlaceTileInBand(const std::uint8_t* tile, std::uint8_t* rows, std::int64_t first_row, std::int64_t x,
@@ -182,7 +195,7 @@ void PlaceTileInBand(const std::uint8_t* tile, std::uint8_t* rows, std::int64_t 
     if (copy_width <= 0) return;
 
     for (std::int64_t e = 0; e < copy_height; ++e)
-        std::memcpy(rows + (y - first_row + e) * width + x, tile + e * visible_width,
+        CopyTileRow(rows + (y - first_row + e) * width + x, tile + e * visible_width,
                     static_cast<std::size_t>(copy_width));
 }
 
@@ -229,14 +242,14 @@ void TTRowReader::ReadBand(std::int64_t band) {
         static_cast<std::size_t>(header_.TileWidth) * static_cast<std::size_t>(header_.TileHeight);
     const auto tiles_across = static_cast<std::size_t>(header_.TilesAcross);
     const std::size_t tiles_per_read = std::min(tiles_across, std::max<std::size_t>(1, kRecordReadBytes / tile_bytes));
-    records_.resize(tiles_per_read * tile_bytes);
+    if (!records_) records_.emplace(tiles_per_read * tile_bytes);
     const std::uint64_t band_start = kTTHeaderSize + static_cast<std::uint64_t>(band) * tiles_across * tile_bytes;
     input_.Seek(static_cast<std::int64_t>(band_start));
     for (std::size_t i = 0; i < tiles_across; i += tiles_per_read) {
         const std::size_t count = std::min(tiles_per_read, tiles_across - i);
-        input_.ReadExact(records_.data(), count * tile_bytes);
+        input_.ReadExact(records_->data(), count * tile_bytes);
         for (std::size_t k = 0; k < count; ++k)
-            PlaceTileInBand(records_.data() + k * tile_bytes, band_.data(), first_row,
+            PlaceTileInBand(records_->data() + k * tile_bytes, band_.data(), first_row,
                             static_cast<std::int64_t>(i + k) * header_.TileWidth, first_row, header_);
     }
     current_band_ = band;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/ImageMemory.h"
@@ -100,7 +101,10 @@ private:
     bool has_tiles_;
     std::int64_t tile_rows_;  // the picture rows the tile records reach
     std::vector<std::uint8_t> band_;
-    std::vector<std::uint8_t> records_;  // tile records of a band, read together
+    // Tile records of a band, read together; page-aligned, as the system's
+    // copies from the file cache slow down when the destination stands a
+    // few bytes ahead of the source in its page.
+    std::optional<ImageMemory> records_;
     std::vector<std::uint8_t> blank_row_;  // the rows below the last tile row
     std::int64_t current_band_ = -1;
 };
