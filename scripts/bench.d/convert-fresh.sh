@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # tiledump and layerdump on the 4096 x 4096 pictures of convert.sh, timed
 # into a fresh output (no BMP of the name yet) beside cat into a fresh file.
-# convert.sh times both writing over their previous output, where the
-# replaced file is made durable before it takes the old one's place.
-# Target: at most 1.25 x cat.
+# convert.sh times both writing over their previous output, which the new
+# file replaces by a rename. Target: at most 1.25 x cat. cat (coreutils 9)
+# copies with copy_file_range, once and in the kernel; a converter, which
+# turns the rows around, needs a read and a write of every byte.
 set -euo pipefail
 : "${THARN_BIN:?run through scripts/bench}" "${THARN_BENCH_WORK:?run through scripts/bench}"
 here=$(cd "$(dirname "$0")" && pwd)

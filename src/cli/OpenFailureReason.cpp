@@ -2,6 +2,7 @@
 #include "cli/OpenFailureReason.h"
 
 #include "common/FileInput.h"
+#include "render/TTLoader.h"
 
 namespace tharn::cli {
 
@@ -12,6 +13,26 @@ std::string OpenFailureReason(const std::string& path) {
     std::unique_ptr<FileInput> file = FileInput::Open(path, reason);
     if (file != nullptr) return "cannot be opened";  // it opens now: it changed since the reader tried
     return reason;
+}
+
+namespace {
+
+std::string ReasonLine(const std::string& shown_name, const std::string& reason) {
+    return reason.empty() ? std::string() : "tharn: " + shown_name + ": " + reason;
+}
+
+}  // namespace
+
+std::string BackgroundFailureLine(const std::string& path, const std::string& shown_name) {
+    std::unique_ptr<FileInput> file = FileInput::Open(path);
+    if (file == nullptr) return {};
+    return ReasonLine(shown_name, BackgroundSizeReason(*file));
+}
+
+std::string BackgroundFailureLine(const AssetSource& source, std::string_view name) {
+    OpenedAsset opened = source.Open(name);
+    if (opened.input == nullptr) return {};
+    return ReasonLine(opened.shown, BackgroundSizeReason(*opened.input));
 }
 
 }  // namespace tharn::cli

@@ -13,6 +13,7 @@
 #include "cli/SceneParseRun.h"
 #include "common/CheckedError.h"
 #include "common/Console.h"
+#include "common/DirectorySearch.h"
 #include "common/Limits.h"
 #include "common/Windows1252.h"
 #include "catalogue/Catalogue.h"
@@ -105,6 +106,15 @@ int OpenFailure(const std::string& message) {
     return 2;
 }
 
+// The error box's text, and under it, where tharn can tell more, the
+// reason line.
+int BackgroundFailure(const std::string& box_text, const std::string& reason_line) {
+    FlushOutput();
+    WriteErrorLine(box_text);
+    if (!reason_line.empty()) WriteErrorLine(reason_line);
+    return 2;
+}
+
 // The picture to write: as drawn, or enlarged.
 Raster ScaledForOutput(const RenderRequest& request, const Raster& picture) {
     if (!ScaledSizeFits(picture.Width(), picture.Height(), request.scale))
@@ -135,11 +145,13 @@ int SceneRender(const RenderRequest& request) {
     ScenePicture picture(scene, background);
 
     std::optional<Catalogue> catalogue;
-    Result<void> loaded;
     if (request.game.empty()) {
         const std::string error = ParseDEFMessage(ParseSceneFile(request.scene_file, scene, {}), request.scene_file);
         if (!error.empty()) return OpenFailure(error);
-        loaded = LoadBackground(FormBackgroundName(request.scene_file, scene.artbase), background);
+        const BackgroundName name = FormBackgroundName(request.scene_file, scene.artbase);
+        if (Result<void> loaded = LoadBackground(name, background); !loaded)
+            return BackgroundFailure(loaded.Reason(),
+                                     BackgroundFailureLine(ResolveCaseInsensitive(name.path), name.shown));
     } else {
         Catalogue::Opened opened = Catalogue::Open(request.game);
         if (!opened.catalogue) return OpenFailure("tharn: " + opened.failure);
@@ -147,9 +159,10 @@ int SceneRender(const RenderRequest& request) {
         const CatalogueAssets assets(*catalogue);
         if (Result<void> read = ReadGameScene(assets, request.scene_file, scene); !read)
             return OpenFailure(read.Reason());
-        loaded = LoadBackgroundAsset(assets, scene.artbase, background);
+        if (Result<void> loaded = LoadBackgroundAsset(assets, scene.artbase, background); !loaded)
+            return BackgroundFailure(loaded.Reason(),
+                                     BackgroundFailureLine(assets, BackgroundAssetName(scene.artbase)));
     }
-    if (!loaded) return OpenFailure(loaded.Reason());
 
     picture.MatchBackgroundSize();
     picture.Switches() = request.switches;

@@ -17,7 +17,7 @@ constexpr std::uint64_t kLargestCopy = 1u << 30;
 constexpr const char* kCannotCreate = "cannot create file: ";
 }  // namespace
 
-std::unique_ptr<FileOutput> FileOutput::Open(const std::string& path, int& error) {
+std::unique_ptr<FileOutput> FileOutput::Open(const std::string& path, Durability durability, int& error) {
     OutputTarget target;
     if ((error = FindOutputTarget(path, target)) != 0) return nullptr;
     platform::Handle file;
@@ -34,20 +34,21 @@ std::unique_ptr<FileOutput> FileOutput::Open(const std::string& path, int& error
     output->temporary_path_ = std::move(temporary_path);
     output->final_path_ = std::move(target.final_path);
     // Only a file that a user could lose is worth the wait for the disk.
-    output->sync_before_rename_ = target.kind == OutputTarget::Kind::kReplacedFile;
+    output->sync_before_rename_ =
+        target.kind == OutputTarget::Kind::kReplacedFile && durability == Durability::kSyncBeforeReplace;
     return output;
 }
 
-std::unique_ptr<FileOutput> FileOutput::Create(const std::string& path) {
+std::unique_ptr<FileOutput> FileOutput::Create(const std::string& path, Durability durability) {
     int error = 0;
-    std::unique_ptr<FileOutput> output = Open(path, error);
+    std::unique_ptr<FileOutput> output = Open(path, durability, error);
     if (output == nullptr) throw CheckedError(path, kCannotCreate + SystemReason(error));
     return output;
 }
 
-std::unique_ptr<FileOutput> FileOutput::TryCreate(const std::string& path) {
+std::unique_ptr<FileOutput> FileOutput::TryCreate(const std::string& path, Durability durability) {
     int error = 0;
-    return Open(path, error);
+    return Open(path, durability, error);
 }
 
 std::unique_ptr<FileOutput> FileOutput::TryCreateIn(const SafeFolder& folder, const std::string& relative_path,
@@ -80,20 +81,33 @@ FileOutput::~FileOutput() {
 
 void FileOutput::Write(const void* data, std::size_t count) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (buffer_.size() + count > kBufferSize) Flush();
-    if (count >= kBufferSize) {
-        buffer_.assign(bytes, bytes + count);
-        Flush();
+    if (count >= kDirectWriteSize) {
+        Flush();  // what came before goes first
+        WriteOut(bytes, count);
         return;
     }
+    if (buffer_.size() + count > kBufferSize) Flush();
     buffer_.insert(buffer_.end(), bytes, bytes + count);
 }
 
 void FileOutput::Flush() {
+    if (buffer_.empty()) return;
     std::size_t done = 0;
     int error = platform::WriteAll(file_, buffer_.data(), buffer_.size(), done);
     buffer_.clear();
     if (error != 0) throw CheckedError(path_, SystemReason(error));
+}
+
+void FileOutput::WriteOut(const std::uint8_t* data, std::size_t count) {
+    std::size_t done = 0;
+    if (int error = platform::WriteAll(file_, data, count, done)) throw CheckedError(path_, SystemReason(error));
+}
+
+void FileOutput::WriteGathered(const std::vector<platform::WritePiece>& pieces) {
+    Flush();  // what came before goes first
+    std::size_t done = 0;
+    if (int error = platform::WriteAllGathered(file_, pieces.data(), pieces.size(), done))
+        throw CheckedError(path_, SystemReason(error));
 }
 
 std::uint64_t FileOutput::CopyFrom(const FileInput& source, std::uint64_t offset, std::uint64_t count) {

@@ -27,11 +27,23 @@ class SafeFolder;
 // written as it is.
 class FileOutput {
 public:
+    // Whether Close waits for the disk before a new file takes an old one's
+    // place. The rename alone already keeps a reader from ever seeing half a
+    // file; the wait adds that a crash right after Close cannot leave the
+    // name empty (on file systems that do not flush a replacing file's data
+    // with the rename, as ext4 does by default).
+    enum class Durability {
+        kSyncBeforeReplace,  // files a user could lose: scenes, archives, hash files
+        kRegenerable,        // files a program makes again from its inputs (the converters' BMPs)
+    };
+
     // Throws CheckedError(path, "cannot create file: REASON") when the file
     // cannot be created.
-    static std::unique_ptr<FileOutput> Create(const std::string& path);
+    static std::unique_ptr<FileOutput> Create(const std::string& path,
+                                              Durability durability = Durability::kSyncBeforeReplace);
     // Null when the file cannot be created, for callers that test it by hand.
-    static std::unique_ptr<FileOutput> TryCreate(const std::string& path);
+    static std::unique_ptr<FileOutput> TryCreate(const std::string& path,
+                                                 Durability durability = Durability::kSyncBeforeReplace);
     // For safe extraction: creates the file at relative_path in the folder
     // exclusively (SafeFolder::CreateNewFile) and writes it in place; a partly
     // written file stays when the run fails. Null when it cannot be created.
@@ -43,7 +55,14 @@ public:
     FileOutput& operator=(const FileOutput&) = delete;
 
     const std::string& Name() const { return path_; }
+    // A block of kDirectWriteSize bytes or more goes to the file at once,
+    // without a copy into the buffer.
     void Write(const void* data, std::size_t count);
+    static constexpr std::size_t kDirectWriteSize = 64 * 1024;
+    // Writes the pieces one after another, straight from where they stand:
+    // for blocks that lie apart in memory (the rows of a picture stored
+    // bottom-up), without gathering them into the buffer first.
+    void WriteGathered(const std::vector<platform::WritePiece>& pieces);
     void Write(const std::vector<std::uint8_t>& bytes) { Write(bytes.data(), bytes.size()); }
     // Appends up to count bytes of source from offset, copied by the system
     // where it can; returns how many it copied (fewer, down to none, where
@@ -59,8 +78,9 @@ private:
         kInPlace,         // written where it stands (a new file, or a device)
     };
     FileOutput(std::string path, platform::Handle file, Placement placement);
-    static std::unique_ptr<FileOutput> Open(const std::string& path, int& error);
+    static std::unique_ptr<FileOutput> Open(const std::string& path, Durability durability, int& error);
     void Flush();
+    void WriteOut(const std::uint8_t* data, std::size_t count);
 
     std::string path_;
     platform::Handle file_;

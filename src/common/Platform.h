@@ -151,6 +151,14 @@ int CreateExclusiveIn(Folder folder, const std::string& name, Handle& file);
 int OpenDeviceForWriting(const std::string& path, Handle& file);
 // Writes all count bytes; done tells how many went out before a failure.
 int WriteAll(const Handle& file, const void* data, std::size_t count, std::size_t& done);
+// One block of a gathered write.
+struct WritePiece {
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+// Writes the pieces one after another, all of them, in as few calls as the
+// system allows; done tells how many bytes went out before a failure.
+int WriteAllGathered(const Handle& file, const WritePiece* pieces, std::size_t count, std::size_t& done);
 // Copies up to count bytes from offset in one file to the end of the other
 // within the system; done may be short at the end of the source.
 // kCopyUnsupported when the system cannot do it for these files.

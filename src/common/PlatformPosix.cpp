@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tharn::platform {
@@ -285,6 +286,39 @@ int WriteAll(const Handle& file, const void* data, std::size_t count, std::size_
             return LastError();
         }
         done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+int WriteAllGathered(const Handle& file, const WritePiece* pieces, std::size_t count, std::size_t& done) {
+    constexpr std::size_t kMostVectors = IOV_MAX < 1024 ? IOV_MAX : 1024;
+    iovec vectors[kMostVectors];
+    done = 0;
+    std::size_t next = 0;  // the first piece not yet written whole
+    std::size_t into = 0;  // how much of it is written
+    while (next < count) {
+        std::size_t used = 0;
+        std::size_t batch = 0;
+        for (std::size_t k = next; k < count && used < kMostVectors; ++k, ++used) {
+            const std::size_t skip = k == next ? into : 0;
+            vectors[used].iov_base = const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(pieces[k].data) + skip);
+            vectors[used].iov_len = pieces[k].size - skip;
+            batch += vectors[used].iov_len;
+        }
+        ssize_t written = ::writev(Descriptor(file), vectors, static_cast<int>(used));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        if (written == 0 && batch > 0) return EIO;
+        done += static_cast<std::size_t>(written);
+        auto left = static_cast<std::size_t>(written);
+        while (next < count && left >= pieces[next].size - into) {
+            left -= pieces[next].size - into;
+            into = 0;
+            ++next;
+        }
+        into += left;
     }
     return 0;
 }

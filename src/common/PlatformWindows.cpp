@@ -579,6 +579,17 @@ int WriteAll(const Handle& file, const void* data, std::size_t count, std::size_
     return 0;
 }
 
+int WriteAllGathered(const Handle& file, const WritePiece* pieces, std::size_t count, std::size_t& done) {
+    done = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::size_t piece_done = 0;
+        const int error = WriteAll(file, pieces[k].data, pieces[k].size, piece_done);
+        done += piece_done;
+        if (error != 0) return error;
+    }
+    return 0;
+}
+
 int CopyRange([[maybe_unused]] const Handle& from, [[maybe_unused]] std::uint64_t offset,
               [[maybe_unused]] const Handle& to, [[maybe_unused]] std::size_t count, std::size_t& done) {
     done = 0;

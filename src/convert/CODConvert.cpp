@@ -12,10 +12,10 @@ constexpr const char* kInvalidCODFile = " is not a valid COD file.";
 
 void ConvertCOD(Input& input, std::uint16_t width, std::uint16_t height, TPalette palette,
                 const std::string& output_name) {
-    // Row by row, from the bottom up as the file stores them: the memory is
+    // Band by band, from the bottom up as the file stores them: the memory is
     // one band of rows, not the picture.
     CODRowReader rows(input, TCODHeader{width, height});
-    SaveBMPRows(output_name, width, height, palette, [&](std::int32_t y) { return rows.Row(y); });
+    SaveBMPBands(output_name, width, height, palette, [&](std::int32_t y) { return rows.Band(y); });
 }
 
 const char* CODConverter::InvalidFileMessage() const { return kInvalidCODFile; }

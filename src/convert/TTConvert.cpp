@@ -18,10 +18,10 @@ void ConvertTT(Input& input, const TTTHeader& header, const std::string& path) {
     TPalette palette = header.Palette;  // the header keeps the bytes as stored
     ScalePalette(palette);
     std::string output_name = StripExtension(path) + ".bmp";
-    // Row by row, from the bottom up as the file stores them: the memory is
+    // Band by band, from the bottom up as the file stores them: the memory is
     // one band of tiles, not the picture.
     TTRowReader rows(input, header);
-    SaveBMPRows(output_name, header.Width, header.Height, palette, [&](std::int32_t y) { return rows.Row(y); });
+    SaveBMPBands(output_name, header.Width, header.Height, palette, [&](std::int32_t y) { return rows.Band(y); });
 }
 
 }  // namespace tharn

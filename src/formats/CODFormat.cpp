@@ -38,16 +38,24 @@ CODRowReader::CODRowReader(Input& input, const TCODHeader& header)
       rows_per_band_(std::max<std::int64_t>(1, static_cast<std::int64_t>(kBandBytes / std::max<std::size_t>(width_, 1)))) {}
 
 const std::uint8_t* CODRowReader::Row(std::int64_t y) {
+    const PixelBand band = Band(y);
+    return band.pixels + static_cast<std::size_t>(y - band.first_y) * width_;
+}
+
+PixelBand CODRowReader::Band(std::int64_t y) {
     const std::int64_t band = y / rows_per_band_;
+    const std::int64_t first_row = band * rows_per_band_;
+    const std::int64_t rows = std::min(rows_per_band_, height_ - first_row);
+    const std::size_t band_bytes = static_cast<std::size_t>(rows) * width_;
     if (band != current_band_) {
-        const std::int64_t first_row = band * rows_per_band_;
-        const std::int64_t rows = std::min(rows_per_band_, height_ - first_row);
-        band_.resize(static_cast<std::size_t>(rows) * width_);
+        // The first band asked for is a full one unless the picture holds
+        // only one; the checked file size covers it either way.
+        if (!band_ || band_->size() < band_bytes) band_.emplace(band_bytes);
         input_.Seek(static_cast<std::int64_t>(kCODHeaderSize + static_cast<std::uint64_t>(first_row) * width_));
-        input_.ReadExact(band_.data(), band_.size());
+        input_.ReadExact(band_->data(), band_bytes);
         current_band_ = band;
     }
-    return band_.data() + static_cast<std::size_t>(y - band * rows_per_band_) * width_;
+    return PixelBand{band_->data(), first_row, rows, width_};
 }
 
 HeaderVerdict ReadCODImage(Input& input, CODImage& image) {

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/ImageMemory.h"
 #include "common/Input.h"
 #include "common/Palette.h"
 #include "formats/HeaderVerdict.h"
+#include "formats/PixelBand.h"
 
 namespace tharn {
 
@@ -49,18 +52,24 @@ void ReadCODPixels(Input& input, const TCODHeader& header, std::uint8_t* pixels)
 // rows are asked for from the bottom up. A failed read throws CheckedError.
 class CODRowReader {
 public:
-    static constexpr std::size_t kBandBytes = 64 * 1024;
+    static constexpr std::size_t kBandBytes = 256 * 1024;
 
     CODRowReader(Input& input, const TCODHeader& header);
     // The Width pixels of row y (0 <= y < Height), valid until the next call.
     const std::uint8_t* Row(std::int64_t y);
+    // The band of rows that holds row y (0 <= y < Height), read straight
+    // from the file into the band; valid until the next call.
+    PixelBand Band(std::int64_t y);
 
 private:
     Input& input_;
     std::size_t width_;
     std::int64_t height_;
     std::int64_t rows_per_band_;
-    std::vector<std::uint8_t> band_;
+    // Page-aligned: the system's copies from the file cache slow down when
+    // the destination stands a few bytes ahead of the source in its page,
+    // as pixels at byte 4 of the file would in an ordinary heap block.
+    std::optional<ImageMemory> band_;
     std::int64_t current_band_ = -1;
 };
 

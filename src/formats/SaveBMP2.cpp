@@ -39,7 +39,8 @@ std::uint32_t RowStride(std::int32_t width) {
 // Creates the file and writes both headers, each as one write.
 void WriteBMPHeader(TBMPWork& work, const std::string& file_name, std::int32_t width, std::int32_t height,
                     std::uint16_t bits_per_pixel) {
-    work.file = FileOutput::Create(file_name);
+    // A converter makes its BMP files again from their inputs at any time.
+    work.file = FileOutput::Create(file_name, FileOutput::Durability::kRegenerable);
     // Within the caller's limits (stride <= 65532, height <= 65535) the
     // sizes stay below 2^32.
     auto image_size = static_cast<std::uint32_t>(RowStride(width) * static_cast<std::uint32_t>(height));
@@ -70,17 +71,57 @@ void WriteBMPHeader(TBMPWork& work, const std::string& file_name, std::int32_t w
 
 void CloseBMP(TBMPWork& work) { work.file->Close(); }
 
+// Rows at least this long go to the file straight from their band, gathered
+// by the system; shorter ones are copied into the file's buffer, which costs
+// less than a gather of many small pieces.
+constexpr std::size_t kGatheredRowLength = 512;
+// The rows of one gathered write.
+constexpr std::size_t kRowsPerGather = 256;
+constexpr std::uint8_t kZeroPadding[3] = {};
+
+// Writes the band's rows from y up to its first, the lowest one first, each
+// followed by the zero bytes that fill it to the stride.
+void WriteBandRows(FileOutput& file, const PixelBand& band, std::int64_t y, std::size_t row_length,
+                   std::size_t stride) {
+    const std::size_t padding = stride - row_length;
+    auto row_at = [&](std::int64_t r) {
+        return band.pixels + static_cast<std::size_t>(r - band.first_y) * band.row_step;
+    };
+    if (row_length < kGatheredRowLength) {
+        for (std::int64_t r = y; r >= band.first_y; --r) {
+            file.Write(row_at(r), row_length);
+            file.Write(kZeroPadding, padding);
+        }
+        return;
+    }
+    std::vector<platform::WritePiece> pieces;
+    pieces.reserve(2 * kRowsPerGather);
+    for (std::int64_t r = y; r >= band.first_y; --r) {
+        pieces.push_back({row_at(r), row_length});
+        if (padding != 0) pieces.push_back({kZeroPadding, padding});
+        if (pieces.size() >= 2 * kRowsPerGather || r == band.first_y) {
+            file.WriteGathered(pieces);
+            pieces.clear();
+        }
+    }
+}
+
 }  // namespace
 
 void SaveBMP(const std::string& file_name, std::int32_t width, std::int32_t height, const TPalette& palette,
              const std::uint8_t* pixels) {
     const auto row_length = static_cast<std::size_t>(width < 0 ? 0 : width);
-    SaveBMPRows(file_name, width, height, palette,
-                [&](std::int32_t y) { return pixels + static_cast<std::size_t>(y) * row_length; });
+    SaveBMPBands(file_name, width, height, palette,
+                 [&](std::int32_t) { return PixelBand{pixels, 0, height, row_length}; });
 }
 
 void SaveBMPRows(const std::string& file_name, std::int32_t width, std::int32_t height, const TPalette& palette,
                  const BMPRowSource& rows) {
+    SaveBMPBands(file_name, width, height, palette, [&](std::int32_t y) { return PixelBand{rows(y), y, 1, 0}; });
+}
+
+void SaveBMPBands(const std::string& file_name, std::int32_t width, std::int32_t height, const TPalette& palette,
+                  const BMPBandSource& bands) {
     // The callers keep within the limits; a breach is our own fault, and it
     // must not turn into a copy from outside the pixel buffer.
     if (width < 0 || width > Limits::kMaxImageWidth || height < 0 || height > Limits::kMaxImageHeight)
@@ -91,20 +132,15 @@ void SaveBMPRows(const std::string& file_name, std::int32_t width, std::int32_t 
     WriteBMPHeader(work, file_name, width, height, kBitsPerPixel);
     work.file->Write(work.palette.data(), work.palette.size());
 
-    // A row whose width is a multiple of 4 is written as it is; any other
-    // goes through one zero-filled row buffer, whose padding behind the
-    // pixels is never written to and stays zero.
-    auto row_length = static_cast<std::size_t>(width);
-    std::vector<std::uint8_t> row(RowStride(width), 0);
-    for (std::int32_t r = height - 1; r >= 0; --r) {
-        if (row_length == 0) {
-            work.file->Write(row.data(), row.size());
-        } else if (row_length == row.size()) {
-            work.file->Write(rows(r), row_length);
-        } else {
-            std::memcpy(row.data(), rows(r), row_length);
-            work.file->Write(row.data(), row.size());
-        }
+    const auto row_length = static_cast<std::size_t>(width);
+    const std::size_t stride = RowStride(width);
+    for (std::int64_t y = std::int64_t{height} - 1; y >= 0;) {
+        const PixelBand band = bands(static_cast<std::int32_t>(y));
+        if (band.rows < 1 || band.first_y < 0 || band.first_y > y || y - band.first_y >= band.rows ||
+            (band.pixels == nullptr && row_length != 0))
+            throw CheckedError(file_name, "a band of rows without the row asked for");
+        WriteBandRows(*work.file, band, y, row_length, stride);
+        y = band.first_y - 1;
     }
     CloseBMP(work);
 }

@@ -159,6 +159,19 @@ void PlaceTile(const std::uint8_t* tile, std::uint8_t* image, std::int64_t x, st
     PlaceTileInBand(tile, image, 0, x, y, header);
 }
 
+namespace {
+
+// One row of a tile into the picture. Tile rows are short (64 bytes in the
+// game's files), so the bulk goes in blocks of a size known here, which the
+// compiler copies in place instead of calling the library for every row.
+inline void CopyTileRow(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+    constexpr std::size_t kBlock = 32;
+    for (; count >= kBlock; count -= kBlock, to += kBlock, from += kBlock) std::memcpy(to, from, kBlock);
+    if (count > 0) std::memcpy(to, from, count);
+}
+
+}  // namespace
+
 // PlaceTile into the rows of the picture from first_row on; rows, which
 // holds them, reaches at least to the tile's last visible row.
 void PlaceTileInBand(const std::uint8_t* tile, std::uint8_t* rows, std::int64_t first_row, std::int64_t x,
@@ -182,26 +195,42 @@ void PlaceTileInBand(const std::uint8_t* tile, std::uint8_t* rows, std::int64_t 
     if (copy_width <= 0) return;
 
     for (std::int64_t e = 0; e < copy_height; ++e)
-        std::memcpy(rows + (y - first_row + e) * width + x, tile + e * visible_width,
+        CopyTileRow(rows + (y - first_row + e) * width + x, tile + e * visible_width,
                     static_cast<std::size_t>(copy_width));
 }
 
+namespace {
+// The tile records of a band are read this many bytes at a time (at least
+// one record): large reads go from the file straight into the records.
+constexpr std::size_t kRecordReadBytes = 256 * 1024;
+}  // namespace
+
 TTRowReader::TTRowReader(Input& input, const TTTHeader& header)
-    : input_(input), header_(header), has_tiles_(TileDataBytes(header) != 0) {
+    : input_(input),
+      header_(header),
+      has_tiles_(TileDataBytes(header) != 0),
+      tile_rows_(has_tiles_ ? std::int64_t{header.TilesDown} * header.TileHeight : 0) {
     CheckTileDataPresent(input, header);
     blank_row_.assign(static_cast<std::size_t>(header.Width), 0);
 }
 
 const std::uint8_t* TTRowReader::Row(std::int64_t y) {
-    if (!has_tiles_ || y >= std::int64_t{header_.TilesDown} * header_.TileHeight)
-        return blank_row_.data();
+    const PixelBand band = Band(y);
+    return band.pixels + static_cast<std::size_t>(y - band.first_y) * band.row_step;
+}
+
+PixelBand TTRowReader::Band(std::int64_t y) {
+    const auto width = static_cast<std::size_t>(header_.Width);
+    if (y >= tile_rows_) return PixelBand{blank_row_.data(), tile_rows_, header_.Height - tile_rows_, 0};
     const std::int64_t band = y / header_.TileHeight;
     if (band != current_band_) ReadBand(band);
-    return band_.data() + (y - band * header_.TileHeight) * header_.Width;
+    const std::int64_t first_row = band * header_.TileHeight;
+    return PixelBand{band_.data(), first_row, std::min<std::int64_t>(header_.TileHeight, header_.Height - first_row),
+                     width};
 }
 
 // The tile records of one band stand together in the file, TilesAcross of
-// them, each read whole into the one tile buffer and placed.
+// them; they are read in large blocks and each is placed.
 void TTRowReader::ReadBand(std::int64_t band) {
     const std::int64_t first_row = band * header_.TileHeight;
     const std::int64_t rows = std::min<std::int64_t>(header_.TileHeight, header_.Height - first_row);
@@ -209,13 +238,19 @@ void TTRowReader::ReadBand(std::int64_t band) {
     // Pixels that no tile covers are 0, also where an earlier band stood.
     const bool covers_every_column = std::int64_t{header_.TilesAcross} * header_.TileWidth >= header_.Width;
     if (band_.size() != band_bytes || !covers_every_column) band_.assign(band_bytes, 0);
-    tile_.resize(static_cast<std::size_t>(header_.TileWidth) * static_cast<std::size_t>(header_.TileHeight));
-    const std::uint64_t band_start =
-        kTTHeaderSize + static_cast<std::uint64_t>(band) * static_cast<std::uint64_t>(header_.TilesAcross) * tile_.size();
+    const std::size_t tile_bytes =
+        static_cast<std::size_t>(header_.TileWidth) * static_cast<std::size_t>(header_.TileHeight);
+    const auto tiles_across = static_cast<std::size_t>(header_.TilesAcross);
+    const std::size_t tiles_per_read = std::min(tiles_across, std::max<std::size_t>(1, kRecordReadBytes / tile_bytes));
+    if (!records_) records_.emplace(tiles_per_read * tile_bytes);
+    const std::uint64_t band_start = kTTHeaderSize + static_cast<std::uint64_t>(band) * tiles_across * tile_bytes;
     input_.Seek(static_cast<std::int64_t>(band_start));
-    for (std::int64_t i = 0; i < header_.TilesAcross; ++i) {
-        input_.ReadExact(tile_.data(), tile_.size());
-        PlaceTileInBand(tile_.data(), band_.data(), first_row, i * header_.TileWidth, first_row, header_);
+    for (std::size_t i = 0; i < tiles_across; i += tiles_per_read) {
+        const std::size_t count = std::min(tiles_per_read, tiles_across - i);
+        input_.ReadExact(records_->data(), count * tile_bytes);
+        for (std::size_t k = 0; k < count; ++k)
+            PlaceTileInBand(records_->data() + k * tile_bytes, band_.data(), first_row,
+                            static_cast<std::int64_t>(i + k) * header_.TileWidth, first_row, header_);
     }
     current_band_ = band;
 }

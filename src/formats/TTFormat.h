@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/ImageMemory.h"
 #include "common/Input.h"
 #include "common/Palette.h"
 #include "formats/HeaderVerdict.h"
+#include "formats/PixelBand.h"
 
 namespace tharn {
 
@@ -86,6 +88,10 @@ public:
     TTRowReader(Input& input, const TTTHeader& header);
     // The Width pixels of row y (0 <= y < Height), valid until the next call.
     const std::uint8_t* Row(std::int64_t y);
+    // The rows that stand together with row y (0 <= y < Height): its band
+    // of tile rows, or all the blank rows below the last tile row. Valid
+    // until the next call.
+    PixelBand Band(std::int64_t y);
 
 private:
     void ReadBand(std::int64_t band);
@@ -93,8 +99,12 @@ private:
     Input& input_;
     const TTTHeader& header_;
     bool has_tiles_;
+    std::int64_t tile_rows_;  // the picture rows the tile records reach
     std::vector<std::uint8_t> band_;
-    std::vector<std::uint8_t> tile_;
+    // Tile records of a band, read together; page-aligned, as the system's
+    // copies from the file cache slow down when the destination stands a
+    // few bytes ahead of the source in its page.
+    std::optional<ImageMemory> records_;
     std::vector<std::uint8_t> blank_row_;  // the rows below the last tile row
     std::int64_t current_band_ = -1;
 };

@@ -41,6 +41,21 @@ std::optional<Refusal> ImageFault(const TTImage& image) {
     return std::nullopt;
 }
 
+// How many of the count bytes from from on are 0 before the first that is
+// not (count when all are). A picture of mostly blank margins can be
+// large, so blocks are compared with a blank block by the library first.
+std::size_t LeadingZeroBytes(const std::uint8_t* from, std::size_t count) {
+    static constexpr std::uint8_t kBlank[4096] = {};
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t step = std::min(count - done, sizeof kBlank);
+        if (std::memcmp(from + done, kBlank, step) != 0) break;
+        done += step;
+    }
+    while (done < count && from[done] == 0) ++done;  // within the block that holds a byte that is not
+    return done;
+}
+
 // Pixels right of or below the tile grid have no place in the file.
 std::optional<Refusal> UncoveredPixelFault(const TTImage& image) {
     const TTTHeader& header = image.Header;
@@ -49,11 +64,22 @@ std::optional<Refusal> UncoveredPixelFault(const TTImage& image) {
         tiles ? std::min<std::int64_t>(header.Width, std::int64_t{header.TilesAcross} * header.TileWidth) : 0;
     const std::int64_t covered_height =
         tiles ? std::min<std::int64_t>(header.Height, std::int64_t{header.TilesDown} * header.TileHeight) : 0;
-    for (std::int64_t y = 0; y < header.Height; ++y)
-        for (std::int64_t x = y < covered_height ? covered_width : 0; x < header.Width; ++x)
-            if (image.Pixels[static_cast<std::size_t>(y * header.Width + x)] != 0)
-                return Refusal{"TT pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                               ") lies outside every tile and is not 0"};
+    const auto width = static_cast<std::size_t>(header.Width);
+    const std::uint8_t* pixels = image.Pixels.data();
+    auto fault_at = [&](std::size_t offset) {
+        return Refusal{"TT pixel (" + std::to_string(offset % width) + ", " + std::to_string(offset / width) +
+                       ") lies outside every tile and is not 0"};
+    };
+    // Right of the grid, row by row; then every row below it, which stand
+    // together.
+    for (std::int64_t y = 0; y < covered_height && covered_width < header.Width; ++y) {
+        const std::size_t start = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(covered_width);
+        const std::size_t length = width - static_cast<std::size_t>(covered_width);
+        if (std::size_t zeros = LeadingZeroBytes(pixels + start, length); zeros < length) return fault_at(start + zeros);
+    }
+    const std::size_t below = static_cast<std::size_t>(covered_height) * width;
+    const std::size_t length = image.Pixels.size() - below;
+    if (std::size_t zeros = LeadingZeroBytes(pixels + below, length); zeros < length) return fault_at(below + zeros);
     return std::nullopt;
 }
 

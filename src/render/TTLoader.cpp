@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "render/TTLoader.h"
 
+#include <string>
 #include <vector>
 
 #include "common/CheckedError.h"
@@ -24,12 +25,29 @@ std::vector<std::uint32_t> PaletteColors(const TPalette& palette) {
     return colors;
 }
 
+// The limits of BackgroundSizeFits, as the reason line tells them.
+constexpr const char* kLargestBackground = "the largest accepted is 16384 per side and 8192 x 8192 pixels";
+static_assert(Limits::kMaxBackgroundSide == 16384 && Limits::kMaxBackgroundPixels == std::int64_t{8192} * 8192,
+              "kLargestBackground tells the limits");
+
 }  // namespace
 
 bool BackgroundSizeFits(std::int32_t width, std::int32_t height) {
     if (width < 0 || height < 0 || width > Limits::kMaxBackgroundSide || height > Limits::kMaxBackgroundSide)
         return false;
     return std::int64_t{width} * height <= Limits::kMaxBackgroundPixels;
+}
+
+std::string BackgroundSizeReason(std::int32_t width, std::int32_t height) {
+    if (BackgroundSizeFits(width, height)) return {};
+    return "picture too large (" + std::to_string(width) + " x " + std::to_string(height) + "; " +
+           kLargestBackground + ")";
+}
+
+std::string BackgroundSizeReason(Input& input) {
+    TTTHeader header;
+    if (!CheckTTHeader(input, header)) return {};
+    return BackgroundSizeReason(header.Width, header.Height);
 }
 
 std::int32_t LoadTT(const std::string& file_name, Raster& bitmap) {

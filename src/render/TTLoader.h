@@ -19,6 +19,16 @@ inline constexpr std::int32_t TT_E_READ = static_cast<std::int32_t>(0x80020003u)
 // (kMaxBackgroundSide on each side, kMaxBackgroundPixels in all).
 bool BackgroundSizeFits(std::int32_t width, std::int32_t height);
 
+// Why LoadTT refuses a picture of this size, for a line of its own beside
+// the error box's text: "picture too large (W x H; the largest accepted is
+// 16384 per side and 8192 x 8192 pixels)". Empty when BackgroundSizeFits.
+std::string BackgroundSizeReason(std::int32_t width, std::int32_t height);
+
+// The same for the TT header at the start of the input: empty when it is no
+// TT header or its picture fits. Reads only the header; a device failure
+// throws CheckedError.
+std::string BackgroundSizeReason(Input& input);
+
 // Loads the TT picture into bitmap, which is resized to the picture and
 // given the true colour of every pixel. Returns 0 or one of the codes above
 // (TT_E_READ also for a picture that BackgroundSizeFits refuses, told from

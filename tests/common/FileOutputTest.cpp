@@ -60,6 +60,35 @@ TEST(FileOutputTest, WithoutCloseTheOldFileStaysAndTheTemporaryGoes) {
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.bmp"});
 }
 
+// Whether or not Close waits for the disk, the old file stays until Close
+// puts the new one in its place, and blocks written past the buffer keep
+// their order with the small ones around them.
+TEST(FileOutputTest, EachDurabilityReplacesOnCloseWithTheBytesInOrder) {
+    const std::string big_a(FileOutput::kDirectWriteSize, 'a');
+    const std::string big_b(3 * FileOutput::kDirectWriteSize + 5, 'b');
+    const std::string expected = "head" + big_a + "middle" + big_b + "tail";
+    for (FileOutput::Durability durability :
+         {FileOutput::Durability::kSyncBeforeReplace, FileOutput::Durability::kRegenerable}) {
+        test::TempDir dir;
+        test::WriteFileText(dir / "out.bmp", "old");
+        {
+            auto abandoned = FileOutput::Create((dir / "out.bmp").string(), durability);
+            WriteText(*abandoned, big_a);
+        }
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.bmp"});
+        auto output = FileOutput::Create((dir / "out.bmp").string(), durability);
+        WriteText(*output, "head");
+        WriteText(*output, big_a);
+        WriteText(*output, "middle");
+        WriteText(*output, big_b);
+        WriteText(*output, "tail");
+        EXPECT_EQ(ReadFileBytes(dir / "out.bmp"), ToBytes("old"));
+        output->Close();
+        EXPECT_EQ(ReadFileBytes(dir / "out.bmp"), ToBytes(expected));
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.bmp"});
+    }
+}
+
 // A write past the file size limit (a full disk behaves alike) fails with
 // the system's reason on the target's name; the old file stays whole.
 TEST(FileOutputTest, AWriteFailingHalfWayKeepsTheOldFile) {

@@ -115,7 +115,7 @@ TEST(RenderSceneTest, PointerPassPrintsTheStatusInUtf8AndHighlights) {
 struct FailureCase {
     const char* what;
     const char* scene_text;     // null: keep the folder's scene
-    const char* background;     // "keep", "none", "short" or "cut"
+    const char* background;     // "keep", "none", "short", "cut" or "huge"
     std::string message;        // the whole of standard error
 };
 
@@ -132,6 +132,16 @@ TEST_P(RenderFailureTest, OpenFailuresWriteTheViewersBoxAndExit2WithoutAFile) {
     if (background == "none") fs::remove(dir / "rooms/hall.tt");
     if (background == "short") test::WriteFileBytes(dir / "rooms/hall.tt", test::Bytes(1055, 0x20));
     if (background == "cut") test::WriteFileBytes(dir / "rooms/hall.tt", test::EncodeTT(Background(), 1));
+    if (background == "huge") {
+        // A header of 65532 x 21847 pixels in one tile, whose tile data is a
+        // hole in a sparse file: present, yet never to be read.
+        test::TTPicture huge;
+        huge.width = huge.tile_width = 65532;
+        huge.height = huge.tile_height = 21847;
+        const test::Bytes header = test::EncodeTT(huge, /*missing_tiles=*/1);
+        test::WriteFileBytes(dir / "rooms/hall.tt", header);
+        fs::resize_file(dir / "rooms/hall.tt", header.size() + std::uint64_t{65532} * 21847);
+    }
     const std::string scene = std::string(failure.what) == "no scene file" ? "missing.def" : "hall.def";
     const test::RunResult run = folder.Render({"--rails", "--pointer", "1,1"}, scene);
     EXPECT_EQ(run.exit_status, 2);
@@ -147,7 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"no background", nullptr, "none", "Could not open rooms/hall.tt."},
                     FailureCase{"empty artbase", "scenefile v5_00", "keep", "Could not open .tt."},
                     FailureCase{"not a TT file", nullptr, "short", "rooms/hall.tt is not a valid TT file."},
-                    FailureCase{"tile missing", nullptr, "cut", "Error loading rooms/hall.tt."}));
+                    FailureCase{"tile missing", nullptr, "cut", "Error loading rooms/hall.tt."},
+                    FailureCase{"too large", nullptr, "huge",
+                                "Error loading rooms/hall.tt.\n"
+                                "tharn: rooms/hall.tt: picture too large (65532 x 21847; the largest accepted is "
+                                "16384 per side and 8192 x 8192 pixels)"}));
 
 TEST(RenderSceneTest, BackgroundIsFoundWithoutRegardToCaseAndNamedAsFormed) {
     RenderFolder folder;

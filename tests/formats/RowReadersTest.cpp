@@ -59,6 +59,19 @@ TEST_P(TTRowReaderTest, GivesTheRowsOfTheAssembledPicture) {
                       std::vector<std::uint8_t>(picture.begin() + y * width, picture.begin() + (y + 1) * width))
                 << "row " << y << ", pass " << pass;
         }
+    // Each band holds the row asked for, and every row of it is the picture's.
+    for (std::int64_t y = header.Height - 1; y >= 0;) {
+        const PixelBand band = rows.Band(y);
+        ASSERT_TRUE(band.rows >= 1 && band.first_y <= y && y < band.first_y + band.rows) << "row " << y;
+        ASSERT_LE(band.first_y + band.rows, header.Height);
+        for (std::int64_t r = band.first_y; r < band.first_y + band.rows; ++r) {
+            const std::uint8_t* row = band.pixels + static_cast<std::size_t>(r - band.first_y) * band.row_step;
+            ASSERT_EQ(std::vector<std::uint8_t>(row, row + width),
+                      std::vector<std::uint8_t>(picture.begin() + r * width, picture.begin() + (r + 1) * width))
+                << "row " << r << " of the band of row " << y;
+        }
+        y = band.first_y - 1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, TTRowReaderTest,
@@ -69,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Grids, TTRowReaderTest,
                                          GridCase{"TilesOutsideThePicture", {5, 5, 4, 4, 3, 3}},
                                          GridCase{"OneTallTile", {3, 7, 1, 1, 3, 9}},
                                          GridCase{"NoTiles", {6, 4, 0, 3, 2, 2}},
-                                         GridCase{"NoPixels", {0, 4, 1, 1, 2, 2}}),
+                                         GridCase{"NoPixels", {0, 4, 1, 1, 2, 2}},
+                                         // Tile records too large to read a band of them at once.
+                                         GridCase{"RecordsInSeveralReads", {1490, 590, 5, 2, 300, 300}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TTRowReaderTest, MissingTileDataFailsBeforeAnyRow) {
@@ -88,7 +103,7 @@ TEST(TTRowReaderTest, MissingTileDataFailsBeforeAnyRow) {
 
 // Pictures of one band and of several, the last one cut short.
 TEST(CODRowReaderTest, GivesTheRowsOfThePixelsInAnyOrder) {
-    for (const auto& [width, height] : {std::pair<std::uint16_t, std::uint16_t>{5, 3}, {4096, 40}, {1, 70000 % 65536}}) {
+    for (const auto& [width, height] : {std::pair<std::uint16_t, std::uint16_t>{5, 3}, {4096, 100}, {1, 70000 % 65536}}) {
         const std::size_t count = std::size_t{width} * height;
         Bytes file = {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
                       static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8)};
@@ -106,6 +121,16 @@ TEST(CODRowReaderTest, GivesTheRowsOfThePixelsInAnyOrder) {
                           std::vector<std::uint8_t>(pixels.begin() + y * width, pixels.begin() + (y + 1) * width))
                     << width << " x " << height << ", row " << y;
             }
+        for (std::int64_t y = height - 1; y >= 0;) {
+            const PixelBand band = rows.Band(y);
+            ASSERT_TRUE(band.rows >= 1 && band.first_y <= y && y < band.first_y + band.rows) << "row " << y;
+            const std::size_t first = static_cast<std::size_t>(band.first_y) * width;
+            ASSERT_EQ(std::vector<std::uint8_t>(band.pixels, band.pixels + static_cast<std::size_t>(band.rows) * width),
+                      std::vector<std::uint8_t>(pixels.begin() + first,
+                                                pixels.begin() + first + static_cast<std::size_t>(band.rows) * width))
+                << width << " x " << height << ", band of row " << y;
+            y = band.first_y - 1;
+        }
     }
 }
 

@@ -97,7 +97,72 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SaveBMP2SizeTest,
                                          SizeCase{7, 1, 8},      // 3 pixels past a multiple of 4
                                          SizeCase{3, 0, 4},      // headers and palette only
                                          SizeCase{0, 5, 0},      // rows of length 0
-                                         SizeCase{65532, 1, 65532}));  // the widest row
+                                         SizeCase{65532, 1, 65532},  // the widest row
+                                         SizeCase{512, 3, 512},      // rows written straight from the pixels
+                                         SizeCase{513, 2, 516},      // ... with their padding
+                                         SizeCase{1025, 600, 1028}));  // ... in several gathered writes
+
+struct BandCase {
+    const char* name;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t band_rows;  // the height of every band but the top one
+    bool repeat_row;         // every band one row given again and again
+};
+
+void PrintTo(const BandCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveBMPBandsTest : public testing::TestWithParam<BandCase> {};
+
+// Whatever bands the rows come in, the file is the one SaveBMP writes of
+// the whole picture.
+TEST_P(SaveBMPBandsTest, GivesTheFileOfTheWholePicture) {
+    const BandCase& c = GetParam();
+    const auto width = static_cast<std::size_t>(c.width);
+    Bytes picture(width * static_cast<std::size_t>(c.height));
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<std::uint8_t>(c.repeat_row ? (i / width) * 3 + 1 : i * 7 + i / 253);
+    test::TempDir dir;
+    const Bytes expected = SaveAndRead(dir, c.width, c.height, picture);
+    const std::string name = (dir / "bands.bmp").string();
+    std::vector<std::int32_t> asked;
+    SaveBMPBands(name, c.width, c.height, DistinctPalette(), [&](std::int32_t y) {
+        asked.push_back(y);
+        const std::int64_t first = y / c.band_rows * c.band_rows;
+        const std::int64_t rows = std::min<std::int64_t>(c.band_rows, c.height - first);
+        if (c.repeat_row) return PixelBand{picture.data() + static_cast<std::size_t>(y) * width, y, 1, 0};
+        return PixelBand{picture.data() + static_cast<std::size_t>(first) * width, first, rows, width};
+    });
+    EXPECT_EQ(test::ReadFileBytes(name), expected);
+    // Each band once, from the bottom up.
+    for (std::size_t k = 1; k < asked.size(); ++k) EXPECT_LT(asked[k], asked[k - 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, SaveBMPBandsTest,
+                         testing::Values(BandCase{"NarrowRowsCopied", 7, 10, 3, false},
+                                         BandCase{"WideRowsGathered", 1030, 9, 4, false},
+                                         BandCase{"OneBandOfAll", 600, 700, 700, false},
+                                         BandCase{"RepeatedRows", 520, 5, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A band that does not hold the row asked for is our own fault: it fails,
+// and the old file stays.
+TEST(SaveBMPBandsTest, ABandWithoutTheRowAskedForFails) {
+    test::TempDir dir;
+    const std::string name = (dir / "out.bmp").string();
+    test::WriteFileText(dir / "out.bmp", "old");
+    const Bytes row(8, 1);
+    const PixelBand wrong_bands[] = {
+        {row.data(), 0, 1, 8},   // ends above the row asked for
+        {row.data(), 3, 0, 8},   // no rows
+        {row.data(), -1, 9, 8},  // begins above the picture
+        {nullptr, 3, 1, 8},      // no pixels
+    };
+    for (const PixelBand& wrong : wrong_bands) {
+        EXPECT_THROW(SaveBMPBands(name, 8, 4, DistinctPalette(), [&](std::int32_t) { return wrong; }), CheckedError);
+        EXPECT_EQ(test::ReadFileBytes(dir / "out.bmp"), test::ToBytes("old"));
+    }
+}
 
 TEST(SaveBMP2Test, ReplacesALongerFileEntirely) {
     test::TempDir dir;

@@ -92,6 +92,7 @@ TEST(TTLoaderTest, APictureBeyondTheRasterLimitsIsRefusedFromItsHeader) {
         Bytes header = test::EncodeTT(header_only, /*missing_tiles=*/1);  // the header alone
         const std::uint64_t size = header.size() + std::uint64_t(c.width) * std::uint64_t(c.height);
         EXPECT_EQ(BackgroundSizeFits(c.width, c.height), c.loads);
+        EXPECT_EQ(BackgroundSizeReason(c.width, c.height).empty(), c.loads);
         if (c.loads) continue;  // a picture that fits is read and drawn as any other
         CountingTTInput input(header, size);
         Raster bitmap(3, 3, 0x123456);
