@@ -17,7 +17,7 @@ _tharn_commands=(
     'hag replace|has /|-o --in-place -q'
     'export|tt,cod,ss...|-o --output --sheet -j --jobs -q --quiet'
     'import|json...|-o --output -q --quiet'
-    'game export|has /|-o --output -j --jobs -q --quiet'
+    'game export|has /|-o --output --mod -j --jobs -q --quiet'
     'mod make|has / /|-o --name --version --author --description'
     'mod info|thmod|--json'
     'mod apply|thmod,has...|-o --in-place --dry-run'
@@ -26,7 +26,7 @@ _tharn_commands=(
 # Options whose next word is a value of their own (X,Y; N; a folder), which is not completed.
 _tharn_value_options='--pointer --scale -C -o --output -j --jobs --name --version --author --description'
 # Options whose next word is a file: OPTION:EXTENSIONS, completed like arguments.
-_tharn_file_options='--game:has'
+_tharn_file_options='--game:has --mod:thmod'
 _tharn_global_options='--help --version'
 
 # The words that can follow the given command words: the next word of every

@@ -11,6 +11,11 @@
 #include "cli/CommandOptions.h"
 #include "common/Console.h"
 
+#if THARN_HAS_MODS
+#include "mod/ModFile.h"
+#include "mod/ModdedCatalogue.h"
+#endif
+
 namespace tharn::cli {
 
 namespace {
@@ -26,6 +31,7 @@ struct ExportLine {
     std::string hash_file;
     std::string archive_directory;
     std::string output_folder;
+    std::string mod;
     std::string jobs;
     CLI::Option* jobs_option = nullptr;
     bool quiet = false;
@@ -40,16 +46,42 @@ std::string Summary(const GameExportOutcome& outcome, const std::string& output_
     return summary + "; atlas: " + index + "index.html";
 }
 
+// Lays the mod at PATH over the catalogue; false after its refusals were
+// printed, one line each as tharn mod apply prints them.
+bool LayModOver(Catalogue& catalogue, const std::string& path) {
+#if THARN_HAS_MODS
+    Result<LoadedMod> mod = ReadModFile(path);
+    if (!mod) {
+        FlushOutput();
+        WriteError("tharn: " + path + ": " + mod.Reason() + "\n");
+        return false;
+    }
+    const std::vector<ModProblem> problems = OverlayMod(catalogue, mod.Value());
+    if (problems.empty()) return true;
+    FlushOutput();
+    for (const ModProblem& problem : problems)
+        WriteError("tharn: " + problem.mod + ": " + problem.name + ": " + problem.reason + "\n");
+    return false;
+#else
+    static_cast<void>(catalogue);
+    FlushOutput();
+    WriteError("tharn: " + path + ": mod packages are not supported by this build (it has no libzip, zstd and Nettle)\n");
+    return false;
+#endif
+}
+
 int GameExportRun(const ExportLine& line) {
     const unsigned jobs = JobCount(line.jobs, line.jobs_option->count() > 0);
-    // The catalogue is the one thing the core needs; a set with a mod laid
-    // over it would be opened here the same way.
+    // The catalogue is the one thing the core needs; with --mod, the mod's
+    // entries are laid over it in memory, so the atlas shows the modded game
+    // and nothing of the game is written.
     Catalogue::Opened opened = Catalogue::Open(line.hash_file, line.archive_directory);
     if (!opened.catalogue) {
         FlushOutput();
         WriteError("tharn: " + opened.failure + "\n");
         return 1;
     }
+    if (!line.mod.empty() && !LayModOver(*opened.catalogue, line.mod)) return 1;
     const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     GameExportRequest request;
     request.output_folder = line.output_folder;
@@ -76,6 +108,9 @@ void AddExport(CommandSet& commands, CLI::App& game) {
     verb.add_option("-o,--output", line->output_folder, "write into DIR, created when missing")
         ->type_name("DIR")
         ->required()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--mod", line->mod, "lay the mod MOD.thmod over the game first (nothing of the game is written)")
+        ->type_name("MOD.thmod")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     line->jobs_option = verb.add_option("-j,--jobs", line->jobs, "work on N entries at a time (default: the cores)")
                             ->type_name("N");

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "archive/HagSet.h"
+#include "cli/CommandOptions.h"
 #include "common/Console.h"
 
 #if THARN_HAS_MODS
@@ -42,8 +43,6 @@ constexpr const char* kRevertDescription =
     "hash file replaced atomically.";
 constexpr const char* kHashFileDescription = "the hash file (.has)";
 constexpr const char* kArchiveDirDescription = "the folder that holds the HAG archives";
-
-void WriteError(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 struct MakeLine {
     std::string hash_file;

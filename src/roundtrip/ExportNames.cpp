@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "common/PathSeparators.h"
 #include "common/Platform.h"
 
 namespace tharn {
@@ -24,18 +25,18 @@ bool IsFolder(const std::string& path) {
 }  // namespace
 
 std::string FolderPart(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = LastSeparator(path);
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
 std::string InFolder(std::string_view folder, std::string_view name) {
     std::string path(folder);
-    if (!path.empty() && path.back() != '/') path += '/';
+    if (!path.empty() && !platform::IsSeparator(path.back())) path += '/';
     return path.append(name);
 }
 
 std::string ExportBaseName(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = LastSeparator(path);
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return std::string(name);
@@ -51,7 +52,7 @@ std::string FrameImageName(std::string_view base, std::size_t sprite_block, std:
 
 int MakeFolders(const std::string& folder) {
     if (folder.empty() || IsFolder(folder)) return 0;
-    for (std::size_t end = folder.find('/', 1); ; end = folder.find('/', end + 1)) {
+    for (std::size_t end = NextSeparator(folder, 1);; end = NextSeparator(folder, end + 1)) {
         const std::string step = folder.substr(0, end);
         if (!step.empty() && !IsFolder(step)) {
             const int error = platform::MakeFolderIn(nullptr, step);

@@ -7,6 +7,7 @@
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
 #include "common/MemoryInput.h"
+#include "common/PathSeparators.h"
 #include "formats/CODFormat.h"
 #include "formats/SSReader.h"
 #include "formats/TTFormat.h"
@@ -163,7 +164,7 @@ std::vector<std::uint8_t> WholeFile(Input& input) {
 }
 
 std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = LastSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -191,7 +192,7 @@ ExportOutcome ExportGameFile(const std::string& file, const ExportOptions& optio
     ExportOutcome outcome;
     const std::string folder = OutputFolder(file, options);
     outcome.folder = folder.empty() ? "." : folder;
-    if (outcome.folder.size() > 1 && outcome.folder.back() == '/') outcome.folder.pop_back();
+    if (outcome.folder.size() > 1 && platform::IsSeparator(outcome.folder.back())) outcome.folder.pop_back();
     ExportTarget target(folder, ExportBaseName(file));
     const std::string source = FileNameOf(file);
 

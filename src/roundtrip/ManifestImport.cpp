@@ -6,6 +6,7 @@
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
 #include "common/MemoryInput.h"
+#include "common/PathSeparators.h"
 #include "formats/CODWriter.h"
 #include "formats/SSReader.h"
 #include "formats/SSWriter.h"
@@ -204,7 +205,7 @@ Step<bool> Import::Run(const std::string& target) {
 }
 
 std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = LastSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -179,6 +179,30 @@ TEST_F(ModCommandsTest, AModMadeAgainstAnotherVersionIsRefusedByName) {
     EXPECT_EQ(Snapshot(Work() / "v2"), before);
 }
 
+TEST_F(ModCommandsTest, GameExportWithAModShowsTheModdedGameAndWritesNothingOfIt) {
+    const std::string hall = MakeMod("hall", "ROOMS/hall.tt", 10);
+    const auto before = Snapshot(Game());
+    const test::RunResult run = Tharn({"game", "export", Hash(), Game().string(), "-o", "atlas", "--mod", hall, "-q"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(test::ReadFileBytes(Work() / "atlas" / "files" / "ROOMS" / "hall.tt"),
+              test::ReadFileBytes(Work() / "hall-changed" / "ROOMS" / "hall.tt"));
+    // Entries the mod leaves alone are the game's own.
+    EXPECT_EQ(test::ReadFileBytes(Work() / "atlas" / "files" / "GLOBAL" / "art" / "tower.tt"),
+              test::ReadFileBytes(fs::path(THARN_SOURCE_DIR) / "samples" / "tower.tt"));
+    EXPECT_EQ(Snapshot(Game()), before);
+
+    // Over a game it does not fit (here: already modded), refused as apply
+    // refuses it, and nothing is exported.
+    ASSERT_EQ(Tharn({"mod", "apply", hall, Hash(), Game().string(), "--in-place"}).exit_status, 0);
+    const test::RunResult refused =
+        Tharn({"game", "export", Hash(), Game().string(), "-o", "refused", "--mod", hall, "-q"});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.err,
+              "tharn: " + hall + ": hall.tt: the game holds other data (another version, or already modded)\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(fs::exists(Work() / "refused"));
+}
+
 TEST_F(ModCommandsTest, MakeRefusesAFileThatIsNoEntryAndWritesNothing) {
     const fs::path changed = Extracted("changed", {"ROOMS/hall.tt"});
     test::WriteFileText(changed / "ROOMS" / "new.tt", "new");

@@ -94,7 +94,8 @@ cases=(
     'tharn game export |THARN.HAS sub'
     'tharn game export tharn.has |sub'
     'tharn game export tharn.has sub -o |'
-    'tharn game export tharn.has sub -o atlas -|--jobs --output --quiet -j -q'
+    'tharn game export tharn.has sub -o atlas -|--jobs --mod --output --quiet -j -q'
+    'tharn game export tharn.has sub -o atlas --mod |sub walker.thmod'
     'tharn game export tharn.has sub -o atlas -j |'
     'tharn nonsense |'
 )

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "roundtrip/ExportNames.h"
+#include "support/TestSupport.h"
 
 namespace tharn {
 namespace {
@@ -32,6 +33,17 @@ TEST(ExportNamesTest, BaseNamesDropTheFolderAndTheLastExtension) {
     EXPECT_EQ(InFolder("out", "a.png"), "out/a.png");
     EXPECT_EQ(InFolder("out/", "a.png"), "out/a.png");
     EXPECT_EQ(InFolder("", "a.png"), "a.png");
+}
+
+// On Windows "\" separates folders too, so a full path of the system gives
+// its file's base name and folder, not one long name.
+TEST(ExportNamesTest, OnWindowsABackslashSeparatesFolders) {
+    THARN_WINDOWS_ONLY("only Windows takes \\ as a separator");
+    EXPECT_EQ(ExportBaseName("Z:\\in\\hall.tt"), "hall");
+    EXPECT_EQ(ExportBaseName("Z:\\in/sub\\hall.tt"), "hall");
+    EXPECT_EQ(FolderPart("Z:\\in\\hall.tt"), "Z:\\in\\");
+    EXPECT_EQ(InFolder("Z:\\out\\", "hall.png"), "Z:\\out\\hall.png");
+    EXPECT_EQ(InFolder("Z:\\out", "hall.png"), "Z:\\out/hall.png");
 }
 
 }  // namespace
