@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Options that several commands share: -j N and the progress line.
+// What several commands share: the help of the game's two arguments, -j N
+// and the progress line.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,10 @@
 #include "archive/Progress.h"
 
 namespace tharn::cli {
+
+// The help texts of HASHFILE and ARCHIVE-DIR, the same in every command.
+inline constexpr const char* kHashFileDescription = "the hash file (.has)";
+inline constexpr const char* kArchiveDirDescription = "the folder that holds the HAG archives";
 
 // The number of files at a time that -j gives: its text when the option was
 // given, else the machine's cores. Anything but a number from 1 to 1000 is

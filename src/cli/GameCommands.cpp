@@ -103,8 +103,8 @@ int GameExportRun(const ExportLine& line) {
 void AddExport(CommandSet& commands, CLI::App& game) {
     auto line = std::make_shared<ExportLine>();
     CLI::App& verb = commands.AddVerb(game, "export", kExportDescription, [line] { return GameExportRun(*line); });
-    verb.add_option("HASHFILE", line->hash_file, "the hash file (.has)")->required();
-    verb.add_option("ARCHIVE-DIR", line->archive_directory, "the folder that holds the HAG archives")->required();
+    verb.add_option("HASHFILE", line->hash_file, kHashFileDescription)->required();
+    verb.add_option("ARCHIVE-DIR", line->archive_directory, kArchiveDirDescription)->required();
     verb.add_option("-o,--output", line->output_folder, "write into DIR, created when missing")
         ->type_name("DIR")
         ->required()

@@ -31,8 +31,6 @@ constexpr const char* kReplaceDescription =
     "Replaces the data of each entry NAME (case ignored) by the bytes of FILE. Only its offset and size change "
     "in the hash file; -o writes a complete new set to OUTDIR, --in-place appends to the archives and then "
     "replaces the hash file atomically.";
-constexpr const char* kHashFileDescription = "the hash file (.has)";
-constexpr const char* kArchiveDirDescription = "the folder that holds the HAG archives";
 
 struct ListLine {
     std::string hash_file;

@@ -41,8 +41,6 @@ constexpr const char* kRevertDescription =
     "Takes an applied mod back out of the set in place: every entry must hold the mod's data and the bytes it was "
     "made against must still lie at their old place; the entries then get their old offsets and sizes back, the "
     "hash file replaced atomically.";
-constexpr const char* kHashFileDescription = "the hash file (.has)";
-constexpr const char* kArchiveDirDescription = "the folder that holds the HAG archives";
 
 struct MakeLine {
     std::string hash_file;

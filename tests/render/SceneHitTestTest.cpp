@@ -6,6 +6,7 @@
 #include "render/RasterPoints.h"
 #include "render/SceneHitTest.h"
 #include "render/SelectionOverlay.h"
+#include "support/SceneFixtures.h"
 
 namespace tharn {
 namespace {
@@ -13,22 +14,13 @@ namespace {
 using test::PixelsOf;
 using test::Points;
 
-THotspot Spot(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    THotspot hotspot;
-    hotspot.x1 = x1;
-    hotspot.y1 = y1;
-    hotspot.x2 = x2;
-    hotspot.y2 = y2;
-    return hotspot;
-}
-
 struct HandleCase {
     std::int32_t x, y;
     std::optional<HotspotHandle> expected;
 };
 
 TEST(HandleAtTest, CornersEdgesBodyAndOutside) {
-    const THotspot hotspot = Spot(10, 20, 50, 60);  // edge middles at x 30, y 40
+    const THotspot hotspot = test::HotspotRectangle(10, 20, 50, 60);  // edge middles at x 30, y 40
     const HandleCase cases[] = {
         {10, 20, HotspotHandle::kTopLeft},     {8, 18, HotspotHandle::kTopLeft},   {12, 22, HotspotHandle::kTopLeft},
         {7, 20, std::nullopt},                 {13, 23, HotspotHandle::kBody},     {30, 20, HotspotHandle::kTop},
@@ -42,13 +34,13 @@ TEST(HandleAtTest, CornersEdgesBodyAndOutside) {
 }
 
 TEST(HandleAtTest, ACornerWinsOverAnEdgeOnATinyHotspot) {
-    EXPECT_EQ(HandleAt(Spot(10, 10, 11, 11), 10, 10), HotspotHandle::kTopLeft);
-    EXPECT_EQ(HandleAt(Spot(10, 10, 11, 11), 11, 11), HotspotHandle::kTopLeft);  // within its square too
-    EXPECT_EQ(HandleAt(Spot(10, 10, 40, 40), 40, 40), HotspotHandle::kBottomRight);
+    EXPECT_EQ(HandleAt(test::HotspotRectangle(10, 10, 11, 11), 10, 10), HotspotHandle::kTopLeft);
+    EXPECT_EQ(HandleAt(test::HotspotRectangle(10, 10, 11, 11), 11, 11), HotspotHandle::kTopLeft);  // within its square too
+    EXPECT_EQ(HandleAt(test::HotspotRectangle(10, 10, 40, 40), 40, 40), HotspotHandle::kBottomRight);
 }
 
 TEST(HandleAtTest, HandlesAtTheEdgesOfTheRangeDoNotOverflow) {
-    const THotspot hotspot = Spot(INT32_MAX - 4, INT32_MIN, INT32_MAX, INT32_MIN + 4);
+    const THotspot hotspot = test::HotspotRectangle(INT32_MAX - 4, INT32_MIN, INT32_MAX, INT32_MIN + 4);
     EXPECT_EQ(HandleAt(hotspot, INT32_MAX, INT32_MIN), HotspotHandle::kTopRight);
     const PixelSquare square = HandleSquare(hotspot, HotspotHandle::kTopRight);
     EXPECT_EQ(square.right, std::int64_t{INT32_MAX} + kHandleRadius);
@@ -56,7 +48,7 @@ TEST(HandleAtTest, HandlesAtTheEdgesOfTheRangeDoNotOverflow) {
 
 TEST(HotspotToSelectTest, TopFirstThenCyclesDownAndWraps) {
     TDEF def;
-    def.hotspots = {Spot(0, 0, 100, 100), Spot(200, 200, 300, 300), Spot(10, 10, 50, 50), Spot(20, 20, 30, 30)};
+    def.hotspots = {test::HotspotRectangle(0, 0, 100, 100), test::HotspotRectangle(200, 200, 300, 300), test::HotspotRectangle(10, 10, 50, 50), test::HotspotRectangle(20, 20, 30, 30)};
     EXPECT_EQ(HotspotToSelect(def, 25, 25, std::nullopt), 3u);
     EXPECT_EQ(HotspotToSelect(def, 25, 25, 3u), 2u);
     EXPECT_EQ(HotspotToSelect(def, 25, 25, 2u), 0u);
@@ -72,7 +64,7 @@ TEST(HotspotToSelectTest, TopFirstThenCyclesDownAndWraps) {
 
 TEST(FeetAtTest, GrabsNearTheFeetAndSkipsAbsentOnes) {
     TDEF def;
-    def.hotspots = {Spot(0, 0, 1, 1), Spot(0, 0, 1, 1), Spot(0, 0, 1, 1)};
+    def.hotspots = {test::HotspotRectangle(0, 0, 1, 1), test::HotspotRectangle(0, 0, 1, 1), test::HotspotRectangle(0, 0, 1, 1)};
     def.hotspots[0].feet_x = 50;
     def.hotspots[0].feet_y = 60;
     def.hotspots[1].feet_x = 52;
@@ -95,7 +87,7 @@ TEST(RailPointAtTest, LastPointFirst) {
 
 TEST(DrawSelectionTest, RectangleAndEightHandles) {
     TDEF def;
-    def.hotspots = {Spot(10, 10, 30, 20)};
+    def.hotspots = {test::HotspotRectangle(10, 10, 30, 20)};
     Raster picture(60, 40, 0x808080);
     DrawSelection(picture, def, {SceneSelection::Kind::kHotspot, 0});
     // The handles' fills: the 3 x 3 inside of each 5 x 5 square.

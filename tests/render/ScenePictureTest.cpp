@@ -5,6 +5,7 @@
 
 #include "render/RasterPoints.h"
 #include "render/ScenePicture.h"
+#include "support/SceneFixtures.h"
 
 namespace tharn {
 namespace {
@@ -24,15 +25,6 @@ constexpr TColorRGB kFacingBlue = 0x0000FF;
 constexpr TColorRGB kActiveFacingGreen = 0x00FF00;
 constexpr TColorRGB kFeetMagenta = 0xFF00FF;
 constexpr TColorRGB kActiveFeetCyan = 0x00FFFF;
-
-THotspot Spot(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    THotspot hotspot;
-    hotspot.x1 = x1;
-    hotspot.y1 = y1;
-    hotspot.x2 = x2;
-    hotspot.y2 = y2;
-    return hotspot;
-}
 
 // A scene over a grey background of 64 x 48 pixels, the picture sized to it.
 struct Scene {
@@ -69,7 +61,7 @@ TEST(OverlayTest, PictureStartsBlank640By480AndTakesTheBackgroundSize) {
 
 TEST(OverlayTest, HotspotRectangleOutlinesExactlyItsHitArea) {
     Scene scene;
-    scene.def.hotspots = {Spot(10, 5, 14, 9)};
+    scene.def.hotspots = {test::HotspotRectangle(10, 5, 14, 9)};
     scene.picture.DrawHotspot(0, Highlight::Normal);
     EXPECT_EQ(PixelsOf(scene.Shown(), kHotspotRed), Outline(10, 5, 14, 9));
     scene.picture.DrawHotspot(0, Highlight::Active);
@@ -95,7 +87,7 @@ class FacingTest : public testing::TestWithParam<FacingCase> {};
 TEST_P(FacingTest, SquareAroundTheCentreAndALineTowardsTheFacing) {
     const FacingCase& facing = GetParam();
     Scene scene;
-    THotspot hotspot = Spot(20, 10, 41, 31);  // centre (30, 20): halves round down
+    THotspot hotspot = test::HotspotRectangle(20, 10, 41, 31);  // centre (30, 20): halves round down
     hotspot.facing = facing.facing;
     scene.def.hotspots = {hotspot};
     scene.picture.DrawFacing(0, Highlight::Normal);
@@ -121,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(TwelveDirections, FacingTest,
 TEST(OverlayTest, FacingsOutsideTheTwelveDrawTheSquareAlone) {
     for (std::int32_t facing : {-1, 12, INT32_MIN, INT32_MAX}) {
         Scene scene;
-        THotspot hotspot = Spot(20, 10, 40, 30);
+        THotspot hotspot = test::HotspotRectangle(20, 10, 40, 30);
         hotspot.facing = facing;
         scene.def.hotspots = {hotspot};
         scene.picture.DrawFacing(0, Highlight::Active);
@@ -132,7 +124,7 @@ TEST(OverlayTest, FacingsOutsideTheTwelveDrawTheSquareAlone) {
 
 TEST(OverlayTest, ReversedHotspotShowsNoFacingMarker) {
     Scene scene;
-    THotspot hotspot = Spot(40, 30, 20, 10);
+    THotspot hotspot = test::HotspotRectangle(40, 30, 20, 10);
     hotspot.facing = 3;
     scene.def.hotspots = {hotspot};
     scene.picture.DrawFacing(0, Highlight::Normal);
@@ -143,7 +135,7 @@ TEST(OverlayTest, ReversedHotspotShowsNoFacingMarker) {
 
 TEST(OverlayTest, FeetCrossHasTwoArmsOf21PixelsCrossingAtTheFeet) {
     Scene scene;
-    THotspot hotspot = Spot(0, 0, 1, 1);
+    THotspot hotspot = test::HotspotRectangle(0, 0, 1, 1);
     hotspot.feet_x = 30;
     hotspot.feet_y = 20;
     scene.def.hotspots = {hotspot};
@@ -155,7 +147,7 @@ TEST(OverlayTest, FeetCrossHasTwoArmsOf21PixelsCrossingAtTheFeet) {
 
 TEST(OverlayTest, FeetCrossWithoutFeetShowsOneShortArmAtTheCorner) {
     Scene scene;
-    scene.def.hotspots = {Spot(10, 10, 20, 20)};  // feet_x and feet_y are -1
+    scene.def.hotspots = {test::HotspotRectangle(10, 10, 20, 20)};  // feet_x and feet_y are -1
     scene.picture.Switches().draw_feet = true;
     scene.picture.RedrawImage();
     Points arm;
@@ -180,7 +172,7 @@ TEST(OverlayTest, LayersFromTheBottomAreRailsRectanglesFacingsFeet) {
     Scene scene;
     // Everything meets at (30, 20): rail, the rectangle's top-left corner...
     scene.def.rails = {{25, 20}, {35, 20}};
-    THotspot hotspot = Spot(30, 20, 40, 30);  // ...the facing square (centre 35, 25) does not...
+    THotspot hotspot = test::HotspotRectangle(30, 20, 40, 30);  // ...the facing square (centre 35, 25) does not...
     hotspot.feet_x = 30;                      // ...and the feet cross's centre.
     hotspot.feet_y = 20;
     hotspot.facing = 9;                       // ...the facing line runs left along y = 25 to x = 26.
@@ -209,7 +201,7 @@ TEST(OverlayTest, LayersFromTheBottomAreRailsRectanglesFacingsFeet) {
 
 TEST(OverlayTest, RedrawWithoutBackgroundKeepsWhatWasDrawn) {
     TDEF def;
-    def.hotspots = {Spot(1, 1, 3, 3)};
+    def.hotspots = {test::HotspotRectangle(1, 1, 3, 3)};
     Raster empty;
     ScenePicture picture(def, empty);
     picture.Switches().draw_hotspots = true;
@@ -231,16 +223,16 @@ class PointerStatusTest : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(PointerStatusTest, ListsEveryHotspotUnderThePointerInIndexOrder) {
     Scene scene;
-    THotspot door = Spot(100, 40, 130, 50);
+    THotspot door = test::HotspotRectangle(100, 40, 130, 50);
     door.name = "door";
     door.prep = "with";
     door.verb = "use";
-    THotspot bare = Spot(125, 45, 140, 60);  // overlaps the door; no texts
-    THotspot sign = Spot(-20, -20, -5, -5);
+    THotspot bare = test::HotspotRectangle(125, 45, 140, 60);  // overlaps the door; no texts
+    THotspot sign = test::HotspotRectangle(-20, -20, -5, -5);
     sign.name = "sign\x01";
     sign.prep = "\x01\x02\x03\x04\x05";
     sign.verb = "r\x03";
-    scene.def.hotspots = {door, bare, sign, Spot(10, 10, 5, 5)};
+    scene.def.hotspots = {door, bare, sign, test::HotspotRectangle(10, 10, 5, 5)};
     const StatusCase& pass = GetParam();
     EXPECT_EQ(scene.picture.PointerPass(pass.x, pass.y), pass.status) << pass.what;
 }
@@ -262,12 +254,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OverlayTest, PointerPassHighlightsEveryActiveHotspotAsSwitched) {
     Scene scene;
-    THotspot first = Spot(10, 10, 30, 30);
+    THotspot first = test::HotspotRectangle(10, 10, 30, 30);
     first.feet_x = 20;
     first.feet_y = 40;
     first.facing = 0;
-    THotspot second = Spot(20, 20, 40, 40);
-    scene.def.hotspots = {first, second, Spot(50, 5, 60, 15)};
+    THotspot second = test::HotspotRectangle(20, 20, 40, 40);
+    scene.def.hotspots = {first, second, test::HotspotRectangle(50, 5, 60, 15)};
     OverlaySwitches& on = scene.picture.Switches();
 
     scene.picture.PointerPass(25, 25);
@@ -292,9 +284,9 @@ TEST(OverlayTest, PointerPassHighlightsEveryActiveHotspotAsSwitched) {
 
 TEST(OverlayTest, LaterActiveHotspotsAreDrawnOverEarlierOnes) {
     Scene scene;
-    THotspot first = Spot(10, 10, 30, 30);
+    THotspot first = test::HotspotRectangle(10, 10, 30, 30);
     first.facing = 3;  // centre (20, 20), line right to x = 29
-    THotspot second = Spot(20, 15, 30, 25);  // left edge x = 20 crosses the first's facing square
+    THotspot second = test::HotspotRectangle(20, 15, 30, 25);  // left edge x = 20 crosses the first's facing square
     scene.def.hotspots = {first, second};
     scene.picture.Switches().active_facings = true;
     scene.picture.Switches().active_hotspots = true;
@@ -312,11 +304,11 @@ TEST(OverlayTest, ConvertSpecialCharsReplacesFourBytes) {
 
 TEST(OverlayTest, HotspotsAtExtremeCoordinatesDrawWithoutFault) {
     Scene scene;
-    THotspot huge = Spot(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    THotspot huge = test::HotspotRectangle(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
     huge.feet_x = INT32_MAX;
     huge.feet_y = INT32_MIN;
     huge.facing = 4;
-    scene.def.hotspots = {huge, Spot(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN)};
+    scene.def.hotspots = {huge, test::HotspotRectangle(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN)};
     scene.def.rails = {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, {0, 0}};
     scene.picture.Switches() = {true, true, true, true, true, true, true};
     EXPECT_EQ(scene.picture.PointerPass(0, 0), "X: 0, Y: 0 ");

@@ -5,25 +5,17 @@
 
 #include <climits>
 
+#include "support/SceneFixtures.h"
 #include "viewer/EditGesture.h"
 #include "viewer/PropertySheet.h"
 
 namespace tharn {
 namespace {
 
-THotspot Spot(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    THotspot hotspot;
-    hotspot.x1 = x1;
-    hotspot.y1 = y1;
-    hotspot.x2 = x2;
-    hotspot.y2 = y2;
-    return hotspot;
-}
-
 TDEF Scene() {
     TDEF def;
     def.rails = {{100, 100}, {150, 100}};
-    def.hotspots = {Spot(0, 0, 60, 60), Spot(20, 20, 40, 40)};
+    def.hotspots = {test::HotspotRectangle(0, 0, 60, 60), test::HotspotRectangle(20, 20, 40, 40)};
     def.hotspots[0].feet_x = 50;
     def.hotspots[0].feet_y = 150;
     return def;
@@ -64,13 +56,13 @@ TEST(EditDragTest, EachGrabGivesItsEdit) {
     TDEF def = Scene();
     EditDrag body(def, {Kind::kHotspot, 1, HotspotHandle::kBody, false}, 30, 30);
     EXPECT_FALSE(body.Moved());
-    EXPECT_EQ(body.EditTo(30, 30), SceneEdit(HotspotReplacement{1, Spot(20, 20, 40, 40)}));
+    EXPECT_EQ(body.EditTo(30, 30), SceneEdit(HotspotReplacement{1, test::HotspotRectangle(20, 20, 40, 40)}));
     EXPECT_FALSE(body.Moved());
-    EXPECT_EQ(body.EditTo(35, 28), SceneEdit(HotspotReplacement{1, Spot(25, 18, 45, 38)}));
+    EXPECT_EQ(body.EditTo(35, 28), SceneEdit(HotspotReplacement{1, test::HotspotRectangle(25, 18, 45, 38)}));
     EXPECT_TRUE(body.Moved());
 
     EditDrag corner(def, {Kind::kHotspot, 1, HotspotHandle::kBottomLeft, false}, 20, 40);
-    EXPECT_EQ(corner.EditTo(50, 45), SceneEdit(HotspotReplacement{1, Spot(40, 20, 50, 45)}));
+    EXPECT_EQ(corner.EditTo(50, 45), SceneEdit(HotspotReplacement{1, test::HotspotRectangle(40, 20, 50, 45)}));
 
     EditDrag feet(def, {Kind::kFeet, 0, HotspotHandle::kBody, false}, 51, 149);
     THotspot moved_feet = def.hotspots[0];
@@ -84,7 +76,7 @@ TEST(EditDragTest, EachGrabGivesItsEdit) {
 
 TEST(NudgeEditTest, MovesTheSelectionOrNothing) {
     const TDEF def = Scene();
-    EXPECT_EQ(NudgeEdit(def, kSecond, -10, 1), SceneEdit(HotspotReplacement{1, Spot(10, 21, 30, 41)}));
+    EXPECT_EQ(NudgeEdit(def, kSecond, -10, 1), SceneEdit(HotspotReplacement{1, test::HotspotRectangle(10, 21, 30, 41)}));
     EXPECT_EQ(NudgeEdit(def, {SceneSelection::Kind::kRailPoint, 0}, 0, -1),
               SceneEdit(RailPointReplacement{0, {100, 99}}));
     EXPECT_EQ(NudgeEdit(def, kNone, 1, 0), std::nullopt);
@@ -105,7 +97,7 @@ TEST(EditStatusTest, ValuesOfWhatIsEdited) {
 }
 
 TEST(PropertySheetTest, HotspotRoundTripAndFacingChoices) {
-    THotspot hotspot = Spot(1, 2, 3, 4);
+    THotspot hotspot = test::HotspotRectangle(1, 2, 3, 4);
     hotspot.name = "T\xFCr";
     hotspot.verb = "open";
     hotspot.feet_x = 10;
@@ -143,7 +135,7 @@ TEST(PropertySheetTest, RefusalsNameTheKey) {
         {"feet_y", u"7", "feet_y: feet_y is not written while feet_x is -1"},
     };
     for (const Case& row : cases) {
-        PropertySheet sheet = HotspotSheet(Spot(1, 2, 3, 4));
+        PropertySheet sheet = HotspotSheet(test::HotspotRectangle(1, 2, 3, 4));
         sheet.Field(row.key)->value = row.value;
         const Result<THotspot> read = HotspotFromSheet(sheet);
         ASSERT_FALSE(read) << row.key;

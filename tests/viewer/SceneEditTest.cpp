@@ -10,6 +10,7 @@
 #include "render/SelectionOverlay.h"
 #include "scene/DEFExport.h"
 #include "scene/DEFParser.h"
+#include "support/SceneFixtures.h"
 #include "viewer/ViewerFixtures.h"
 #include "viewer/ViewerTests.h"
 #include "viewer/qt/SceneEditor.h"
@@ -23,16 +24,7 @@ namespace fs = std::filesystem;
 constexpr TColorRGB kSelectionOrange = 0xFF8000;
 constexpr TColorRGB kHotspotRed = 0xFF0000;
 
-THotspot Rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    THotspot hotspot;
-    hotspot.x1 = x1;
-    hotspot.y1 = y1;
-    hotspot.x2 = x2;
-    hotspot.y2 = y2;
-    return hotspot;
-}
-
-THotspot EdgesOf(const THotspot& hotspot) { return Rect(hotspot.x1, hotspot.y1, hotspot.x2, hotspot.y2); }
+THotspot EdgesOf(const THotspot& hotspot) { return test::HotspotRectangle(hotspot.x1, hotspot.y1, hotspot.x2, hotspot.y2); }
 
 // Window shortcuts reach an active window only.
 void Activate(QWidget& window) {
@@ -231,11 +223,11 @@ void TSceneEditTest::dragMovesAHotspotAsOneUndoStep() {
     edit.Windows().MovePointer(135, 55);
     edit.Press(135, 55);
     edit.Windows().MovePointer(140, 57, Qt::LeftButton);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[1]), Rect(130, 47, 145, 62));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[1]), test::HotspotRectangle(130, 47, 145, 62));
     QCOMPARE(edit.Main().StatusText(), QString("x1: 130, y1: 47, x2: 145, y2: 62"));
     edit.Windows().MovePointer(145, 60, Qt::LeftButton);
     edit.Release(145, 60);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[1]), Rect(135, 50, 150, 65));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[1]), test::HotspotRectangle(135, 50, 150, 65));
     QCOMPARE(edit.Scene().hotspots[1].name, before.name);
     QCOMPARE(edit.Undo().count(), 1);
     // The picture shows it at its new place, selected.
@@ -280,22 +272,22 @@ void TSceneEditTest::eachHandleResizes() {
     QCOMPARE(edit.Selection(), HotspotNumber(2));
     edit.Drag(handle.x(), handle.y(), to.x(), to.y());
     QCOMPARE(EdgesOf(edit.Scene().hotspots[2]),
-             Rect(expected.left(), expected.top(), expected.right(), expected.bottom()));
+             test::HotspotRectangle(expected.left(), expected.top(), expected.right(), expected.bottom()));
     QCOMPARE(edit.Undo().count(), 1);
     QCOMPARE(edit.Undo().text(0), QString("Resize hotspot"));
     edit.Key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), Rect(0, 0, 9, 9));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(0, 0, 9, 9));
 }
 
 void TSceneEditTest::dragAcrossTheOppositeEdgeKeepsTheRectangleNormalised() {
     EditWindows edit;
     edit.Click(5, 5);
     edit.Drag(0, 4, 20, 4);  // the left handle past the right edge
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), Rect(9, 0, 20, 9));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(9, 0, 20, 9));
     // A drag beyond the picture stops at its edge.
     edit.Click(15, 5);
     edit.Drag(20, 9, 500, 300);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), Rect(9, 0, 319, 199));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(9, 0, 319, 199));
 }
 
 void TSceneEditTest::feetAndRailPointsAreDragged() {
@@ -305,7 +297,7 @@ void TSceneEditTest::feetAndRailPointsAreDragged() {
     edit.Drag(116, 151, 121, 146);
     QCOMPARE(edit.Scene().hotspots[0].feet_x, 120);
     QCOMPARE(edit.Scene().hotspots[0].feet_y, 145);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[0]), Rect(100, 40, 130, 50));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[0]), test::HotspotRectangle(100, 40, 130, 50));
     QCOMPARE(edit.Undo().text(0), QString("Move feet"));
     // The status shows the feet while dragging.
     edit.Windows().MovePointer(120, 145);
@@ -330,16 +322,16 @@ void TSceneEditTest::arrowsMoveByOneAndShiftByTen() {
     edit.Click(5, 5);
     edit.Key(Qt::Key_Right);
     edit.Key(Qt::Key_Down);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), Rect(1, 1, 10, 10));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(1, 1, 10, 10));
     edit.Key(Qt::Key_Right, Qt::ShiftModifier);
     edit.Key(Qt::Key_Down, Qt::ShiftModifier);
     edit.Key(Qt::Key_Left);
     edit.Key(Qt::Key_Up, Qt::ShiftModifier);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), Rect(10, 1, 19, 10));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(10, 1, 19, 10));
     QCOMPARE(edit.Undo().count(), 6);
     edit.Key(Qt::Key_Left, Qt::ShiftModifier);
     edit.Key(Qt::Key_Up);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), Rect(0, 0, 9, 9));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(0, 0, 9, 9));
     // Nothing selected: the arrows change nothing.
     edit.Key(Qt::Key_Escape);
     edit.Key(Qt::Key_Left);
@@ -351,7 +343,7 @@ void TSceneEditTest::insertAndDeleteHotspotsAndRailPoints() {
     edit.Windows().MovePointer(200, 100);
     edit.Key(Qt::Key_Insert);
     QCOMPARE(edit.Scene().hotspots.size(), 4u);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[3]), Rect(200, 100, 231, 131));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[3]), test::HotspotRectangle(200, 100, 231, 131));
     QCOMPARE(edit.Scene().hotspots[3].feet_x, -1);
     QCOMPARE(edit.Selection(), HotspotNumber(3));
     QCOMPARE(edit.Main().Picture().Pixel(210, 100), kSelectionOrange);
@@ -411,7 +403,7 @@ void TSceneEditTest::undoAndRedoWalkTheWholeChain() {
     edit.Key(Qt::Key_Insert);
     edit.Key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(edit.Undo().count(), 4);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots.back()), Rect(60, 60, 91, 91));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots.back()), test::HotspotRectangle(60, 60, 91, 91));
     // Ctrl+Z in the middle of a drag ends the drag as a step and undoes it.
     const TDEF before_drag = edit.Scene();
     edit.Windows().MovePointer(70, 70);
@@ -423,7 +415,7 @@ void TSceneEditTest::undoAndRedoWalkTheWholeChain() {
     edit.Release(90, 90);
     QCOMPARE(edit.Scene(), before_drag);
     edit.Key(Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots.back()), Rect(70, 65, 101, 96));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots.back()), test::HotspotRectangle(70, 65, 101, 96));
 }
 
 void TSceneEditTest::propertyDialogOffersEveryKeyAndChecksTheValues() {
@@ -632,13 +624,13 @@ void TSceneEditTest::unsavedChangesAskBeforeOpenAndPageDown() {
     edit.Dialogs().AnswerUnsaved(UnsavedChoice::kCancel);
     edit.Windows().Open(other);
     QCOMPARE(edit.Scene().scene, std::string("hall"));
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), Rect(1, 0, 10, 9));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(1, 0, 10, 9));
     edit.Dialogs().AnswerUnsaved(UnsavedChoice::kCancel);
     edit.Key(Qt::Key_PageDown);
     QCOMPARE(edit.Scene().scene, std::string("hall"));
     edit.Dialogs().AnswerUnsaved(UnsavedChoice::kCancel);
     edit.Key(Qt::Key_F5);
-    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), Rect(1, 0, 10, 9));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(1, 0, 10, 9));
     QCOMPARE(edit.Dialogs().unsaved_questions.size(), 3);
     // Save writes the file, then Page Down goes on to the next scene, with
     // nothing to undo.

@@ -17,14 +17,14 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <exception>
-#include <new>
+#include <utility>
 
 #include "common/FileOutput.h"
 #include "mod/ModdedCatalogue.h"
 #include "render/SavePicture.h"
 #include "viewer/ExportNames.h"
 #include "viewer/qt/CatalogueModel.h"
+#include "viewer/qt/GuardedHandler.h"
 #include "viewer/qt/MainForm.h"
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"
@@ -195,13 +195,7 @@ void TGameForm::SetAccessibleTexts() {
 
 template <typename Body>
 void TGameForm::Guarded(Body&& body) {
-    try {
-        body();
-    } catch (const std::bad_alloc&) {
-        dialogs_.ShowError(this, "Out of memory.");
-    } catch (const std::exception& error) {
-        dialogs_.ShowError(this, FromUtf8(error.what()));
-    }
+    RunGuarded(dialogs_, this, std::forward<Body>(body));
 }
 
 void TGameForm::OpenModClick() {

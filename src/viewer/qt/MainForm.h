@@ -4,12 +4,11 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -18,6 +17,7 @@
 #include "viewer/ExportNames.h"
 #include "viewer/SceneSteps.h"
 #include "viewer/ViewerState.h"
+#include "viewer/qt/GuardedHandler.h"
 #include "viewer/qt/QtText.h"
 #include "viewer/qt/ViewerDialogs.h"
 
@@ -263,15 +263,7 @@ private:
 // Runs a handler's body; an exception that leaves it becomes an error box.
 template <typename Body>
 void TMainForm::Guarded(Body&& body) {
-    try {
-        body();
-    } catch (const std::bad_alloc&) {
-        dialogs_.ShowError(this, "Out of memory.");
-    } catch (const std::exception& error) {
-        dialogs_.ShowError(this, FromUtf8(error.what()));
-    } catch (...) {
-        dialogs_.ShowError(this, "Unknown error.");
-    }
+    RunGuarded(dialogs_, this, std::forward<Body>(body));
 }
 
 // The file dialogs of the main window.
