@@ -2,6 +2,7 @@
 #include "atlas/AtlasOutput.h"
 
 #include "common/CheckedError.h"
+#include "common/Platform.h"
 
 namespace tharn {
 
@@ -70,8 +71,8 @@ std::unique_ptr<FileOutput> AtlasOutput::CreateFile(const std::vector<std::strin
     if (folder == nullptr) return nullptr;
     std::vector<std::string> path = levels;
     path.push_back(name);
-    std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder, name, JoinPath(path));
-    if (file == nullptr) reason = "cannot create file";
+    std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder, name, JoinPath(path), &error);
+    if (file == nullptr) reason = "cannot create file: " + platform::ErrorText(error);
     return file;
 }
 

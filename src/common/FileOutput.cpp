@@ -52,9 +52,11 @@ std::unique_ptr<FileOutput> FileOutput::TryCreate(const std::string& path, Durab
 }
 
 std::unique_ptr<FileOutput> FileOutput::TryCreateIn(const SafeFolder& folder, const std::string& relative_path,
-                                                    const std::string& name) {
+                                                    const std::string& name, int* error) {
     platform::Handle file;
-    if (folder.CreateNewFile(relative_path, file, name) != 0) return nullptr;
+    const int failure = folder.CreateNewFile(relative_path, file, name);
+    if (error != nullptr) *error = failure;
+    if (failure != 0) return nullptr;
     return std::unique_ptr<FileOutput>(new FileOutput(name, std::move(file), Placement::kInPlace));
 }
 

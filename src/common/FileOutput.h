@@ -46,10 +46,11 @@ public:
                                                  Durability durability = Durability::kSyncBeforeReplace);
     // For safe extraction: creates the file at relative_path in the folder
     // exclusively (SafeFolder::CreateNewFile) and writes it in place; a partly
-    // written file stays when the run fails. Null when it cannot be created.
-    // name is what messages call the file.
+    // written file stays when the run fails. Null when it cannot be created,
+    // with the system's error in *error when error is given. name is what
+    // messages call the file.
     static std::unique_ptr<FileOutput> TryCreateIn(const SafeFolder& folder, const std::string& relative_path,
-                                                   const std::string& name);
+                                                   const std::string& name, int* error = nullptr);
     ~FileOutput();
     FileOutput(const FileOutput&) = delete;
     FileOutput& operator=(const FileOutput&) = delete;

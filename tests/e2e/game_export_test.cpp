@@ -203,6 +203,20 @@ TEST_F(GameExportRun, AHashFileThatCannotBeReadWritesNothing) {
     EXPECT_FALSE(fs::exists(Out()));
 }
 
+// A link where a page goes is never followed: the run says why it cannot
+// write the page, and what the link points at stays as it was.
+TEST_F(GameExportRun, ALinkInThePlaceOfAPageIsRefusedWithItsReason) {
+    THARN_POSIX_ONLY("symbolic links");
+    fs::create_directory(Out());
+    test::WriteFileText(dir_ / "victim.txt", "keep");
+    fs::create_symlink("../victim.txt", Out("index.html"));
+    const test::RunResult run = Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-q"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "tharn: index.html: cannot create file: Symbolic link in the way\n");
+    EXPECT_EQ(TextOf(dir_ / "victim.txt"), "keep");
+    EXPECT_TRUE(fs::is_symlink(Out("index.html")));
+}
+
 TEST_F(GameExportRun, TheOutputFolderIsRequiredAndJobsAreCounted) {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {Sample("tharn.has").string(), Sample("").string()},
