@@ -650,6 +650,17 @@ void TSceneEditTest::unsavedChangesAskBeforeOpenAndPageDown() {
     QVERIFY(ReadFileText(edit.Folder().Path() / "kitchen.def").find("hotspots") == std::string::npos);
     QCOMPARE(edit.Dialogs().unsaved_questions.size(), 5);
     QVERIFY(!edit.Dialogs().unanswered);
+
+    // Discard, then an open that fails: the window shows the saved scene,
+    // not the changes thrown away, and has nothing left to save.
+    edit.Click(5, 5);
+    edit.Key(Qt::Key_Right);
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(2, 0, 11, 9));
+    edit.Dialogs().AnswerUnsaved(UnsavedChoice::kDiscard);
+    edit.Windows().Open(edit.Folder().Path().string().c_str() + QString("/missing.def"));
+    QCOMPARE(EdgesOf(edit.Scene().hotspots[2]), test::HotspotRectangle(1, 0, 10, 9));
+    QVERIFY(!edit.Main().HasUnsavedChanges());
+    QVERIFY(!edit.Main().windowTitle().endsWith("*"));
 }
 
 void TSceneEditTest::roundTripGivesTheEditedModelAndAClean_check() {

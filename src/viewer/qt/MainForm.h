@@ -174,6 +174,7 @@ private:
     // changes are saved or may go, false when the user cancels (or the save
     // failed).
     bool MaySetSceneAside();
+    void DiscardChanges();
     // Runs a property dialog until its values are accepted or it is
     // cancelled; read gives the checked value or the refusal to show.
     template <typename Value, typename Read, typename Apply>

@@ -173,10 +173,18 @@ bool TMainForm::MaySetSceneAside() {
     if (!HasUnsavedChanges()) return true;
     switch (dialogs_.AskUnsavedChanges(this, kUnsavedQuestion)) {
         case UnsavedChoice::kSave: return SaveScene();
-        case UnsavedChoice::kDiscard: return true;
+        case UnsavedChoice::kDiscard: DiscardChanges(); return true;
         case UnsavedChoice::kCancel: break;
     }
     return false;
+}
+
+// Takes the scene back to its last saved state, so that whatever comes
+// next (even an open that fails and leaves the model) never shows, or
+// saves, changes the user threw away.
+void TMainForm::DiscardChanges() {
+    QUndoStack& stack = editor_->UndoStack();
+    if (stack.cleanIndex() >= 0) stack.setIndex(stack.cleanIndex());
 }
 
 bool TMainForm::SaveScene() {
