@@ -30,6 +30,10 @@ inline constexpr int kWrittenInThisRun = -1007;  // an output that would replace
 // directory"), or of one of the project's refusals above.
 std::string ErrorText(int error);
 
+// The text of one of the project's refusals above, the same on every
+// system; null for any other number.
+const char* RefusalText(int error);
+
 // What a file is on its volume: two names with the same identity are links
 // to one file.
 struct FileIdentity {

@@ -62,16 +62,8 @@ int NoFollowFailure(int error, Folder folder, const std::string& name) {
 }  // namespace
 
 std::string ErrorText(int error) {
-    switch (error) {
-        case kNotARegularFile: return "Not a regular file";
-        case kInputOfThisRun: return "File is an input of this run";
-        case kLinkInTheWay: return "Symbolic link in the way";
-        case kCopyUnsupported: return "Copy not supported between these files";
-        case kOutsideTheFolder: return "Path leads outside its folder";
-        case kNameNotAllowed: return "Name not allowed on this system";
-        case kWrittenInThisRun: return "Another output of this run has this name";
-        default: return std::strerror(error);
-    }
+    if (const char* refusal = RefusalText(error)) return refusal;
+    return std::strerror(error);
 }
 
 Handle::~Handle() {

@@ -244,14 +244,8 @@ bool IsReservedDeviceName(const std::string& name) {
 }  // namespace
 
 std::string ErrorText(int error) {
+    if (const char* refusal = RefusalText(error)) return refusal;
     switch (error) {
-        case kNotARegularFile: return "Not a regular file";
-        case kInputOfThisRun: return "File is an input of this run";
-        case kLinkInTheWay: return "Symbolic link in the way";
-        case kCopyUnsupported: return "Copy not supported between these files";
-        case kOutsideTheFolder: return "Path leads outside its folder";
-        case kNameNotAllowed: return "Name not allowed on this system";
-        case kWrittenInThisRun: return "Another output of this run has this name";
         // The words of the POSIX build, so that messages read the same on
         // both systems.
         case ENOENT: return "No such file or directory";
