@@ -12,10 +12,17 @@ namespace tharn {
 
 // Why something the caller asked for was refused: an expected failure of the
 // data (a model a user edited that cannot be written, a picture of the wrong
-// size), told in words that can follow "file: " in a message. Failures of the
-// system (I/O, memory) are never refusals; they throw CheckedError.
+// size, an entry whose archive is missing), told in words that can follow
+// "file: " in a message. A refusal may name the file it concerns (a member
+// of a set, an entry of a game) where the caller alone could not tell which;
+// it is empty when the refusal is about the caller's own file. Failures of
+// the system (I/O, memory) in the described programs throw CheckedError.
 struct Refusal {
     std::string reason;
+    std::string file;
+
+    // "file: reason", or the reason alone when no file is named.
+    std::string Message() const { return file.empty() ? reason : file + ": " + reason; }
 };
 
 // What a step that may be refused gives back: its value or a Refusal. Test
@@ -47,6 +54,12 @@ public:
         static const std::string kNone;
         return Ok() ? kNone : std::get<Refusal>(state_).reason;
     }
+    // The refusal itself (its reason and the file it names); a fault of the
+    // caller for a value (asserted).
+    const Refusal& Refused() const {
+        assert(!Ok());
+        return std::get<Refusal>(state_);
+    }
 
 private:
     std::variant<T, Refusal> state_;
@@ -64,6 +77,10 @@ public:
     const std::string& Reason() const {
         static const std::string kNone;
         return refusal_ ? refusal_->reason : kNone;
+    }
+    const Refusal& Refused() const {
+        assert(!Ok());
+        return *refusal_;
     }
 
 private:
