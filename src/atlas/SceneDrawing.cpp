@@ -3,7 +3,8 @@
 
 #include "atlas/AtlasText.h"
 #include "atlas/SceneStatus.h"
-#include "catalogue/SceneAssets.h"
+#include "render/SceneBackground.h"
+#include "scene/SceneOpening.h"
 #include "common/FileInput.h"
 #include "png/PNGEncoder.h"
 #include "render/SceneMessages.h"
@@ -54,12 +55,12 @@ DrawnScene DrawScene(Input& scene_input, const std::string& shown, const AssetSo
     DrawnScene drawn;
     AtlasScene& scene = drawn.scene;
     try {
-        const std::int32_t code = ParseDEF(scene_input, scene.def, [&scene](std::string_view line) {
+        const Result<void> read = ReadScene(scene_input, shown, scene.def, [&scene](std::string_view line) {
             scene.diagnostics.push_back(GameText(line));
         });
-        scene.parsed = code == 0;
+        scene.parsed = read.Ok();
         if (!scene.parsed) {
-            scene.failure = ParseDEFMessage(code, shown);
+            scene.failure = read.Reason();
             return drawn;
         }
     } catch (const DEFConversionError& error) {

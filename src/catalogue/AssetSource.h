@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// AssetSource: where the files a scene names come from, a folder on disk or
-// a catalogue of archives, so that readers take an Input either way.
+// The two AssetSources (scene/SceneFiles.h): a folder on disk and a
+// catalogue of archives.
 #pragma once
 
 #include <memory>
@@ -10,23 +10,9 @@
 
 #include "catalogue/Catalogue.h"
 #include "common/Input.h"
+#include "scene/SceneFiles.h"
 
 namespace tharn {
-
-// A file found by an AssetSource, or why there is none.
-struct OpenedAsset {
-    std::unique_ptr<Input> input;  // null when the file cannot be opened
-    std::string shown;             // the name for messages
-    std::string reason;            // why input is null
-};
-
-class AssetSource {
-public:
-    virtual ~AssetSource() = default;
-    // Opens the named file (a relative name, '/' or '\' between folders);
-    // letter case is ignored.
-    virtual OpenedAsset Open(std::string_view name) const = 0;
-};
 
 // Files below a folder on disk, each path component found as a name from the
 // game's data (ResolveGameName). Messages name the path as it was formed.

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/GameFixture.h"
-#include "catalogue/SceneAssets.h"
+#include "render/SceneBackground.h"
+#include "scene/SceneOpening.h"
 #include "render/TTFixture.h"
 
 namespace tharn {

@@ -10,7 +10,8 @@
 
 #include "atlas/GeneratedGame.h"
 #include "png/PNGDecoder.h"
-#include "render/OpenScene.h"
+#include "render/SceneBackground.h"
+#include "scene/SceneOpening.h"
 #include "render/ScenePicture.h"
 #include "scene/DEFParser.h"
 #include "support/TestSupport.h"
@@ -95,7 +96,7 @@ TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
 
     // The scene's pictures are the core's drawing of the hall.
     TDEF hall;
-    ASSERT_TRUE(ReadSceneFile(Sample("hall.def").string(), hall));
+    ASSERT_TRUE(ReadScene(Sample("hall.def").string(), hall));
     Raster background;
     ASSERT_TRUE(LoadBackground(BackgroundName{Sample("hall.tt").string(), "hall.tt"}, background));
     ScenePicture picture(hall, background);

@@ -3,17 +3,11 @@
 
 #include "render/SceneMessages.h"
 #include "render/TTLoader.h"
-#include "scene/DEFParser.h"
 
 namespace tharn {
 namespace {
 
-TEST(SceneMessagesTest, CodesOfParseDEFAndLoadTTBecomeTheirBoxes) {
-    EXPECT_EQ(ParseDEFMessage(0, "/s/a.def"), "");
-    EXPECT_EQ(ParseDEFMessage(DEF_E_OPEN, "/s/a.def"), "Could not open /s/a.def.");
-    EXPECT_EQ(ParseDEFMessage(DEF_E_PARSE, "/s/a.def"), "Error parsing /s/a.def.");
-    EXPECT_EQ(ParseDEFMessage(10, "/s/a.def"), "ParseDEF returned unknown error code 0x0000000A");
-    EXPECT_EQ(ParseDEFMessage(-1, "x"), "ParseDEF returned unknown error code 0xFFFFFFFF");
+TEST(SceneMessagesTest, CodesOfLoadTTBecomeTheirBoxes) {
     EXPECT_EQ(LoadTTMessage(0, "/s/a.tt"), "");
     EXPECT_EQ(LoadTTMessage(TT_E_OPEN, "/s/.tt"), "Could not open /s/.tt.");
     EXPECT_EQ(LoadTTMessage(TT_E_FORMAT, "/s/a.tt"), "/s/a.tt is not a valid TT file.");
@@ -24,7 +18,6 @@ TEST(SceneMessagesTest, CodesOfParseDEFAndLoadTTBecomeTheirBoxes) {
 }
 
 TEST(SceneMessagesTest, NamesThatAreNoUtf8AreShownWithTheirBytesEscaped) {
-    EXPECT_EQ(ParseDEFMessage(DEF_E_OPEN, "/s/caf\xE9.def"), "Could not open /s/caf\\xE9.def.");
     EXPECT_EQ(LoadTTMessage(TT_E_FORMAT, "/s\xFF/a\\b.tt"), "/s\\xFF/a\\b.tt is not a valid TT file.");
     EXPECT_EQ(LoadTTMessage(TT_E_OPEN, "/s/s\xC3\xA9jour.tt"), "Could not open /s/s\xC3\xA9jour.tt.");
 }

@@ -26,15 +26,16 @@
 #include <limits>
 #include <new>
 
-#include "catalogue/SceneAssets.h"
+#include "catalogue/AssetSource.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
-#include "render/OpenScene.h"
+#include "render/SceneBackground.h"
 #include "render/SavePicture.h"
 #include "render/SceneMessages.h"
 #include "scene/BackgroundName.h"
 #include "scene/DEFExport.h"
 #include "scene/DEFParser.h"
+#include "scene/SceneOpening.h"
 #include "viewer/MinimizeName.h"
 #include "viewer/Zoom.h"
 #include "viewer/qt/DEFContent.h"
@@ -466,6 +467,19 @@ void TMainForm::OpenFile(const QString& file_name) {
     });
 }
 
+bool TMainForm::ParseScene(const std::function<Result<void>(const DiagnosticSink&)>& read,
+                           const std::string& checked_name) {
+    std::vector<std::string> diagnostics;
+    editor_->Reset();  // what is undone refers to the scene now replaced
+    Result<void> parsed;
+    try {
+        parsed = read([&diagnostics](std::string_view line) { diagnostics.emplace_back(line); });
+    } catch (const DEFConversionError& error) {
+        throw CheckedError(checked_name, error.what());  // named as tharn names it
+    }
+    return ParseSucceeded(parsed.Reason(), diagnostics);
+}
+
 bool TMainForm::ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics) {
     if (error.empty()) return true;
     dialogs_.ShowErrorWithDetails(this, FromUtf8(error), Lines(diagnostics));
@@ -479,15 +493,9 @@ void TMainForm::OpenSceneFile(const QString& file_name) {
 void TMainForm::ReadScene(const QString& file_name) {
     if (!MaySetSceneAside()) return;
     const std::string path = FileBytes(file_name);
-    std::vector<std::string> diagnostics;
-    std::int32_t result = 0;
-    editor_->Reset();  // what is undone refers to the scene now replaced
-    try {
-        result = ParseDEF(path, state_.CurrentDEF, [&](std::string_view line) { diagnostics.emplace_back(line); });
-    } catch (const DEFConversionError& error) {
-        throw CheckedError(path, error.what());  // named as tharn names it
-    }
-    if (!ParseSucceeded(ParseDEFMessage(result, path), diagnostics)) return;
+    const bool parsed = ParseScene(
+        [this, &path](const DiagnosticSink& sink) { return tharn::ReadScene(path, state_.CurrentDEF, sink); }, path);
+    if (!parsed) return;
     scene_name_ = file_name;
     scene_origin_ = SceneOrigin::kFolder;
     scene_catalogue_.reset();
@@ -511,15 +519,12 @@ void TMainForm::ReadCatalogueScene(std::size_t entry) {
         dialogs_.ShowErrorWithDetails(this, FromUtf8(ParseDEFMessage(DEF_E_OPEN, shown)), FromWindows1252(reason));
         return;
     }
-    std::vector<std::string> diagnostics;
-    std::int32_t result = 0;
-    editor_->Reset();
-    try {
-        result = ParseDEF(*input, state_.CurrentDEF, [&](std::string_view line) { diagnostics.emplace_back(line); });
-    } catch (const DEFConversionError& error) {
-        throw CheckedError(shown, error.what());
-    }
-    if (!ParseSucceeded(ParseDEFMessage(result, shown), diagnostics)) return;
+    const bool parsed = ParseScene(
+        [this, &input, &shown](const DiagnosticSink& sink) {
+            return tharn::ReadScene(*input, shown, state_.CurrentDEF, sink);
+        },
+        shown);
+    if (!parsed) return;
     scene_name_ = FromWindows1252(catalogue->Entries()[entry].stored_name);
     scene_origin_ = SceneOrigin::kArchive;
     scene_entry_ = entry;

@@ -14,6 +14,7 @@
 #include "catalogue/Catalogue.h"
 #include "common/Result.h"
 #include "render/ScenePicture.h"
+#include "scene/DEFScanner.h"
 #include "viewer/ExportNames.h"
 #include "viewer/SceneSteps.h"
 #include "viewer/ViewerState.h"
@@ -157,6 +158,11 @@ private:
     // load_background is refused with the error box's text.
     void FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background);
     // A parse result as Open DEF shows it: true when the scene was read.
+    // Parses a scene with read (ReadScene of a file or an entry), its
+    // diagnostics kept for the error box's details; a numeral that cannot be
+    // converted is a checked failure naming checked_name. False after the
+    // error box was shown.
+    bool ParseScene(const std::function<Result<void>(const DiagnosticSink&)>& read, const std::string& checked_name);
     bool ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics);
     void ProposeExportNames();
     void FitToPicture();

@@ -5,7 +5,8 @@
 
 #include "common/MemoryInput.h"
 #include "common/SliceInput.h"
-#include "render/OpenScene.h"
+#include "render/SceneBackground.h"
+#include "scene/SceneOpening.h"
 #include "render/TTFixture.h"
 #include "support/TestSupport.h"
 
@@ -35,12 +36,12 @@ struct SceneArchive {
     std::uint64_t picture_size = 0;
 };
 
-TEST(OpenSceneTest, SceneAndBackgroundComeStraightOutOfAnArchive) {
+TEST(SceneBackgroundTest, SceneAndBackgroundComeStraightOutOfAnArchive) {
     SceneArchive archive;
     MemoryInput base("ROOMS.HAG", archive.bytes);
     SliceInput scene_entry(base, 0, kScene.size(), "ROOMS.HAG: hall.def");
     TDEF scene;
-    EXPECT_TRUE(ReadSceneFile(scene_entry, scene).Ok());
+    EXPECT_TRUE(ReadScene(scene_entry, scene_entry.Name(), scene).Ok());
     EXPECT_EQ(scene.scene, "hall");
     EXPECT_EQ(scene.artbase, "rooms\\hall");
     EXPECT_EQ(scene.hotspots.size(), 1u);
@@ -52,13 +53,13 @@ TEST(OpenSceneTest, SceneAndBackgroundComeStraightOutOfAnArchive) {
     EXPECT_EQ(background.Pixel(5, 4), archive.picture.ColorAt(5, 4));
 }
 
-TEST(OpenSceneTest, FailuresNameTheInputOrTheBackgroundAsShown) {
+TEST(SceneBackgroundTest, FailuresNameTheInputOrTheBackgroundAsShown) {
     SceneArchive archive;
     MemoryInput base("ROOMS.HAG", archive.bytes);
     // The scene entry cut in its header words: not a scene file.
     SliceInput scene_entry(base, 0, 12, "ROOMS.HAG: hall.def");
     TDEF scene;
-    EXPECT_EQ(ReadSceneFile(scene_entry, scene).Reason(), "Error parsing ROOMS.HAG: hall.def.");
+    EXPECT_EQ(ReadScene(scene_entry, scene_entry.Name(), scene).Reason(), "Error parsing ROOMS.HAG: hall.def.");
     // The scene's bytes taken for a picture, and a picture cut short.
     SliceInput not_a_picture(base, 0, archive.picture_size);
     Raster background(2, 2);
