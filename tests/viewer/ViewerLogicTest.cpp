@@ -12,7 +12,7 @@
 #include "render/TTFixture.h"
 #include "viewer/CatalogueTree.h"
 #include "viewer/EntryPreview.h"
-#include "viewer/ExportNames.h"
+#include "viewer/ProposedExportName.h"
 #include "viewer/SceneSteps.h"
 #include "viewer/Zoom.h"
 

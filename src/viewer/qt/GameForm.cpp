@@ -22,7 +22,7 @@
 #include "common/FileOutput.h"
 #include "mod/ModdedCatalogue.h"
 #include "render/SavePicture.h"
-#include "viewer/ExportNames.h"
+#include "viewer/ProposedExportName.h"
 #include "viewer/qt/CatalogueModel.h"
 #include "viewer/qt/GuardedHandler.h"
 #include "viewer/qt/MainForm.h"

@@ -15,7 +15,7 @@
 #include "common/Result.h"
 #include "render/ScenePicture.h"
 #include "scene/DEFScanner.h"
-#include "viewer/ExportNames.h"
+#include "viewer/ProposedExportName.h"
 #include "viewer/SceneSteps.h"
 #include "viewer/ViewerState.h"
 #include "viewer/qt/GuardedHandler.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "viewer/ExportNames.h"
+#include "viewer/ProposedExportName.h"
 
 namespace tharn {
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The name an export dialog of the viewer proposes for the open scene.
 #pragma once
 
 #include <string>
