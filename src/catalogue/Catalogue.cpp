@@ -199,4 +199,29 @@ std::optional<std::size_t> Catalogue::Find(std::string_view name) const {
     return std::nullopt;
 }
 
+namespace {
+
+// Names equal regardless of ASCII case, '/' and '\\' alike.
+bool PathsEqualIgnoringCase(std::string_view a, std::string_view b) {
+    std::string left(a), right(b);
+    std::replace(left.begin(), left.end(), '\\', '/');
+    std::replace(right.begin(), right.end(), '\\', '/');
+    return NamesEqualIgnoringCase(left, right);
+}
+
+}  // namespace
+
+std::optional<std::size_t> Catalogue::FindNamed(std::string_view name) const {
+    for (std::size_t index = 0; index < entries_.size(); ++index)
+        if (PathsEqualIgnoringCase(entries_[index].stored_name, name)) return index;
+    if (LastComponent(name) != name) return std::nullopt;
+    std::optional<std::size_t> found;
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        if (!NamesEqualIgnoringCase(LastComponent(entries_[index].stored_name), name)) continue;
+        if (found) return std::nullopt;
+        found = index;
+    }
+    return found;
+}
+
 }  // namespace tharn

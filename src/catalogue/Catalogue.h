@@ -67,6 +67,13 @@ public:
     // (after '/' or '\') equals name's last component. nullopt when none.
     std::optional<std::size_t> Find(std::string_view name) const;
 
+    // The entry that a user names (tharn scene render --game): the first
+    // whose stored name equals name as a whole, ASCII case ignored and '/'
+    // and '\' alike; failing that, for a name without a folder, the one
+    // entry whose last component equals it. nullopt when none, or when
+    // several entries have that last component.
+    std::optional<std::size_t> FindNamed(std::string_view name) const;
+
     // Shows bytes in place of the entry's data in its archive (a mod's
     // decoded entry), without writing anything: OpenEntry then reads them,
     // the entry's size is theirs and changed_by_mod is set.

@@ -18,6 +18,7 @@
 #include "common/Windows1252.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/AssetSource.h"
+#include "catalogue/NamedScene.h"
 #include "scene/SceneOpening.h"
 #include "render/SceneBackground.h"
 #include "render/SavePicture.h"
@@ -127,16 +128,6 @@ Raster ScaledForOutput(const RenderRequest& request, const Raster& picture) {
     return ScaleRaster(picture, request.scale);
 }
 
-// ParseDEF of a scene entry; a numeral that cannot be converted is reported
-// like any other checked failure, naming the entry.
-Result<void> ReadGameScene(const AssetSource& assets, const std::string& name, TDEF& scene) {
-    try {
-        return ReadSceneAsset(assets, name, scene);
-    } catch (const DEFConversionError& error) {
-        throw CheckedError(name, error.what());
-    }
-}
-
 // Draws what the viewer shows after an Open DEF of FILE that succeeds, with
 // the check boxes that the flags name, and writes it as Export BMP does (or
 // as a PNG).
@@ -158,7 +149,7 @@ int SceneRender(const RenderRequest& request) {
         if (!opened.catalogue) return OpenFailure("tharn: " + opened.failure);
         catalogue = std::move(opened.catalogue);
         const CatalogueAssets assets(*catalogue);
-        if (Result<void> read = ReadGameScene(assets, request.scene_file, scene); !read)
+        if (Result<void> read = ReadNamedScene(*catalogue, request.scene_file, scene); !read)
             return OpenFailure(read.Reason());
         if (Result<void> loaded = LoadBackgroundAsset(assets, scene.artbase, background); !loaded)
             return BackgroundFailure(loaded.Reason(),
@@ -257,8 +248,8 @@ void AddRender(CommandSet& commands, CLI::App& scene) {
                              ->type_name("N")
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     line->game_option = verb.add_option("--game", line->game)
-                            ->description("read FILE, a stored name, and its background straight from the archives "
-                                          "of this hash file")
+                            ->description("read the background straight from the archives of this hash file, and FILE "
+                                          "too unless it is a file on disk (a stored name, matched whole)")
                             ->type_name("HASHFILE")
                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }

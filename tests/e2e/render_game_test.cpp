@@ -53,6 +53,51 @@ TEST(RenderGameTest, RendersASceneFromTheArchivesAsFromAFolder) {
               (std::vector<std::string>{"ROOMS.HAG", "global.hag", "out.bmp", "tharn.has"}));
 }
 
+// A NAME that is a file on disk is that file, with its background from the
+// game; any other NAME is an entry's stored name as a whole, never another
+// entry of the same base name.
+TEST(RenderGameTest, TheSceneIsTheFileOnDiskOrTheEntryNamedWhole) {
+    struct Case {
+        std::string name;
+        int exit_status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"work/ROOMS/hall.def", 0, "X: 3, Y: 3 edited door [use]\n", ""},
+        {"SCENES\\HALL.DEF", 0, "X: 3, Y: 3 door [use]\n", ""},
+        {"scenes/hall.def", 0, "X: 3, Y: 3 door [use]\n", ""},
+        {"other/hall.def", 2, "", "Could not open other/hall.def.\n"},
+        {"/abs/scenes/hall.def", 2, "", "Could not open /abs/scenes/hall.def.\n"},
+        {"work/ROOMS", 2, "", "Could not open work/ROOMS.\n"},
+    };
+    for (const Case& row : cases) {
+        GameFolder game;
+        std::string edited = kScene;
+        edited.replace(edited.find("\"door\""), 6, "\"edited door\"");
+        std::filesystem::create_directories(game.Dir() / "work" / "ROOMS");
+        test::WriteFileText(game.Dir() / "work" / "ROOMS" / "hall.def", edited);
+        const test::RunResult run =
+            game.Render({"--game", "tharn.has", row.name, "out.bmp", "--hotspots", "--pointer", "3,3"});
+        EXPECT_EQ(run.exit_status, row.exit_status) << row.name << ": " << run.err;
+        EXPECT_EQ(run.out, row.out) << row.name;
+        EXPECT_EQ(run.err, row.err) << row.name;
+        EXPECT_EQ(std::filesystem::exists(game.Dir() / "out.bmp"), row.exit_status == 0) << row.name;
+    }
+}
+
+// A name without a folder finds an entry in a folder only when one entry
+// alone has it.
+TEST(RenderGameTest, ABaseNameThatSeveralEntriesHaveFindsNone) {
+    test::TempDir dir;
+    test::WriteGame(dir / "tharn.has", {{1, "ROOMS.001", "ROOMS.HAG"}},
+                    {{"a/hall.def", 1, test::ToBytes(kScene)}, {"b/hall.def", 1, test::ToBytes(kScene)}});
+    const test::RunResult run = test::RunProgram("tharn", {"scene", "render", "--game", "tharn.has", "hall.def", "o.bmp"},
+                                                 dir.Path());
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "Could not open hall.def.\n");
+}
+
 TEST(RenderGameTest, FailuresGiveTheViewersTextsAndWriteNothing) {
     struct Case {
         bool with_background;
