@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "archive/HagExtract.h"
 
-#include <map>
 #include <optional>
 #include <variant>
 
@@ -10,9 +9,9 @@
 #include "archive/SetArchives.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
-#include "common/SafeFolder.h"
+#include "common/FolderMaker.h"
 #include "common/Windows1252.h"
-#include "extract/OutputPath.h"
+#include "common/OutputPath.h"
 
 namespace tharn {
 
@@ -30,56 +29,13 @@ struct Selected {
     std::uint64_t bytes;
 };
 
-// The base-name folders below DIR, each made and opened once.
-class BaseFolderCache {
-public:
-    explicit BaseFolderCache(const SafeFolder& root) : root_(root) {}
-
-    // The folder, or null with the reason.
-    const SafeFolder* FolderFor(const std::string& base, std::string& reason) {
-        auto [place, fresh] = folders_.try_emplace(base);
-        Entry& entry = place->second;
-        if (fresh) {
-            SafeFolder opened;
-            if (int error = root_.OpenBelow(base, FolderCreation::kCreateLast, opened))
-                entry.reason = "cannot open folder " + base + ": " + SystemReason(error);
-            else
-                entry.folder = std::move(opened);
-        }
-        reason = entry.reason;
-        return entry.folder ? &*entry.folder : nullptr;
-    }
-
-private:
-    struct Entry {
-        std::optional<SafeFolder> folder;
-        std::string reason;
-    };
-    const SafeFolder& root_;
-    std::map<std::string, Entry> folders_;
-};
-
-// The folder a file goes to, each level below base made when missing and
-// opened without following a link; nullopt with the reason.
-std::optional<SafeFolder> OpenLevels(const SafeFolder& base, const std::vector<std::string>& folders,
-                                     std::string& reason) {
-    std::optional<SafeFolder> level;
-    std::string walked;
-    for (const std::string& name : folders) {
-        walked += walked.empty() ? name : "/" + name;
-        SafeFolder next;
-        const SafeFolder& above = level ? *level : base;
-        if (int error = above.OpenBelow(name, FolderCreation::kCreateLast, next)) {
-            reason = "cannot open folder " + walked + ": " + SystemReason(error);
-            return std::nullopt;
-        }
-        level = std::move(next);
-    }
-    if (!level) {
-        // No folders of its own: the caller uses base itself.
-        return std::nullopt;
-    }
-    return level;
+// The folder levels shown in a message: base, or the levels below it up to
+// the one that failed.
+std::string LevelsShown(const std::vector<std::string>& levels, std::size_t failed) {
+    if (failed == 0) return levels.front();
+    std::string shown;
+    for (std::size_t i = 1; i <= failed; ++i) shown += i == 1 ? levels[i] : "/" + levels[i];
+    return shown;
 }
 
 // The base folder's name for an archive, or the reason it has none that can
@@ -100,9 +56,9 @@ std::optional<std::string> UsableBase(const std::string& archive_name, std::stri
 
 class Extraction {
 public:
-    Extraction(const HagSet& set, const ExtractRequest& request, const SafeFolder& root,
+    Extraction(const HagSet& set, const ExtractRequest& request, FolderMaker& folders,
                const std::function<void(const EntryFailure&)>& report, ProgressSink* progress)
-        : set_(set), archives_(set, request.archive_directory), bases_(root), report_(report), progress_(progress) {}
+        : set_(set), archives_(set, request.archive_directory), folders_(folders), report_(report), progress_(progress) {}
 
     ExtractCounts Run(const std::vector<Selected>& selected, std::uint64_t total_bytes) {
         counts_progress_.files_total = selected.size();
@@ -145,16 +101,16 @@ private:
         }
         std::optional<std::string> base = UsableBase(*set_.ArchiveName(entry.Sct), reason);
         if (!base) return false;
-        const SafeFolder* base_folder = bases_.FolderFor(*base, reason);
-        if (base_folder == nullptr) return false;
-        std::optional<SafeFolder> leaf;
-        if (!tree_path.folders.empty()) {
-            leaf = OpenLevels(*base_folder, tree_path.folders, reason);
-            if (!leaf) return false;
+        std::vector<std::string> levels{*base};
+        levels.insert(levels.end(), tree_path.folders.begin(), tree_path.folders.end());
+        FolderMaker::LevelFailure failure;
+        const SafeFolder* folder = folders_.FolderAt(levels, &failure);
+        if (folder == nullptr) {
+            reason = "cannot open folder " + LevelsShown(levels, failure.level) + ": " + SystemReason(failure.error);
+            return false;
         }
-        const SafeFolder& folder = leaf ? *leaf : *base_folder;
         platform::Handle file;
-        if (int error = folder.CreateNewFile(tree_path.file, file)) {
+        if (int error = folder->CreateNewFile(tree_path.file, file)) {
             reason = "cannot create file: " + SystemReason(error);
             return false;
         }
@@ -170,7 +126,7 @@ private:
 
     const HagSet& set_;
     SetArchives archives_;
-    BaseFolderCache bases_;
+    FolderMaker& folders_;
     const std::function<void(const EntryFailure&)>& report_;
     ProgressSink* progress_;
     ExtractCounts counts_;
@@ -182,8 +138,8 @@ private:
 
 ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,
                              const std::function<void(const EntryFailure&)>& report_failure, ProgressSink* progress) {
-    SafeFolder root;
-    if (int error = SafeFolder::OpenRoot(request.target_directory, FolderCreation::kCreateLast, root))
+    FolderMaker folders;
+    if (int error = FolderMaker::OpenRoot(request.target_directory, folders))
         throw CheckedError(request.target_directory.empty() ? "." : request.target_directory,
                            "cannot open folder: " + SystemReason(error));
     std::vector<Selected> selected;
@@ -195,7 +151,7 @@ ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,
         selected.push_back(Selected{i, bytes});
         total_bytes += bytes;
     }
-    Extraction extraction(set, request, root, report_failure, progress);
+    Extraction extraction(set, request, folders, report_failure, progress);
     struct FinishOnExit {
         ProgressSink* sink;
         ~FinishOnExit() {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "roundtrip/ExportNames.h"
 
-#include <cerrno>
-
+#include "common/FolderMaker.h"
 #include "common/PathSeparators.h"
 #include "common/Platform.h"
 
@@ -14,12 +13,6 @@ std::string Padded(std::int32_t number, std::size_t digits) {
     std::string text = std::to_string(number);
     if (text.size() < digits) text.insert(0, digits - text.size(), '0');
     return text;
-}
-
-bool IsFolder(const std::string& path) {
-    platform::FileStatus status;
-    return platform::StatusOfPath(path, platform::LinkPolicy::kFollow, status) == 0 &&
-           status.kind == platform::FileKind::kDirectory;
 }
 
 }  // namespace
@@ -50,16 +43,6 @@ std::string FrameImageName(std::string_view base, std::size_t sprite_block, std:
     return name + Padded(frame, std::to_string(frame_count).size()) + ".png";
 }
 
-int MakeFolders(const std::string& folder) {
-    if (folder.empty() || IsFolder(folder)) return 0;
-    for (std::size_t end = NextSeparator(folder, 1);; end = NextSeparator(folder, end + 1)) {
-        const std::string step = folder.substr(0, end);
-        if (!step.empty() && !IsFolder(step)) {
-            const int error = platform::MakeFolderIn(nullptr, step);
-            if (error != 0 && !(error == EEXIST && IsFolder(step))) return error;
-        }
-        if (end == std::string::npos) return 0;
-    }
-}
+int MakeFolders(const std::string& folder) { return MakeFolderPath(folder); }
 
 }  // namespace tharn
