@@ -12,7 +12,7 @@
 #include "common/FileOutput.h"
 #include "common/Platform.h"
 #include "common/Windows1252.h"
-#include "extract/OutputPath.h"
+#include "common/OutputPath.h"
 #include "mod/EntryDelta.h"
 #include "mod/ModFile.h"
 #include "mod/ModLimits.h"
