@@ -4,11 +4,11 @@
 #include <optional>
 #include <variant>
 
-#include "archive/DataCopy.h"
 #include "archive/EntryTreePath.h"
 #include "archive/SetArchives.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
+#include "common/FileOutput.h"
 #include "common/FolderMaker.h"
 #include "common/Windows1252.h"
 #include "common/OutputPath.h"
@@ -57,7 +57,7 @@ std::optional<std::string> UsableBase(const std::string& archive_name, std::stri
 class Extraction {
 public:
     Extraction(const HagSet& set, const ExtractRequest& request, FolderMaker& folders,
-               const std::function<void(const EntryFailure&)>& report, ProgressSink* progress)
+               const std::function<void(const Refusal&)>& report, ProgressSink* progress)
         : set_(set), archives_(set, request.archive_directory), folders_(folders), report_(report), progress_(progress) {}
 
     ExtractCounts Run(const std::vector<Selected>& selected, std::uint64_t total_bytes) {
@@ -71,7 +71,7 @@ public:
                 ++counts_.extracted;
             } else {
                 ++counts_.failed;
-                report_(EntryFailure{archives_.LabelOf(entry.Sct), EntryNameText(entry), reason});
+                report_(Refusal{reason, archives_.LabelOf(entry.Sct) + ": " + EntryNameText(entry)});
             }
             ++counts_progress_.files_done;
             // Failed entries count as done, so that the line reaches 100%.
@@ -90,8 +90,12 @@ private:
             return false;
         }
         const TreePath& tree_path = std::get<TreePath>(path);
-        FileInput* archive = archives_.Open(entry.Sct, reason);
-        if (archive == nullptr) return false;
+        const Result<FileInput*> opened = archives_.Open(entry.Sct);
+        if (!opened) {
+            reason = opened.Reason();
+            return false;
+        }
+        FileInput* archive = opened.Value();
         const std::uint64_t archive_size = archive->Size();
         if (entry.FileOfs < 0 || entry.FileSize < 0 ||
             static_cast<std::uint64_t>(entry.FileOfs) + static_cast<std::uint64_t>(entry.FileSize) > archive_size) {
@@ -109,25 +113,26 @@ private:
             reason = "cannot open folder " + LevelsShown(levels, failure.level) + ": " + SystemReason(failure.error);
             return false;
         }
-        platform::Handle file;
-        if (int error = folder->CreateNewFile(tree_path.file, file)) {
+        const std::string shown = *base + "/" + name_text;
+        int error = 0;
+        std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder, tree_path.file, shown, &error, tree_path.file);
+        if (file == nullptr) {
             reason = "cannot create file: " + SystemReason(error);
             return false;
         }
-        const std::string shown = *base + "/" + name_text;
-        CopyData(*archive, static_cast<std::uint64_t>(entry.FileOfs), static_cast<std::uint64_t>(entry.FileSize), file,
-                 shown, [this](std::uint64_t bytes) {
-                     counts_progress_.bytes_done += bytes;
-                     if (progress_) progress_->Update(counts_progress_);
-                 });
-        if (int error = file.Close()) throw CheckedError(shown, SystemReason(error));
+        file->CopyFrom(*archive, static_cast<std::uint64_t>(entry.FileOfs), static_cast<std::uint64_t>(entry.FileSize),
+                       [this](std::uint64_t bytes) {
+                           counts_progress_.bytes_done += bytes;
+                           if (progress_) progress_->Update(counts_progress_);
+                       });
+        file->Close();
         return true;
     }
 
     const HagSet& set_;
     SetArchives archives_;
     FolderMaker& folders_;
-    const std::function<void(const EntryFailure&)>& report_;
+    const std::function<void(const Refusal&)>& report_;
     ProgressSink* progress_;
     ExtractCounts counts_;
     ProgressCounts counts_progress_;
@@ -137,7 +142,7 @@ private:
 }  // namespace
 
 ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,
-                             const std::function<void(const EntryFailure&)>& report_failure, ProgressSink* progress) {
+                             const std::function<void(const Refusal&)>& report_failure, ProgressSink* progress) {
     FolderMaker folders;
     if (int error = FolderMaker::OpenRoot(request.target_directory, folders))
         throw CheckedError(request.target_directory.empty() ? "." : request.target_directory,

@@ -17,17 +17,6 @@ std::string Padded(std::int32_t number, std::size_t digits) {
 
 }  // namespace
 
-std::string FolderPart(std::string_view path) {
-    const std::size_t slash = LastSeparator(path);
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
-
-std::string InFolder(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && !platform::IsSeparator(path.back())) path += '/';
-    return path.append(name);
-}
-
 std::string ExportBaseName(std::string_view path) {
     const std::size_t slash = LastSeparator(path);
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
