@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "archive/HagExtract.h"
 
-#include <optional>
 #include <variant>
 
 #include "archive/EntryTreePath.h"
@@ -38,19 +37,14 @@ std::string LevelsShown(const std::vector<std::string>& levels, std::size_t fail
     return shown;
 }
 
-// The base folder's name for an archive, or the reason it has none that can
-// be used.
-std::optional<std::string> UsableBase(const std::string& archive_name, std::string& reason) {
+// The base folder's name for an archive, or the refusal when it has none
+// that can be used.
+Result<std::string> UsableBase(const std::string& archive_name) {
     // On disk as its Windows-1252 text in UTF-8, as the stored names are.
     const std::string base = Windows1252ToUtf8(BaseNameOf(archive_name));
-    if (base.empty()) {
-        reason = "refused (the archive name has no base before its \".\")";
-        return std::nullopt;
-    }
-    if (base.find('/') != std::string::npos || base.find('\\') != std::string::npos) {
-        reason = "refused (the archive's base name holds a separator)";
-        return std::nullopt;
-    }
+    if (base.empty()) return Refusal{"refused (the archive name has no base before its \".\")"};
+    if (base.find('/') != std::string::npos || base.find('\\') != std::string::npos)
+        return Refusal{"refused (the archive's base name holds a separator)"};
     return base;
 }
 
@@ -66,12 +60,11 @@ public:
         if (progress_) progress_->Update(counts_progress_);
         for (const Selected& one : selected) {
             const THashEntry& entry = set_.slots[one.slot].entry;
-            std::string reason;
-            if (Extract(entry, reason)) {
+            if (const Result<void> extracted = Extract(entry)) {
                 ++counts_.extracted;
             } else {
                 ++counts_.failed;
-                report_(Refusal{reason, archives_.LabelOf(entry.Sct) + ": " + EntryNameText(entry)});
+                report_(Refusal{extracted.Reason(), archives_.LabelOf(entry.Sct) + ": " + EntryNameText(entry)});
             }
             ++counts_progress_.files_done;
             // Failed entries count as done, so that the line reaches 100%.
@@ -82,51 +75,40 @@ public:
     }
 
 private:
-    bool Extract(const THashEntry& entry, std::string& reason) {
+    // Writes the entry's file, or tells why it was not written.
+    Result<void> Extract(const THashEntry& entry) {
         const std::string name_text = EntryNameText(entry);
         const auto path = TreePathFor(name_text);
-        if (const auto* refusal = std::get_if<PathRefusal>(&path)) {
-            reason = "refused (" + refusal->reason + ")";
-            return false;
-        }
+        if (const auto* refusal = std::get_if<PathRefusal>(&path)) return Refusal{"refused (" + refusal->reason + ")"};
         const TreePath& tree_path = std::get<TreePath>(path);
         const Result<FileInput*> opened = archives_.Open(entry.Sct);
-        if (!opened) {
-            reason = opened.Reason();
-            return false;
-        }
+        if (!opened) return opened.Refused();
         FileInput* archive = opened.Value();
         const std::uint64_t archive_size = archive->Size();
         if (entry.FileOfs < 0 || entry.FileSize < 0 ||
             static_cast<std::uint64_t>(entry.FileOfs) + static_cast<std::uint64_t>(entry.FileSize) > archive_size) {
-            reason = "data at " + std::to_string(entry.FileOfs) + " (" + std::to_string(entry.FileSize) +
-                     " bytes) reach outside the archive (" + std::to_string(archive_size) + " bytes)";
-            return false;
+            return Refusal{"data at " + std::to_string(entry.FileOfs) + " (" + std::to_string(entry.FileSize) +
+                           " bytes) reach outside the archive (" + std::to_string(archive_size) + " bytes)"};
         }
-        std::optional<std::string> base = UsableBase(*set_.ArchiveName(entry.Sct), reason);
-        if (!base) return false;
-        std::vector<std::string> levels{*base};
+        const Result<std::string> base = UsableBase(*set_.ArchiveName(entry.Sct));
+        if (!base) return base.Refused();
+        std::vector<std::string> levels{base.Value()};
         levels.insert(levels.end(), tree_path.folders.begin(), tree_path.folders.end());
         FolderMaker::LevelFailure failure;
         const SafeFolder* folder = folders_.FolderAt(levels, &failure);
-        if (folder == nullptr) {
-            reason = "cannot open folder " + LevelsShown(levels, failure.level) + ": " + SystemReason(failure.error);
-            return false;
-        }
-        const std::string shown = *base + "/" + name_text;
+        if (folder == nullptr)
+            return Refusal{"cannot open folder " + LevelsShown(levels, failure.level) + ": " + SystemReason(failure.error)};
+        const std::string shown = base.Value() + "/" + name_text;
         int error = 0;
         std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder, tree_path.file, shown, &error, tree_path.file);
-        if (file == nullptr) {
-            reason = "cannot create file: " + SystemReason(error);
-            return false;
-        }
+        if (file == nullptr) return Refusal{"cannot create file: " + SystemReason(error)};
         file->CopyFrom(*archive, static_cast<std::uint64_t>(entry.FileOfs), static_cast<std::uint64_t>(entry.FileSize),
                        [this](std::uint64_t bytes) {
                            counts_progress_.bytes_done += bytes;
                            if (progress_) progress_->Update(counts_progress_);
                        });
         file->Close();
-        return true;
+        return {};
     }
 
     const HagSet& set_;

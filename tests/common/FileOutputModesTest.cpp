@@ -124,11 +124,12 @@ TEST(FileOutputModesTest, EveryTemporaryIsNamedByOneRule) {
         std::string target;
         std::string pattern;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"out.bmp", R"(\.out\.bmp\.[0-9a-f]{8}\.tmp)"},
         {"T.HAS", R"(\.T\.HAS\.[0-9a-f]{8}\.tmp)"},
-        {long_name, R"(\.tharn\.[0-9a-f]{8}\.tmp)"},
     };
+    // Windows keeps whole paths under 260 characters.
+    if (!test::kTestsRunOnWindows) cases.push_back({long_name, R"(\.tharn\.[0-9a-f]{8}\.tmp)"});
     for (const Case& one : cases) {
         for (const bool staged : {false, true}) {
             SCOPED_TRACE(one.target.substr(0, 10) + (staged ? " staged" : " replaced on close"));
