@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "archive/HagExtract.h"
 
-#include <map>
-#include <optional>
 #include <variant>
 
-#include "archive/DataCopy.h"
 #include "archive/EntryTreePath.h"
 #include "archive/SetArchives.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
-#include "common/SafeFolder.h"
+#include "common/FileOutput.h"
+#include "common/FolderMaker.h"
 #include "common/Windows1252.h"
-#include "extract/OutputPath.h"
+#include "common/OutputPath.h"
 
 namespace tharn {
 
@@ -30,79 +28,31 @@ struct Selected {
     std::uint64_t bytes;
 };
 
-// The base-name folders below DIR, each made and opened once.
-class BaseFolderCache {
-public:
-    explicit BaseFolderCache(const SafeFolder& root) : root_(root) {}
-
-    // The folder, or null with the reason.
-    const SafeFolder* FolderFor(const std::string& base, std::string& reason) {
-        auto [place, fresh] = folders_.try_emplace(base);
-        Entry& entry = place->second;
-        if (fresh) {
-            SafeFolder opened;
-            if (int error = root_.OpenBelow(base, FolderCreation::kCreateLast, opened))
-                entry.reason = "cannot open folder " + base + ": " + SystemReason(error);
-            else
-                entry.folder = std::move(opened);
-        }
-        reason = entry.reason;
-        return entry.folder ? &*entry.folder : nullptr;
-    }
-
-private:
-    struct Entry {
-        std::optional<SafeFolder> folder;
-        std::string reason;
-    };
-    const SafeFolder& root_;
-    std::map<std::string, Entry> folders_;
-};
-
-// The folder a file goes to, each level below base made when missing and
-// opened without following a link; nullopt with the reason.
-std::optional<SafeFolder> OpenLevels(const SafeFolder& base, const std::vector<std::string>& folders,
-                                     std::string& reason) {
-    std::optional<SafeFolder> level;
-    std::string walked;
-    for (const std::string& name : folders) {
-        walked += walked.empty() ? name : "/" + name;
-        SafeFolder next;
-        const SafeFolder& above = level ? *level : base;
-        if (int error = above.OpenBelow(name, FolderCreation::kCreateLast, next)) {
-            reason = "cannot open folder " + walked + ": " + SystemReason(error);
-            return std::nullopt;
-        }
-        level = std::move(next);
-    }
-    if (!level) {
-        // No folders of its own: the caller uses base itself.
-        return std::nullopt;
-    }
-    return level;
+// The folder levels shown in a message: base, or the levels below it up to
+// the one that failed.
+std::string LevelsShown(const std::vector<std::string>& levels, std::size_t failed) {
+    if (failed == 0) return levels.front();
+    std::string shown;
+    for (std::size_t i = 1; i <= failed; ++i) shown += i == 1 ? levels[i] : "/" + levels[i];
+    return shown;
 }
 
-// The base folder's name for an archive, or the reason it has none that can
-// be used.
-std::optional<std::string> UsableBase(const std::string& archive_name, std::string& reason) {
+// The base folder's name for an archive, or the refusal when it has none
+// that can be used.
+Result<std::string> UsableBase(const std::string& archive_name) {
     // On disk as its Windows-1252 text in UTF-8, as the stored names are.
     const std::string base = Windows1252ToUtf8(BaseNameOf(archive_name));
-    if (base.empty()) {
-        reason = "refused (the archive name has no base before its \".\")";
-        return std::nullopt;
-    }
-    if (base.find('/') != std::string::npos || base.find('\\') != std::string::npos) {
-        reason = "refused (the archive's base name holds a separator)";
-        return std::nullopt;
-    }
+    if (base.empty()) return Refusal{"refused (the archive name has no base before its \".\")"};
+    if (base.find('/') != std::string::npos || base.find('\\') != std::string::npos)
+        return Refusal{"refused (the archive's base name holds a separator)"};
     return base;
 }
 
 class Extraction {
 public:
-    Extraction(const HagSet& set, const ExtractRequest& request, const SafeFolder& root,
-               const std::function<void(const EntryFailure&)>& report, ProgressSink* progress)
-        : set_(set), archives_(set, request.archive_directory), bases_(root), report_(report), progress_(progress) {}
+    Extraction(const HagSet& set, const ExtractRequest& request, FolderMaker& folders,
+               const std::function<void(const Refusal&)>& report, ProgressSink* progress)
+        : set_(set), archives_(set, request.archive_directory), folders_(folders), report_(report), progress_(progress) {}
 
     ExtractCounts Run(const std::vector<Selected>& selected, std::uint64_t total_bytes) {
         counts_progress_.files_total = selected.size();
@@ -110,12 +60,11 @@ public:
         if (progress_) progress_->Update(counts_progress_);
         for (const Selected& one : selected) {
             const THashEntry& entry = set_.slots[one.slot].entry;
-            std::string reason;
-            if (Extract(entry, reason)) {
+            if (const Result<void> extracted = Extract(entry)) {
                 ++counts_.extracted;
             } else {
                 ++counts_.failed;
-                report_(EntryFailure{archives_.LabelOf(entry.Sct), EntryNameText(entry), reason});
+                report_(Refusal{extracted.Reason(), archives_.LabelOf(entry.Sct) + ": " + EntryNameText(entry)});
             }
             ++counts_progress_.files_done;
             // Failed entries count as done, so that the line reaches 100%.
@@ -126,52 +75,46 @@ public:
     }
 
 private:
-    bool Extract(const THashEntry& entry, std::string& reason) {
+    // Writes the entry's file, or tells why it was not written.
+    Result<void> Extract(const THashEntry& entry) {
         const std::string name_text = EntryNameText(entry);
         const auto path = TreePathFor(name_text);
-        if (const auto* refusal = std::get_if<PathRefusal>(&path)) {
-            reason = "refused (" + refusal->reason + ")";
-            return false;
-        }
+        if (const auto* refusal = std::get_if<PathRefusal>(&path)) return Refusal{"refused (" + refusal->reason + ")"};
         const TreePath& tree_path = std::get<TreePath>(path);
-        FileInput* archive = archives_.Open(entry.Sct, reason);
-        if (archive == nullptr) return false;
+        const Result<FileInput*> opened = archives_.Open(entry.Sct);
+        if (!opened) return opened.Refused();
+        FileInput* archive = opened.Value();
         const std::uint64_t archive_size = archive->Size();
         if (entry.FileOfs < 0 || entry.FileSize < 0 ||
             static_cast<std::uint64_t>(entry.FileOfs) + static_cast<std::uint64_t>(entry.FileSize) > archive_size) {
-            reason = "data at " + std::to_string(entry.FileOfs) + " (" + std::to_string(entry.FileSize) +
-                     " bytes) reach outside the archive (" + std::to_string(archive_size) + " bytes)";
-            return false;
+            return Refusal{"data at " + std::to_string(entry.FileOfs) + " (" + std::to_string(entry.FileSize) +
+                           " bytes) reach outside the archive (" + std::to_string(archive_size) + " bytes)"};
         }
-        std::optional<std::string> base = UsableBase(*set_.ArchiveName(entry.Sct), reason);
-        if (!base) return false;
-        const SafeFolder* base_folder = bases_.FolderFor(*base, reason);
-        if (base_folder == nullptr) return false;
-        std::optional<SafeFolder> leaf;
-        if (!tree_path.folders.empty()) {
-            leaf = OpenLevels(*base_folder, tree_path.folders, reason);
-            if (!leaf) return false;
-        }
-        const SafeFolder& folder = leaf ? *leaf : *base_folder;
-        platform::Handle file;
-        if (int error = folder.CreateNewFile(tree_path.file, file)) {
-            reason = "cannot create file: " + SystemReason(error);
-            return false;
-        }
-        const std::string shown = *base + "/" + name_text;
-        CopyData(*archive, static_cast<std::uint64_t>(entry.FileOfs), static_cast<std::uint64_t>(entry.FileSize), file,
-                 shown, [this](std::uint64_t bytes) {
-                     counts_progress_.bytes_done += bytes;
-                     if (progress_) progress_->Update(counts_progress_);
-                 });
-        if (int error = file.Close()) throw CheckedError(shown, SystemReason(error));
-        return true;
+        const Result<std::string> base = UsableBase(*set_.ArchiveName(entry.Sct));
+        if (!base) return base.Refused();
+        std::vector<std::string> levels{base.Value()};
+        levels.insert(levels.end(), tree_path.folders.begin(), tree_path.folders.end());
+        FolderMaker::LevelFailure failure;
+        const SafeFolder* folder = folders_.FolderAt(levels, &failure);
+        if (folder == nullptr)
+            return Refusal{"cannot open folder " + LevelsShown(levels, failure.level) + ": " + SystemReason(failure.error)};
+        const std::string shown = base.Value() + "/" + name_text;
+        int error = 0;
+        std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder, tree_path.file, shown, &error, tree_path.file);
+        if (file == nullptr) return Refusal{"cannot create file: " + SystemReason(error)};
+        file->CopyFrom(*archive, static_cast<std::uint64_t>(entry.FileOfs), static_cast<std::uint64_t>(entry.FileSize),
+                       [this](std::uint64_t bytes) {
+                           counts_progress_.bytes_done += bytes;
+                           if (progress_) progress_->Update(counts_progress_);
+                       });
+        file->Close();
+        return {};
     }
 
     const HagSet& set_;
     SetArchives archives_;
-    BaseFolderCache bases_;
-    const std::function<void(const EntryFailure&)>& report_;
+    FolderMaker& folders_;
+    const std::function<void(const Refusal&)>& report_;
     ProgressSink* progress_;
     ExtractCounts counts_;
     ProgressCounts counts_progress_;
@@ -181,9 +124,9 @@ private:
 }  // namespace
 
 ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,
-                             const std::function<void(const EntryFailure&)>& report_failure, ProgressSink* progress) {
-    SafeFolder root;
-    if (int error = SafeFolder::OpenRoot(request.target_directory, FolderCreation::kCreateLast, root))
+                             const std::function<void(const Refusal&)>& report_failure, ProgressSink* progress) {
+    FolderMaker folders;
+    if (int error = FolderMaker::OpenRoot(request.target_directory, folders))
         throw CheckedError(request.target_directory.empty() ? "." : request.target_directory,
                            "cannot open folder: " + SystemReason(error));
     std::vector<Selected> selected;
@@ -195,7 +138,7 @@ ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,
         selected.push_back(Selected{i, bytes});
         total_bytes += bytes;
     }
-    Extraction extraction(set, request, root, report_failure, progress);
+    Extraction extraction(set, request, folders, report_failure, progress);
     struct FinishOnExit {
         ProgressSink* sink;
         ~FinishOnExit() {

@@ -14,6 +14,7 @@
 
 #include "archive/HagSet.h"
 #include "archive/Progress.h"
+#include "common/Result.h"
 
 namespace tharn {
 
@@ -21,15 +22,6 @@ struct ExtractRequest {
     std::string archive_directory;
     std::string target_directory;  // created when missing
     std::vector<std::string> patterns;  // none: every used entry
-};
-
-// An entry that was not written: the archive (or "archive #N"), the stored
-// name as UTF-8, and why ("refused (a \"..\" component)", "cannot open
-// archive: ...", ...).
-struct EntryFailure {
-    std::string archive;
-    std::string name;
-    std::string reason;
 };
 
 struct ExtractCounts {
@@ -43,10 +35,12 @@ struct ExtractCounts {
 bool NameSelected(const std::string& name_text, const std::vector<std::string>& patterns);
 
 // Extracts entry by entry in slot order; a failed entry is reported and the
-// others go on. Throws CheckedError when DIR cannot be created or opened, and
+// others go on: a Refusal whose file is the entry, "ARCHIVE: NAME" (the
+// archive, or "archive #N", and the stored name as UTF-8), and whose reason
+// tells why ("refused (a \"..\" component)", "cannot open archive: ..."). Throws CheckedError when DIR cannot be created or opened, and
 // on a failed read of an archive or write of a file.
 ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,
-                             const std::function<void(const EntryFailure&)>& report_failure,
+                             const std::function<void(const Refusal&)>& report_failure,
                              ProgressSink* progress = nullptr);
 
 }  // namespace tharn

@@ -2,18 +2,17 @@
 #include "archive/HagReplace.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
 
-#include "archive/DataCopy.h"
 #include "archive/SetArchives.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
 #include "common/FileInput.h"
-#include "common/PathSeparators.h"
+#include "common/FileOutput.h"
+#include "common/PathNames.h"
 #include "formats/HashWriter.h"
 
 namespace tharn {
@@ -32,17 +31,6 @@ struct Planned {
     std::int32_t new_offset = 0;
     bool appended = false;
 };
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = LastSeparator(path);
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string LeafOf(const std::string& path) {
-    const std::size_t slash = LastSeparator(path);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::size_t SlotNamed(const HagSet& set, const std::string& name) {
     std::vector<std::size_t> found;
@@ -74,10 +62,11 @@ bool FitsInOldPlace(const HagSet& set, std::size_t slot, std::int32_t new_size, 
     return true;
 }
 
-class ReplacePlan {
-public:
+// What a replacement will write: each entry's new data and place, and the
+// new hash file.
+struct ReplacePlan {
     ReplacePlan(const HagSet& set, const ReplaceRequest& request)
-        : set_(set), request_(request), archives_(set, request.archive_directory), new_hash_(set.hash_bytes) {
+        : set(set), request(request), archives(set, request.archive_directory), new_hash(set.hash_bytes) {
         std::set<std::size_t> slots_taken;
         std::map<std::uint8_t, std::uint64_t> ends;  // each archive's end as the appends grow it
         for (const Replacement& replacement : request.replacements) {
@@ -93,9 +82,9 @@ public:
                 planned.bytes = replacement.bytes;
                 size = planned.bytes->size();
             } else {
-                std::string reason;
-                planned.data = FileInput::Open(replacement.file, reason);
-                if (!planned.data) throw CheckedError(replacement.file, "cannot open: " + reason);
+                Result<std::unique_ptr<FileInput>> data = FileInput::OpenWithReason(replacement.file);
+                if (!data) throw CheckedError(replacement.file, "cannot open: " + data.Reason());
+                planned.data = std::move(data).Value();
                 size = planned.data->Size();
             }
             if (size > kLargestOffset) throw CheckedError(replacement.file, "larger than 2^31 - 1 bytes");
@@ -107,48 +96,47 @@ public:
                 planned.new_offset = entry.FileOfs;
             } else {
                 if (end->second + size > kLargestOffset)
-                    throw CheckedError(archives_.LabelOf(entry.Sct), "would pass 2^31 - 1 bytes");
+                    throw CheckedError(archives.LabelOf(entry.Sct), "would pass 2^31 - 1 bytes");
                 planned.new_offset = static_cast<std::int32_t>(end->second);
                 planned.appended = true;
                 end->second += size;
             }
-            SetEntryPlace(new_hash_, planned.slot, planned.new_offset, planned.new_size);
-            planned_.push_back(std::move(planned));
+            SetEntryPlace(new_hash, planned.slot, planned.new_offset, planned.new_size);
+            planned_entries.push_back(std::move(planned));
         }
     }
 
     FileInput* ArchiveOf(std::uint8_t number) {
-        std::string reason;
-        FileInput* archive = archives_.Open(number, reason);
-        if (archive == nullptr) throw CheckedError(archives_.LabelOf(number), reason);
-        return archive;
+        const Result<FileInput*> archive = archives.Open(number);
+        if (!archive) throw CheckedError(archives.LabelOf(number), archive.Reason());
+        return archive.Value();
     }
 
     std::vector<ReplacedEntry> Report() const {
         std::vector<ReplacedEntry> replaced;
-        for (const Planned& planned : planned_) {
-            const THashEntry& entry = set_.slots[planned.slot].entry;
-            replaced.push_back(ReplacedEntry{EntryNameText(entry), archives_.LabelOf(planned.number), entry.FileSize,
+        for (const Planned& planned : planned_entries) {
+            const THashEntry& entry = set.slots[planned.slot].entry;
+            replaced.push_back(ReplacedEntry{EntryNameText(entry), archives.LabelOf(planned.number), entry.FileSize,
                                              planned.new_size, planned.new_offset});
         }
         return replaced;
     }
 
-    const HagSet& set_;
-    const ReplaceRequest& request_;
-    SetArchives archives_;
-    std::vector<std::uint8_t> new_hash_;
-    std::vector<Planned> planned_;
+    const HagSet& set;
+    const ReplaceRequest& request;
+    SetArchives archives;
+    std::vector<std::uint8_t> new_hash;
+    std::vector<Planned> planned_entries;
 };
 
-// Appends a replacement's new data at the position of to.
-void WriteNewData(const Planned& planned, const platform::Handle& to, const std::string& to_name, const CopyStep& step) {
+// Appends a replacement's new data to the file.
+void WriteNewData(const Planned& planned, FileOutput& to, const FileOutput::CopyStep& step) {
     if (planned.bytes) {
-        WriteData(to, to_name, planned.bytes->data(), planned.bytes->size());
+        to.Write(*planned.bytes);
         if (step) step(planned.bytes->size());
         return;
     }
-    CopyData(*planned.data, 0, static_cast<std::uint64_t>(planned.new_size), to, to_name, step);
+    to.CopyFrom(*planned.data, 0, static_cast<std::uint64_t>(planned.new_size), step);
 }
 
 class ProgressOf {
@@ -169,7 +157,7 @@ public:
         ++counts_.files_done;
         Show();
     }
-    CopyStep Step() {
+    FileOutput::CopyStep Step() {
         return [this](std::uint64_t bytes) { Bytes(bytes); };
     }
 
@@ -179,55 +167,6 @@ private:
     }
     ProgressSink* sink_;
     ProgressCounts counts_;
-};
-
-// A file written beside its target under a temporary name; Commit renames it
-// over the target. Without a Commit the temporary goes when the object does.
-class StagedFile {
-public:
-    explicit StagedFile(std::string target) : target_(std::move(target)) {
-        const std::string folder = FolderOf(target_);
-        const std::string leaf = LeafOf(target_);
-        temporary_ = (folder == "/" ? "" : folder) + "/." + leaf + ".tharn-new";
-        int error = platform::CreateExclusiveIn(nullptr, temporary_, file_);
-        // A temporary left by a run that was killed is ours to replace.
-        if (error == EEXIST && platform::RemovePath(temporary_) == 0)
-            error = platform::CreateExclusiveIn(nullptr, temporary_, file_);
-        if (error != 0) throw CheckedError(target_, "cannot create file: " + SystemReason(error));
-    }
-    ~StagedFile() {
-        if (!committed_) {
-            file_.Close();
-            platform::RemovePath(temporary_);
-        }
-    }
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-
-    const platform::Handle& Handle() const { return file_; }
-    const std::string& Target() const { return target_; }
-
-    // Closes the file, complete. Durable: flushed to disk first, for a
-    // rename that must survive a power loss (the in-place hash file); a set
-    // written to a folder of its own leaves that to the system, as cp does.
-    enum class Flush { kToDisk, kLeaveToSystem };
-    void Complete(std::uint32_t permissions, Flush flush) {
-        if (int error = platform::SetPermissions(file_, permissions)) throw CheckedError(target_, SystemReason(error));
-        if (flush == Flush::kToDisk) {
-            if (int error = platform::SyncFile(file_)) throw CheckedError(target_, SystemReason(error));
-        }
-        if (int error = file_.Close()) throw CheckedError(target_, SystemReason(error));
-    }
-    void Commit() {
-        if (int error = platform::RenamePath(temporary_, target_)) throw CheckedError(target_, SystemReason(error));
-        committed_ = true;
-    }
-
-private:
-    std::string target_;
-    std::string temporary_;
-    platform::Handle file_;
-    bool committed_ = false;
 };
 
 std::uint32_t PermissionsOf(FileInput& file) {
@@ -253,7 +192,7 @@ void RefuseSameFile(const std::string& target, const std::string& source) {
 }
 
 std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest& request, ProgressSink* sink) {
-    const HagSet& set = plan.set_;
+    const HagSet& set = plan.set;
     const std::string& out = request.output_directory;
     platform::FileStatus out_status;
     platform::FileStatus archive_status;
@@ -272,20 +211,23 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
         numbers.push_back(number);
         bytes_total += plan.ArchiveOf(number)->Size();
     }
-    for (const Planned& planned : plan.planned_) bytes_total += static_cast<std::uint64_t>(planned.new_size);
+    for (const Planned& planned : plan.planned_entries) bytes_total += static_cast<std::uint64_t>(planned.new_size);
     ProgressOf progress(sink, numbers.size() + 1, bytes_total);
 
-    std::vector<std::unique_ptr<StagedFile>> staged;
+    // A set beside the old one, which stays: the system flushes it in its own
+    // time, as it does for cp -r.
+    constexpr FileOutput::Durability kBesideTheOldSet = FileOutput::Durability::kRegenerable;
+    std::vector<std::unique_ptr<FileOutput>> staged;
     for (std::uint8_t number : numbers) {
         FileInput* archive = plan.ArchiveOf(number);
-        const std::string target = out + "/" + LeafOf(archive->Name());
+        const std::string target = out + "/" + FileNameOf(archive->Name());
         RefuseSameFile(target, archive->Name());
         RefuseSameFile(target, set.hash_path);
-        auto file = std::make_unique<StagedFile>(target);
+        std::unique_ptr<FileOutput> file = FileOutput::Stage(target, PermissionsOf(*archive), kBesideTheOldSet);
         // The old bytes, each replacement that fits overwriting its place.
         std::vector<const Planned*> overwrites;
         std::vector<const Planned*> appends;
-        for (const Planned& planned : plan.planned_) {
+        for (const Planned& planned : plan.planned_entries) {
             if (planned.number != number) continue;
             (planned.appended ? appends : overwrites).push_back(&planned);
         }
@@ -294,21 +236,21 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
         std::uint64_t cursor = 0;
         for (const Planned* planned : overwrites) {
             const auto at = static_cast<std::uint64_t>(planned->new_offset);
-            CopyData(*archive, cursor, at - cursor, file->Handle(), target, progress.Step());
-            WriteNewData(*planned, file->Handle(), target, progress.Step());
+            file->CopyFrom(*archive, cursor, at - cursor, progress.Step());
+            WriteNewData(*planned, *file, progress.Step());
             cursor = at + static_cast<std::uint64_t>(planned->new_size);
         }
-        CopyData(*archive, cursor, archive->Size() - cursor, file->Handle(), target, progress.Step());
-        for (const Planned* planned : appends) WriteNewData(*planned, file->Handle(), target, progress.Step());
-        file->Complete(PermissionsOf(*archive), StagedFile::Flush::kLeaveToSystem);
+        file->CopyFrom(*archive, cursor, archive->Size() - cursor, progress.Step());
+        for (const Planned* planned : appends) WriteNewData(*planned, *file, progress.Step());
+        file->Close();
         staged.push_back(std::move(file));
         progress.File();
     }
-    const std::string hash_target = out + "/" + LeafOf(set.hash_path);
+    const std::string hash_target = out + "/" + FileNameOf(set.hash_path);
     RefuseSameFile(hash_target, set.hash_path);
-    auto hash = std::make_unique<StagedFile>(hash_target);
-    WriteData(hash->Handle(), hash_target, plan.new_hash_.data(), plan.new_hash_.size());
-    hash->Complete(PermissionsOfPath(set.hash_path), StagedFile::Flush::kLeaveToSystem);
+    std::unique_ptr<FileOutput> hash = FileOutput::Stage(hash_target, PermissionsOfPath(set.hash_path), kBesideTheOldSet);
+    hash->Write(plan.new_hash);
+    hash->Close();
     staged.push_back(std::move(hash));
     progress.File();
 
@@ -317,86 +259,54 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
     return plan.Report();
 }
 
-// An archive opened for appending, cut back to its old length unless the
-// change took effect.
-class GrowingArchive {
-public:
-    GrowingArchive(const std::string& path, std::string label) : path_(path), label_(std::move(label)) {
-        platform::FileStatus status;
-        if (int error = platform::OpenForAppending(path, file_, status))
-            throw CheckedError(label_, "cannot open for writing: " + SystemReason(error));
-        old_size_ = status.size;
-    }
-    ~GrowingArchive() {
-        if (!kept_ && file_.IsOpen()) {
-            platform::TruncateFile(file_, old_size_);
-            platform::SyncFile(file_);
-        }
-    }
-    GrowingArchive(const GrowingArchive&) = delete;
-    GrowingArchive& operator=(const GrowingArchive&) = delete;
-
-    const platform::Handle& Handle() const { return file_; }
-    std::uint64_t OldSize() const { return old_size_; }
-    const std::string& Label() const { return label_; }
-    void Flush() {
-        if (int error = platform::SyncFile(file_)) throw CheckedError(label_, SystemReason(error));
-    }
-    void Keep() { kept_ = true; }
-
-private:
-    std::string path_;
-    std::string label_;
-    platform::Handle file_;
-    std::uint64_t old_size_ = 0;
-    bool kept_ = false;
-};
+// The hash file written to a temporary beside it, flushed to disk and
+// renamed over it: the one moment the new table becomes the set's.
+std::unique_ptr<FileOutput> StageHashFile(const HagSet& set, const std::vector<std::uint8_t>& new_bytes) {
+    std::unique_ptr<FileOutput> hash =
+        FileOutput::Stage(set.hash_path, PermissionsOfPath(set.hash_path), FileOutput::Durability::kSyncBeforeReplace);
+    hash->Write(new_bytes);
+    hash->Close();
+    return hash;
+}
 
 std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, ProgressSink* sink) {
-    const HagSet& set = plan.set_;
     std::uint64_t bytes_total = 0;
-    for (const Planned& planned : plan.planned_) bytes_total += static_cast<std::uint64_t>(planned.new_size);
-    ProgressOf progress(sink, plan.planned_.size(), bytes_total);
+    for (const Planned& planned : plan.planned_entries) bytes_total += static_cast<std::uint64_t>(planned.new_size);
+    ProgressOf progress(sink, plan.planned_entries.size(), bytes_total);
 
-    std::map<std::uint8_t, std::unique_ptr<GrowingArchive>> growing;
-    for (const Planned& planned : plan.planned_) {
+    // Each archive grows at its end and is cut back to its old length unless
+    // the new table takes effect.
+    std::map<std::uint8_t, std::unique_ptr<FileOutput>> growing;
+    for (const Planned& planned : plan.planned_entries) {
         auto& archive = growing[planned.number];
         if (!archive) {
             FileInput* input = plan.ArchiveOf(planned.number);
-            archive = std::make_unique<GrowingArchive>(input->Name(), plan.archives_.LabelOf(planned.number));
-            if (archive->OldSize() != input->Size())
-                throw CheckedError(archive->Label(), "changed while it was read");
+            archive = FileOutput::Append(input->Name(), plan.archives.LabelOf(planned.number));
+            if (archive->OldSize() != input->Size()) throw CheckedError(archive->Name(), "changed while it was read");
         }
     }
     // The pairs' order is the order of the appends; the plan gave each its
     // offset in that order.
-    for (const Planned& planned : plan.planned_) {
-        GrowingArchive& archive = *growing[planned.number];
-        WriteNewData(planned, archive.Handle(), archive.Label(), progress.Step());
+    for (const Planned& planned : plan.planned_entries) {
+        WriteNewData(planned, *growing[planned.number], progress.Step());
         progress.File();
     }
-    for (auto& [number, archive] : growing) archive->Flush();
+    for (auto& [number, archive] : growing) archive->Sync();
 
-    StagedFile hash(set.hash_path);
-    WriteData(hash.Handle(), set.hash_path, plan.new_hash_.data(), plan.new_hash_.size());
-    hash.Complete(PermissionsOfPath(set.hash_path), StagedFile::Flush::kToDisk);
-    hash.Commit();
+    std::unique_ptr<FileOutput> hash = StageHashFile(plan.set, plan.new_hash);
+    hash->Commit();
     // From here on the new table is the set's: the archives keep their data.
     for (auto& [number, archive] : growing) archive->Keep();
-    if (int error = platform::SyncFolder(FolderOf(set.hash_path)))
-        throw CheckedError(FolderOf(set.hash_path), SystemReason(error));
+    hash->SyncFolder();
     return plan.Report();
 }
 
 }  // namespace
 
 void SwitchHashFile(const HagSet& set, const std::vector<std::uint8_t>& new_bytes) {
-    StagedFile hash(set.hash_path);
-    WriteData(hash.Handle(), set.hash_path, new_bytes.data(), new_bytes.size());
-    hash.Complete(PermissionsOfPath(set.hash_path), StagedFile::Flush::kToDisk);
-    hash.Commit();
-    if (int error = platform::SyncFolder(FolderOf(set.hash_path)))
-        throw CheckedError(FolderOf(set.hash_path), SystemReason(error));
+    std::unique_ptr<FileOutput> hash = StageHashFile(set, new_bytes);
+    hash->Commit();
+    hash->SyncFolder();
 }
 
 std::vector<ReplacedEntry> ReplaceEntries(const HagSet& set, const ReplaceRequest& request, ProgressSink* progress) {

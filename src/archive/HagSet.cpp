@@ -18,12 +18,11 @@ std::optional<std::string> HagSet::ArchiveName(std::uint8_t number) const {
 namespace {
 
 std::vector<std::uint8_t> ReadWhole(const std::string& path) {
-    std::string reason;
-    std::unique_ptr<FileInput> file = FileInput::Open(path, reason);
-    if (!file) throw CheckedError(path, "cannot open: " + reason);
-    std::vector<std::uint8_t> bytes(file->Size());
-    file->ReadExact(bytes.data(), bytes.size());
-    file->Close();
+    Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(path);
+    if (!opened) throw CheckedError(path, "cannot open: " + opened.Reason());
+    FileInput& file = *opened.Value();
+    std::vector<std::uint8_t> bytes = file.ReadAll();
+    file.Close();
     return bytes;
 }
 

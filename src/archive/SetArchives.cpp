@@ -22,19 +22,21 @@ std::string SetArchives::LabelOf(std::uint8_t number) const {
     return name ? Windows1252ToUtf8(*name) : "archive #" + std::to_string(number);
 }
 
-FileInput* SetArchives::Open(std::uint8_t number, std::string& reason) {
+Result<FileInput*> SetArchives::Open(std::uint8_t number) {
     Slot& slot = slots_[number];
     if (!slot.tried) {
         slot.tried = true;
         if (!set_.ArchiveName(number)) {
-            slot.reason = "no archive record names number " + std::to_string(number);
+            slot.refusal = Refusal{"no archive record names number " + std::to_string(number)};
         } else {
-            std::string why;
-            slot.file = FileInput::Open(PathOf(number), why);
-            if (!slot.file) slot.reason = "cannot open archive: " + why;
+            Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(PathOf(number));
+            if (opened)
+                slot.file = std::move(opened).Value();
+            else
+                slot.refusal = Refusal{"cannot open archive: " + opened.Reason()};
         }
     }
-    reason = slot.reason;
+    if (!slot.file) return slot.refusal;
     return slot.file.get();
 }
 

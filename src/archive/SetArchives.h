@@ -9,6 +9,7 @@
 
 #include "archive/HagSet.h"
 #include "common/FileInput.h"
+#include "common/Result.h"
 
 namespace tharn {
 
@@ -16,9 +17,10 @@ class SetArchives {
 public:
     SetArchives(const HagSet& set, std::string archive_directory);
 
-    // The archive of an archive number, or null with the reason
-    // ("no archive record names number 12", "cannot open ...: REASON").
-    FileInput* Open(std::uint8_t number, std::string& reason);
+    // The archive of an archive number (owned by this object), or the
+    // refusal ("no archive record names number 12", "cannot open archive:
+    // REASON"), the same each time it is asked for.
+    Result<FileInput*> Open(std::uint8_t number);
     // Where the archive of a number lies on disk (found regardless of case),
     // or as formed when it is not there.
     std::string PathOf(std::uint8_t number) const;
@@ -29,7 +31,7 @@ public:
 private:
     struct Slot {
         bool tried = false;
-        std::string reason;
+        Refusal refusal;
         std::unique_ptr<FileInput> file;
     };
     const HagSet& set_;

@@ -7,7 +7,7 @@
 
 #include "archive/EntryTreePath.h"
 #include "atlas/AtlasText.h"
-#include "extract/OutputPath.h"
+#include "common/OutputPath.h"
 
 namespace tharn {
 

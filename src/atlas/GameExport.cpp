@@ -181,9 +181,9 @@ private:
 
     void DrawSceneOf(std::size_t i, EntryWork& work) const {
         const AtlasEntry& entry = extracted_[i];
-        std::string reason;
-        std::unique_ptr<FileInput> input = FileInput::Open(prefix_ + entry.file, reason);
-        if (input == nullptr) throw CheckedError(entry.file, reason);
+        Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(prefix_ + entry.file);
+        if (!opened) throw CheckedError(entry.file, opened.Reason());
+        std::unique_ptr<FileInput> input = std::move(opened).Value();
         const ExtractedAssets source(catalogue_, extracted_, prefix_);
         work.drawn = DrawScene(*input, entry.archive + ":" + entry.name, source);
     }

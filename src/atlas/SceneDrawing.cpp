@@ -38,7 +38,11 @@ OpenedAsset ExtractedAssets::Open(std::string_view name) const {
         opened.reason = kNotExtracted;
         return opened;
     }
-    opened.input = FileInput::Open(output_prefix_ + entry.file, opened.reason);
+    Result<std::unique_ptr<FileInput>> input = FileInput::OpenWithReason(output_prefix_ + entry.file);
+    if (input)
+        opened.input = std::move(input).Value();
+    else
+        opened.reason = input.Reason();
     return opened;
 }
 

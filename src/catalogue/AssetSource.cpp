@@ -23,7 +23,11 @@ OpenedAsset FolderAssets::Open(std::string_view name) const {
     const ResolvedName resolved = ResolveGameName(folder_ + WithSlashes(name));
     OpenedAsset opened;
     opened.shown = resolved.shown;
-    opened.input = FileInput::Open(resolved.path, opened.reason);
+    Result<std::unique_ptr<FileInput>> input = FileInput::OpenWithReason(resolved.path);
+    if (input)
+        opened.input = std::move(input).Value();
+    else
+        opened.reason = input.Reason();
     return opened;
 }
 

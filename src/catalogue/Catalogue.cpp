@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/PathNames.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
 #include "common/PathSeparators.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr const char* kHashFileTooShort = "Error reading hash file";
 constexpr std::size_t kSniffSize = 16;
-
-// The folder part of a path, up to and including its last separator.
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = LastSeparator(path);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 std::string_view LastComponent(std::string_view name) {
     const std::size_t separator = name.find_last_of("/\\");
@@ -42,13 +37,12 @@ std::vector<ArchiveSlot> OpenArchives(const TArchiveTable& table, const std::str
             continue;
         }
         const ResolvedName resolved = ResolveGameName(folder + table[number]);
-        std::string reason;
-        std::unique_ptr<FileInput> file = FileInput::Open(resolved.path, reason);
-        if (file == nullptr) {
-            slots[number].failure = resolved.shown + ": " + reason;
+        Result<std::unique_ptr<FileInput>> file = FileInput::OpenWithReason(resolved.path);
+        if (!file) {
+            slots[number].failure = resolved.shown + ": " + file.Reason();
             continue;
         }
-        slots[number].file = std::move(file);
+        slots[number].file = std::move(file).Value();
     }
     return slots;
 }
@@ -87,7 +81,7 @@ CatalogueEntry EntryOf(const HashEntrySlot& slot, std::size_t index, const TArch
 
 std::string CatalogueEntry::ShownName() const { return archive_name + ":" + stored_name; }
 
-Catalogue::Opened Catalogue::Open(const std::string& hash_file) { return OpenIn(hash_file, FolderOf(hash_file)); }
+Catalogue::Opened Catalogue::Open(const std::string& hash_file) { return OpenIn(hash_file, FolderPart(hash_file)); }
 
 Catalogue::Opened Catalogue::Open(const std::string& hash_file, const std::string& archive_folder) {
     std::string folder = archive_folder;
@@ -96,9 +90,9 @@ Catalogue::Opened Catalogue::Open(const std::string& hash_file, const std::strin
 }
 
 Catalogue::Opened Catalogue::OpenIn(const std::string& hash_file, const std::string& archive_prefix) {
-    std::string reason;
-    std::unique_ptr<FileInput> file = FileInput::Open(hash_file, reason);
-    if (file == nullptr) return {std::nullopt, hash_file + ": " + reason};
+    Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(hash_file);
+    if (!opened) return {std::nullopt, hash_file + ": " + opened.Reason()};
+    std::unique_ptr<FileInput> file = std::move(opened).Value();
 
     HashFileReader reader(*file);
     reader.ReadEntryCount();

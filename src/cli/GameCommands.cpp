@@ -56,11 +56,11 @@ bool LayModOver(Catalogue& catalogue, const std::string& path) {
         WriteError("tharn: " + path + ": " + mod.Reason() + "\n");
         return false;
     }
-    const std::vector<ModProblem> problems = OverlayMod(catalogue, mod.Value());
+    const std::vector<Refusal> problems = OverlayMod(catalogue, mod.Value());
     if (problems.empty()) return true;
     FlushOutput();
-    for (const ModProblem& problem : problems)
-        WriteError("tharn: " + problem.mod + ": " + problem.name + ": " + problem.reason + "\n");
+    for (const Refusal& problem : problems)
+        WriteError("tharn: " + problem.Message() + "\n");
     return false;
 #else
     static_cast<void>(catalogue);

@@ -60,12 +60,12 @@ int HagExtract(const ExtractLine& line) {
     const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     const ExtractCounts counts = ExtractEntries(
         set, line.request,
-        [&progress](const EntryFailure& failure) {
+        [&progress](const Refusal& failure) {
             // The line would cut through the progress line; it is redrawn
             // at the next update.
             if (progress) progress->Finish();
             FlushOutput();
-            WriteError("tharn: " + failure.archive + ": " + failure.name + ": " + failure.reason + "\n");
+            WriteError("tharn: " + failure.Message() + "\n");
         },
         progress.get());
     std::string summary = std::to_string(counts.extracted) + " files extracted";

@@ -78,10 +78,10 @@ struct RevertLine {
 #if THARN_HAS_MODS
 
 // Prints the refusals, one line each, on standard error; exit status 1.
-int Refused(const std::vector<ModProblem>& problems) {
+int Refused(const std::vector<Refusal>& problems) {
     FlushOutput();
-    for (const ModProblem& problem : problems)
-        WriteError("tharn: " + problem.mod + ": " + problem.name + ": " + problem.reason + "\n");
+    for (const Refusal& problem : problems)
+        WriteError("tharn: " + problem.Message() + "\n");
     return 1;
 }
 

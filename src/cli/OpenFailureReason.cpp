@@ -9,10 +9,9 @@ namespace tharn::cli {
 std::string OpenFailureReason(const std::string& path) {
     // The same open as the reader's, so the reason is the one it met (a FIFO
     // or a folder is refused without waiting, as there).
-    std::string reason;
-    std::unique_ptr<FileInput> file = FileInput::Open(path, reason);
-    if (file != nullptr) return "cannot be opened";  // it opens now: it changed since the reader tried
-    return reason;
+    const Result<std::unique_ptr<FileInput>> file = FileInput::OpenWithReason(path);
+    if (file) return "cannot be opened";  // it opens now: it changed since the reader tried
+    return file.Reason();
 }
 
 namespace {

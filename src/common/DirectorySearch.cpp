@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/PathNames.h"
 #include "common/PathSeparators.h"
 #include "common/Platform.h"
 #include "common/Utf8Text.h"
@@ -32,12 +33,6 @@ std::vector<std::string> ListDirectory(const std::string& directory) {
     if (platform::ListFolder(directory, names) != 0) return {};
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameOrderLess(a, b); });
     return names;
-}
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty()) return name;
-    if (platform::IsSeparator(directory.back())) return directory + name;
-    return directory + "/" + name;
 }
 
 bool PlainWildcardMatches(std::string_view pattern, std::string_view name) {

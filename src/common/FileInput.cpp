@@ -11,17 +11,14 @@ constexpr const char* kFileIsClosed = "file is closed";
 }
 
 std::unique_ptr<FileInput> FileInput::Open(const std::string& path) {
-    std::string ignored;
-    return Open(path, ignored);
+    Result<std::unique_ptr<FileInput>> opened = OpenWithReason(path);
+    return opened ? std::move(opened).Value() : nullptr;
 }
 
-std::unique_ptr<FileInput> FileInput::Open(const std::string& path, std::string& reason) {
+Result<std::unique_ptr<FileInput>> FileInput::OpenWithReason(const std::string& path) {
     platform::Handle file;
     platform::FileStatus status;
-    if (int error = platform::OpenForReading(path, file, status)) {
-        reason = SystemReason(error);
-        return nullptr;
-    }
+    if (int error = platform::OpenForReading(path, file, status)) return Refusal{SystemReason(error)};
     return std::unique_ptr<FileInput>(new FileInput(path, std::move(file), status.identity));
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/Input.h"
 #include "common/Platform.h"
+#include "common/Result.h"
 
 namespace tharn {
 
@@ -16,9 +17,10 @@ class FileInput final : public Input {
 public:
     // Null when the file cannot be opened for reading: missing, no access,
     // or not a regular file (a folder, a FIFO, a device: refused at once
-    // rather than waited on). The second form also gives the reason.
+    // rather than waited on).
     static std::unique_ptr<FileInput> Open(const std::string& path);
-    static std::unique_ptr<FileInput> Open(const std::string& path, std::string& reason);
+    // The same, refused with the system's reason.
+    static Result<std::unique_ptr<FileInput>> OpenWithReason(const std::string& path);
     ~FileInput() override;
 
     // Closes the file; a failed close throws. The destructor closes quietly.

@@ -2,20 +2,31 @@
 #include "common/FileOutput.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
 #include "common/OutputTarget.h"
+#include "common/PathNames.h"
 #include "common/SafeFolder.h"
 
 namespace tharn {
 
 namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
-// One call of the system's copy moves at most this much.
-constexpr std::uint64_t kLargestCopy = 1u << 30;
+// One step of a copy: large enough that a step costs little, small enough
+// that a progress line moves.
+constexpr std::uint64_t kCopyStepSize = 8u << 20;
+// The buffer of a copy the system cannot make itself.
+constexpr std::size_t kCopyBufferSize = 1u << 20;
 constexpr const char* kCannotCreate = "cannot create file: ";
+constexpr const char* kCannotOpenForWriting = "cannot open for writing: ";
 }  // namespace
+
+bool FileOutput::WaitsForDisk(Durability durability, bool replaces_a_file) {
+    // Only a file that a user could lose is worth the wait for the disk.
+    return replaces_a_file && durability == Durability::kSyncBeforeReplace;
+}
 
 std::unique_ptr<FileOutput> FileOutput::Open(const std::string& path, Durability durability, int& error) {
     OutputTarget target;
@@ -33,9 +44,7 @@ std::unique_ptr<FileOutput> FileOutput::Open(const std::string& path, Durability
     std::unique_ptr<FileOutput> output(new FileOutput(path, std::move(file), Placement::kReplaceOnClose));
     output->temporary_path_ = std::move(temporary_path);
     output->final_path_ = std::move(target.final_path);
-    // Only a file that a user could lose is worth the wait for the disk.
-    output->sync_before_rename_ =
-        target.kind == OutputTarget::Kind::kReplacedFile && durability == Durability::kSyncBeforeReplace;
+    output->sync_before_rename_ = WaitsForDisk(durability, target.kind == OutputTarget::Kind::kReplacedFile);
     return output;
 }
 
@@ -52,12 +61,39 @@ std::unique_ptr<FileOutput> FileOutput::TryCreate(const std::string& path, Durab
 }
 
 std::unique_ptr<FileOutput> FileOutput::TryCreateIn(const SafeFolder& folder, const std::string& relative_path,
-                                                    const std::string& name, int* error) {
+                                                    const std::string& name, int* error, const std::string& run_name) {
     platform::Handle file;
-    const int failure = folder.CreateNewFile(relative_path, file, name);
+    const int failure = folder.CreateNewFile(relative_path, file, run_name.empty() ? name : run_name);
     if (error != nullptr) *error = failure;
     if (failure != 0) return nullptr;
     return std::unique_ptr<FileOutput>(new FileOutput(name, std::move(file), Placement::kInPlace));
+}
+
+std::unique_ptr<FileOutput> FileOutput::Stage(const std::string& target, std::uint32_t permissions,
+                                              Durability durability) {
+    platform::Handle file;
+    std::string temporary_path;
+    if (int error = CreateTemporaryBeside(target, temporary_path, file))
+        throw CheckedError(target, kCannotCreate + SystemReason(error));
+    std::unique_ptr<FileOutput> output(new FileOutput(target, std::move(file), Placement::kStaged));
+    output->temporary_path_ = std::move(temporary_path);
+    output->final_path_ = target;
+    if (int error = platform::SetPermissions(output->file_, permissions)) throw CheckedError(target, SystemReason(error));
+    platform::FileStatus old;
+    const bool replaces = platform::StatusOfPath(target, platform::LinkPolicy::kFollow, old) == 0 &&
+                          old.kind == platform::FileKind::kRegular;
+    output->sync_before_rename_ = WaitsForDisk(durability, replaces);
+    return output;
+}
+
+std::unique_ptr<FileOutput> FileOutput::Append(const std::string& path, const std::string& name) {
+    platform::Handle file;
+    platform::FileStatus status;
+    if (int error = platform::OpenForAppending(path, file, status))
+        throw CheckedError(name, kCannotOpenForWriting + SystemReason(error));
+    std::unique_ptr<FileOutput> output(new FileOutput(name, std::move(file), Placement::kAppended));
+    output->old_size_ = status.size;
+    return output;
 }
 
 FileOutput::FileOutput(std::string path, platform::Handle file, Placement placement)
@@ -66,8 +102,19 @@ FileOutput::FileOutput(std::string path, platform::Handle file, Placement placem
 }
 
 FileOutput::~FileOutput() {
+    if (placement_ == Placement::kStaged) {
+        if (!committed_) {
+            file_.Close();
+            platform::RemovePath(temporary_path_);
+        }
+        return;
+    }
+    if (placement_ == Placement::kAppended && !kept_) {
+        CutBack();
+        return;
+    }
     if (closed_) return;
-    if (placement_ == Placement::kInPlace) {
+    if (placement_ == Placement::kInPlace || placement_ == Placement::kAppended) {
         // What was written so far stays, as for a file written in place.
         try {
             Flush();
@@ -112,20 +159,34 @@ void FileOutput::WriteGathered(const std::vector<platform::WritePiece>& pieces) 
         throw CheckedError(path_, SystemReason(error));
 }
 
-std::uint64_t FileOutput::CopyFrom(const FileInput& source, std::uint64_t offset, std::uint64_t count) {
-    Flush();
+void FileOutput::CopyFrom(FileInput& source, std::uint64_t offset, std::uint64_t count, const CopyStep& step) {
+    Flush();  // what came before goes first
     std::uint64_t copied = 0;
     while (copied < count) {
         std::size_t done = 0;
-        auto step = static_cast<std::size_t>(std::min(count - copied, kLargestCopy));
-        if (platform::CopyRange(source.SystemHandle(), offset + copied, file_, step, done) != 0 || done == 0) break;
+        const auto part = static_cast<std::size_t>(std::min(count - copied, kCopyStepSize));
+        // A failure of the system's copy may be the reader's or the
+        // writer's; the buffer loop below finds which and names it.
+        if (platform::CopyRange(source.SystemHandle(), offset + copied, file_, part, done) != 0 || done == 0) break;
         copied += done;
+        if (step) step(done);
     }
-    return copied;
+    if (copied == count) return;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(count - copied, kCopyBufferSize)));
+    source.Seek(static_cast<std::int64_t>(offset + copied));
+    while (copied < count) {
+        const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(count - copied, buffer.size()));
+        source.ReadExact(buffer.data(), part);
+        WriteOut(buffer.data(), part);
+        copied += part;
+        if (step) step(part);
+    }
 }
 
 void FileOutput::Close() {
     if (closed_) return;
+    // An appended file is closed only once its new bytes are to stay.
+    assert(placement_ != Placement::kAppended || kept_);
     Flush();
     if (sync_before_rename_) {
         if (int error = platform::SyncFile(file_)) throw CheckedError(path_, SystemReason(error));
@@ -135,6 +196,34 @@ void FileOutput::Close() {
         if (int error = platform::RenamePath(temporary_path_, final_path_)) throw CheckedError(path_, SystemReason(error));
     }
     closed_ = true;
+}
+
+void FileOutput::Commit() {
+    assert(placement_ == Placement::kStaged && closed_ && !committed_);
+    if (int error = platform::RenamePath(temporary_path_, final_path_)) throw CheckedError(path_, SystemReason(error));
+    committed_ = true;
+}
+
+void FileOutput::SyncFolder() {
+    assert(placement_ == Placement::kStaged && committed_);
+    const std::string folder = FolderOf(final_path_);
+    if (int error = platform::SyncFolder(folder)) throw CheckedError(folder, SystemReason(error));
+}
+
+void FileOutput::Sync() {
+    assert(placement_ == Placement::kAppended);
+    Flush();
+    if (int error = platform::SyncFile(file_)) throw CheckedError(path_, SystemReason(error));
+}
+
+void FileOutput::CutBack() {
+    // Quiet: the caller is already leaving through an error. What is still
+    // buffered belongs to the bytes cut off.
+    buffer_.clear();
+    if (!file_.IsOpen()) return;
+    platform::TruncateFile(file_, old_size_);
+    platform::SyncFile(file_);
+    file_.Close();
 }
 
 }  // namespace tharn

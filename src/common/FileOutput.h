@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,16 +16,40 @@ class FileInput;
 class SafeFolder;
 
 // A file written through one buffer in large blocks. Every failure throws
-// CheckedError naming the file as the caller named it.
+// CheckedError naming the file as the caller named it. Its modes:
 //
-// Create and TryCreate never touch the file they replace until the new one
-// is complete: the bytes go to a temporary file beside it, and Close renames
-// that over the target. Without a successful Close the temporary is removed
-// and the old file stays as it was, so a write that fails half-way (a full
-// disk, a file size limit) loses nothing. A target that is one of the run's
-// inputs is refused; a FIFO at the target is replaced, never opened; a
-// symbolic link at the target keeps pointing at the new file; a device is
-// written as it is.
+//  - Create, TryCreate (replaced on Close): never touch the file they replace
+//    until the new one is complete: the bytes go to a temporary file beside
+//    it, and Close renames that over the target. Without a successful Close
+//    the temporary is removed and the old file stays as it was, so a write
+//    that fails half-way (a full disk, a file size limit) loses nothing. A
+//    target that is one of the run's inputs is refused; a FIFO at the target
+//    is replaced, never opened; a symbolic link at the target keeps pointing
+//    at the new file; a device is written as it is.
+//  - Stage (committed by the caller): written to a temporary beside the
+//    target as above, but Close only completes it; Commit renames it over
+//    the target (the target itself, never what a link there points to), so
+//    a caller that writes several files puts them in place in the order it
+//    chooses, once every one is complete. Without a Commit the temporary is
+//    removed.
+//  - Append (kept by the caller): an existing file opened for appending; the
+//    new bytes go after its old ones, and unless Keep is called it is cut
+//    back to its old length when the object goes.
+//  - TryCreateIn (safe extraction): a new file created in a SafeFolder and
+//    written where it stands; a partly written file stays.
+//
+// Every temporary is named by one rule (CreateTemporaryBeside in
+// OutputTarget.h: ".NAME.XXXXXXXX.tmp" in the target's folder).
+//
+// When the disk is waited for, in every mode (the one place that decides it
+// is WaitsForDisk in FileOutput.cpp):
+//  - a file that takes the place of an old regular file (Close of Create,
+//    Close of Stage) is flushed to disk first when its Durability is
+//    kSyncBeforeReplace, never when it is kRegenerable;
+//  - an appended file is flushed to disk by Sync, which its caller runs
+//    before anything points at the new bytes, and again after a cut back;
+//  - a folder is flushed to disk by SyncFolder after a Commit, for a rename
+//    that must itself survive a crash (the in-place replacement's switch).
 class FileOutput {
 public:
     // Whether Close waits for the disk before a new file takes an old one's
@@ -34,7 +59,8 @@ public:
     // with the rename, as ext4 does by default).
     enum class Durability {
         kSyncBeforeReplace,  // files a user could lose: scenes, archives, hash files
-        kRegenerable,        // files a program makes again from its inputs (the converters' BMPs)
+        kRegenerable,        // files made again from inputs that stay (the converters' BMPs, a set
+                             // written to a folder of its own beside the old one)
     };
 
     // Throws CheckedError(path, "cannot create file: REASON") when the file
@@ -49,8 +75,19 @@ public:
     // written file stays when the run fails. Null when it cannot be created,
     // with the system's error in *error when error is given. name is what
     // messages call the file.
+    // run_name is the name the run knows the file by (SafeFolder::CreateNewFile;
+    // name when empty).
     static std::unique_ptr<FileOutput> TryCreateIn(const SafeFolder& folder, const std::string& relative_path,
-                                                   const std::string& name, int* error = nullptr);
+                                                   const std::string& name, int* error = nullptr,
+                                                   const std::string& run_name = {});
+    // A file staged beside target, with the given permissions; Close
+    // completes it and Commit puts it in place. Throws CheckedError(target,
+    // "cannot create file: REASON") when the temporary cannot be created or
+    // given its permissions.
+    static std::unique_ptr<FileOutput> Stage(const std::string& target, std::uint32_t permissions, Durability durability);
+    // The file at path opened for appending. name is what messages call the
+    // file. Throws CheckedError(name, "cannot open for writing: REASON").
+    static std::unique_ptr<FileOutput> Append(const std::string& path, const std::string& name);
     ~FileOutput();
     FileOutput(const FileOutput&) = delete;
     FileOutput& operator=(const FileOutput&) = delete;
@@ -65,17 +102,35 @@ public:
     // bottom-up), without gathering them into the buffer first.
     void WriteGathered(const std::vector<platform::WritePiece>& pieces);
     void Write(const std::vector<std::uint8_t>& bytes) { Write(bytes.data(), bytes.size()); }
-    // Appends up to count bytes of source from offset, copied by the system
-    // where it can; returns how many it copied (fewer, down to none, where
-    // the system cannot or the source ends: the caller writes the rest).
-    std::uint64_t CopyFrom(const FileInput& source, std::uint64_t offset, std::uint64_t count);
-    // Writes what is buffered, makes a replacing file durable, closes it and
-    // puts it in place; a failure throws.
+    // Called after each step of a copy with the bytes copied in it.
+    using CopyStep = std::function<void(std::uint64_t bytes)>;
+    // Appends count bytes of source from offset: copied by the system where
+    // it can (copy_file_range), else through one large buffer, never byte by
+    // byte; the source's read position is then undefined. Throws
+    // CheckedError on the source when it ends early.
+    void CopyFrom(FileInput& source, std::uint64_t offset, std::uint64_t count, const CopyStep& step = {});
+    // Writes what is buffered, makes the file durable as its mode says and
+    // closes it; a file replaced on Close is put in place. A failure throws.
     void Close();
+
+    // Stage only: renames the completed (closed) file over its target.
+    void Commit();
+    // Stage only: waits until the folder of the target holds the rename of
+    // Commit. Throws CheckedError naming the folder.
+    void SyncFolder();
+
+    // Append only: the file's length when it was opened.
+    std::uint64_t OldSize() const { return old_size_; }
+    // Append only: writes what is buffered and waits for the disk.
+    void Sync();
+    // Append only: the new bytes stay when the object goes.
+    void Keep() { kept_ = true; }
 
 private:
     enum class Placement {
         kReplaceOnClose,  // a temporary file renamed over the target by Close
+        kStaged,          // a temporary file renamed over the target by Commit
+        kAppended,        // an old file grown, cut back unless kept
         kInPlace,         // written where it stands (a new file, or a device)
     };
     FileOutput(std::string path, platform::Handle file, Placement placement);
@@ -86,10 +141,16 @@ private:
     std::string path_;
     platform::Handle file_;
     Placement placement_;
-    std::string temporary_path_;  // kReplaceOnClose only
-    std::string final_path_;      // where Close puts it: path_, or the file a link at path_ points to
+    static bool WaitsForDisk(Durability durability, bool replaces_a_file);
+    void CutBack();
+
+    std::string temporary_path_;  // kReplaceOnClose and kStaged
+    std::string final_path_;      // where it is put: path_, or the file a link at path_ points to
     bool sync_before_rename_ = false;
     bool closed_ = false;
+    bool committed_ = false;      // kStaged
+    std::uint64_t old_size_ = 0;  // kAppended
+    bool kept_ = false;           // kAppended
     std::vector<std::uint8_t> buffer_;
 };
 

@@ -80,6 +80,12 @@ void Input::Seek(std::int64_t position) {
 
 std::uint64_t Input::Size() { return DeviceSize(); }
 
+std::vector<std::uint8_t> Input::ReadAll() {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(Remaining()));
+    ReadExact(bytes.data(), bytes.size());
+    return bytes;
+}
+
 std::uint64_t Input::Remaining() {
     std::uint64_t size = Size();
     std::uint64_t position = Position();

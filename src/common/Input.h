@@ -37,6 +37,9 @@ public:
     void Seek(std::int64_t position);
     std::uint64_t Size();
     std::uint64_t Remaining();
+    // Everything from the position to the end, read whole; throws
+    // "unexpected end of file" when the data end before their size says.
+    std::vector<std::uint8_t> ReadAll();
 
 protected:
     // Reads at most capacity bytes at the device offset; 0 means the end.

@@ -21,7 +21,7 @@ struct Refusal {
     Refusal(std::string why, std::string named_file = {}) : reason(std::move(why)), file(std::move(named_file)) {}
 
     std::string reason;
-    std::string file;
+    std::string file = {};
 
     // "file: reason", or the reason alone when no file is named.
     std::string Message() const { return file.empty() ? reason : file + ": " + reason; }

@@ -40,9 +40,9 @@ void CopyEntryData(FileInput& archive, std::uint64_t archive_size, FileOutput& o
     const std::uint64_t available = archive_size - start;
     std::uint64_t whole = size <= available ? size : available / kCopyBufferSize * kCopyBufferSize;
     if (size < kCopyBufferSize) whole = 0;
-    const std::uint64_t copied = output.CopyFrom(archive, start, whole);
-    archive.Seek(static_cast<std::int64_t>(start + copied));
-    CopyBlocks(archive, output, size - copied, buffer);
+    output.CopyFrom(archive, start, whole);
+    archive.Seek(static_cast<std::int64_t>(start + whole));
+    CopyBlocks(archive, output, size - whole, buffer);
 }
 
 }  // namespace tharn

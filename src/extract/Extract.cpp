@@ -9,7 +9,7 @@
 #include "common/Console.h"
 #include "common/FileOutput.h"
 #include "extract/EntryCopy.h"
-#include "extract/OutputPath.h"
+#include "common/OutputPath.h"
 #include "extract/RunArchives.h"
 
 namespace tharn {

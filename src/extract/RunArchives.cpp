@@ -3,7 +3,7 @@
 
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
-#include "extract/OutputPath.h"
+#include "common/OutputPath.h"
 
 namespace tharn {
 

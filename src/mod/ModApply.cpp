@@ -18,28 +18,27 @@ struct Checked {
 
 // The entry's slot and its new bytes, or the problem with it.
 std::optional<Checked> CheckForApply(const HagSet& set, SetArchives& archives, const LoadedMod& mod, std::size_t index,
-                                     std::vector<ModProblem>& problems) {
+                                     std::vector<Refusal>& problems) {
     const ModEntry& entry = mod.package.entries[index];
-    std::string reason;
-    const std::optional<std::size_t> slot = FindModSlot(set, entry, reason);
+    const Result<std::size_t> slot = FindModSlot(set, entry);
     if (!slot) {
-        problems.push_back({mod.path, entry.name, reason});
+        problems.push_back(ModProblem(mod.path, entry.name, slot.Reason()));
         return std::nullopt;
     }
-    const THashEntry& game = set.slots[*slot].entry;
+    const THashEntry& game = set.slots[slot.Value()].entry;
     Result<std::vector<std::uint8_t>> old_bytes =
         game.FileSize == entry.old_size ? ReadArchiveRange(archives, game.Sct, game.FileOfs, game.FileSize)
                                         : Result<std::vector<std::uint8_t>>(Refusal{kOtherDataReason});
     if (!old_bytes || !BytesAre(old_bytes.Value(), entry.old_size, entry.old_sha256)) {
-        problems.push_back({mod.path, entry.name, kOtherDataReason});
+        problems.push_back(ModProblem(mod.path, entry.name, kOtherDataReason));
         return std::nullopt;
     }
     Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, index, old_bytes.Value());
     if (!new_bytes) {
-        problems.push_back({mod.path, entry.name, new_bytes.Reason()});
+        problems.push_back(ModProblem(mod.path, entry.name, new_bytes.Reason()));
         return std::nullopt;
     }
-    return Checked{*slot, std::make_shared<const std::vector<std::uint8_t>>(std::move(new_bytes).Value())};
+    return Checked{slot.Value(), std::make_shared<const std::vector<std::uint8_t>>(std::move(new_bytes).Value())};
 }
 
 }  // namespace
@@ -61,7 +60,7 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
             const ModEntry& entry = mod.package.entries[index];
             auto [place, fresh] = changed_by.try_emplace(checked->slot, &mod);
             if (!fresh) {
-                run.problems.push_back({mod.path, entry.name, "also changed by " + place->second->path});
+                run.problems.push_back(ModProblem(mod.path, entry.name, "also changed by " + place->second->path));
                 continue;
             }
             replace.replacements.push_back(Replacement{entry.name, {}, checked->new_bytes, checked->slot});
@@ -90,29 +89,28 @@ ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& arc
     SetArchives archives(set, archive_directory);
     std::vector<std::uint8_t> new_hash = set.hash_bytes;
     for (const ModEntry& entry : mod.package.entries) {
-        std::string reason;
-        const std::optional<std::size_t> slot = FindModSlot(set, entry, reason);
+        const Result<std::size_t> slot = FindModSlot(set, entry);
         if (!slot) {
-            run.problems.push_back({mod.path, entry.name, reason});
+            run.problems.push_back(ModProblem(mod.path, entry.name, slot.Reason()));
             continue;
         }
-        const THashEntry& game = set.slots[*slot].entry;
+        const THashEntry& game = set.slots[slot.Value()].entry;
         Result<std::vector<std::uint8_t>> current =
             game.FileSize == entry.new_size ? ReadArchiveRange(archives, game.Sct, game.FileOfs, game.FileSize)
                                             : Result<std::vector<std::uint8_t>>(Refusal{""});
         if (!current || !BytesAre(current.Value(), entry.new_size, entry.new_sha256)) {
-            run.problems.push_back({mod.path, entry.name, "the game does not hold this mod's data (not applied, or changed since)"});
+            run.problems.push_back(ModProblem(mod.path, entry.name, "the game does not hold this mod's data (not applied, or changed since)"));
             continue;
         }
         Result<std::vector<std::uint8_t>> old_bytes = ReadArchiveRange(archives, game.Sct, entry.old_offset, entry.old_size);
         if (!old_bytes || !BytesAre(old_bytes.Value(), entry.old_size, entry.old_sha256)) {
-            run.problems.push_back({mod.path, entry.name,
+            run.problems.push_back(ModProblem(mod.path, entry.name,
                                     "the bytes it was made against are no longer at offset " +
                                         std::to_string(entry.old_offset) + " of " + archives.LabelOf(game.Sct) +
-                                        " (the set was rewritten), so it cannot be reverted"});
+                                        " (the set was rewritten), so it cannot be reverted"));
             continue;
         }
-        SetEntryPlace(new_hash, *slot, static_cast<std::int32_t>(entry.old_offset), static_cast<std::int32_t>(entry.old_size));
+        SetEntryPlace(new_hash, slot.Value(), static_cast<std::int32_t>(entry.old_offset), static_cast<std::int32_t>(entry.old_size));
         run.changes.push_back(ModChange{mod.path, EntryNameText(game), archives.LabelOf(game.Sct), game.FileSize,
                                         entry.old_size, entry.old_offset});
     }

@@ -30,7 +30,7 @@ struct ModChange {
 
 // Either problems (nothing was written) or the changes made.
 struct ModRun {
-    std::vector<ModProblem> problems;
+    std::vector<Refusal> problems;
     std::vector<ModChange> changes;
 };
 

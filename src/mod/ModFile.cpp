@@ -105,9 +105,9 @@ Result<LoadedMod> ReadModBytes(const std::string& name, const std::vector<std::u
 }
 
 Result<LoadedMod> ReadModFile(const std::string& path) {
-    std::string reason;
-    std::unique_ptr<FileInput> file = FileInput::Open(path, reason);
-    if (!file) throw CheckedError(path, "cannot open: " + reason);
+    Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(path);
+    if (!opened) throw CheckedError(path, "cannot open: " + opened.Reason());
+    std::unique_ptr<FileInput> file = std::move(opened).Value();
     const std::uint64_t size = file->Size();
     if (size > ModLimits::kMaxPackageBytes) return Refusal{"is larger than 1 GiB"};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));

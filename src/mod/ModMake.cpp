@@ -12,7 +12,7 @@
 #include "common/FileOutput.h"
 #include "common/Platform.h"
 #include "common/Windows1252.h"
-#include "extract/OutputPath.h"
+#include "common/OutputPath.h"
 #include "mod/EntryDelta.h"
 #include "mod/ModFile.h"
 #include "mod/ModLimits.h"
@@ -69,15 +69,12 @@ void ListFiles(const std::string& folder, const std::string& relative, std::vect
 }
 
 std::vector<std::uint8_t> ReadWhole(const std::string& path) {
-    std::string reason;
-    std::unique_ptr<FileInput> file = FileInput::Open(path, reason);
-    if (!file) throw CheckedError(path, "cannot open: " + reason);
-    const std::uint64_t size = file->Size();
-    if (size > static_cast<std::uint64_t>(ModLimits::kMaxEntryBytes))
+    Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(path);
+    if (!opened) throw CheckedError(path, "cannot open: " + opened.Reason());
+    FileInput& file = *opened.Value();
+    if (file.Size() > static_cast<std::uint64_t>(ModLimits::kMaxEntryBytes))
         throw CheckedError(path, "larger than the 128 MiB a mod's entry may hold");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file->ReadExact(bytes.data(), bytes.size());
-    return bytes;
+    return file.ReadAll();
 }
 
 std::string MemberName(std::size_t index) {

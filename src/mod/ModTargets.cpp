@@ -8,17 +8,14 @@
 
 namespace tharn {
 
-std::optional<std::size_t> FindModSlot(const HagSet& set, const ModEntry& entry, std::string& reason) {
+Result<std::size_t> FindModSlot(const HagSet& set, const ModEntry& entry) {
     bool archive_known = false;
     std::optional<std::size_t> found;
     for (std::uint8_t number = 0; number < set.archives.size(); ++number) {
         const std::optional<std::string> archive = set.ArchiveName(number);
         if (archive && NamesEqualIgnoringCase(Windows1252ToUtf8(*archive), entry.archive)) archive_known = true;
     }
-    if (!archive_known) {
-        reason = "the game has no archive " + entry.archive;
-        return std::nullopt;
-    }
+    if (!archive_known) return Refusal{"the game has no archive " + entry.archive};
     for (std::size_t slot = 0; slot < set.slots.size(); ++slot) {
         const THashEntry& candidate = set.slots[slot].entry;
         if (candidate.Used == 0 || !NamesEqualIgnoringCase(EntryNameText(candidate), entry.name)) continue;
@@ -27,15 +24,15 @@ std::optional<std::size_t> FindModSlot(const HagSet& set, const ModEntry& entry,
         if (static_cast<std::int64_t>(slot) == entry.slot) return slot;
         if (!found) found = slot;
     }
-    if (!found) reason = "the game has no such entry in " + entry.archive;
-    return found;
+    if (!found) return Refusal{"the game has no such entry in " + entry.archive};
+    return *found;
 }
 
 Result<std::vector<std::uint8_t>> ReadArchiveRange(SetArchives& archives, std::uint8_t number, std::int64_t offset,
                                                    std::int64_t size) {
-    std::string reason;
-    FileInput* archive = archives.Open(number, reason);
-    if (archive == nullptr) return Refusal{reason};
+    const Result<FileInput*> opened = archives.Open(number);
+    if (!opened) return opened.Refused();
+    FileInput* archive = opened.Value();
     const std::uint64_t archive_size = archive->Size();
     if (offset < 0 || size < 0 || static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(size) > archive_size)
         return Refusal{"its data reach outside " + archives.LabelOf(number)};

@@ -20,9 +20,8 @@ namespace tharn {
 
 // The slot of a mod's entry: the used entry of its stored name (letter case
 // ignored) in the archive it names (letter case ignored); among several, the
-// one in the mod's own slot, else the first. nullopt with the reason when
-// there is none.
-std::optional<std::size_t> FindModSlot(const HagSet& set, const ModEntry& entry, std::string& reason);
+// one in the mod's own slot, else the first. Refused when there is none.
+Result<std::size_t> FindModSlot(const HagSet& set, const ModEntry& entry);
 
 // The bytes of a range of an archive, or a refusal when the archive cannot
 // be opened or the range lies outside it. Read failures throw.

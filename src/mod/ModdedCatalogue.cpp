@@ -14,7 +14,7 @@ namespace tharn {
 namespace {
 
 // The catalogue entry of a mod's entry, found as FindModSlot finds it.
-std::optional<std::size_t> FindEntry(const Catalogue& catalogue, const ModEntry& entry, std::string& reason) {
+Result<std::size_t> FindEntry(const Catalogue& catalogue, const ModEntry& entry) {
     std::optional<std::size_t> found;
     bool archive_known = false;
     const std::vector<CatalogueEntry>& entries = catalogue.Entries();
@@ -26,8 +26,10 @@ std::optional<std::size_t> FindEntry(const Catalogue& catalogue, const ModEntry&
         if (static_cast<std::int64_t>(candidate.slot) == entry.slot) return index;
         if (!found) found = index;
     }
-    if (!found) reason = archive_known ? "the game has no such entry in " + entry.archive : "the game has no archive " + entry.archive;
-    return found;
+    if (!found)
+        return Refusal{archive_known ? "the game has no such entry in " + entry.archive
+                                     : "the game has no archive " + entry.archive};
+    return *found;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadEntry(const Catalogue& catalogue, std::size_t index) {
@@ -41,30 +43,29 @@ std::optional<std::vector<std::uint8_t>> ReadEntry(const Catalogue& catalogue, s
 
 }  // namespace
 
-std::vector<ModProblem> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
-    std::vector<ModProblem> problems;
+std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
+    std::vector<Refusal> problems;
     std::vector<std::pair<std::size_t, std::shared_ptr<const std::vector<std::uint8_t>>>> overlays;
     for (std::size_t i = 0; i < mod.package.entries.size(); ++i) {
         const ModEntry& entry = mod.package.entries[i];
-        std::string reason;
-        const std::optional<std::size_t> index = FindEntry(catalogue, entry, reason);
+        const Result<std::size_t> index = FindEntry(catalogue, entry);
         if (!index) {
-            problems.push_back({mod.path, entry.name, reason});
+            problems.push_back(ModProblem(mod.path, entry.name, index.Reason()));
             continue;
         }
-        const CatalogueEntry& game = catalogue.Entries()[*index];
+        const CatalogueEntry& game = catalogue.Entries()[index.Value()];
         std::optional<std::vector<std::uint8_t>> old_bytes;
-        if (game.size == entry.old_size) old_bytes = ReadEntry(catalogue, *index);
+        if (game.size == entry.old_size) old_bytes = ReadEntry(catalogue, index.Value());
         if (!old_bytes || !BytesAre(*old_bytes, entry.old_size, entry.old_sha256)) {
-            problems.push_back({mod.path, entry.name, kOtherDataReason});
+            problems.push_back(ModProblem(mod.path, entry.name, kOtherDataReason));
             continue;
         }
         Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, i, *old_bytes);
         if (!new_bytes) {
-            problems.push_back({mod.path, entry.name, new_bytes.Reason()});
+            problems.push_back(ModProblem(mod.path, entry.name, new_bytes.Reason()));
             continue;
         }
-        overlays.emplace_back(*index, std::make_shared<const std::vector<std::uint8_t>>(std::move(new_bytes).Value()));
+        overlays.emplace_back(index.Value(), std::make_shared<const std::vector<std::uint8_t>>(std::move(new_bytes).Value()));
     }
     if (!problems.empty()) return problems;
     for (auto& [index, bytes] : overlays) catalogue.OverlayEntry(index, std::move(bytes));

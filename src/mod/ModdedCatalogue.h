@@ -20,6 +20,6 @@ namespace tharn {
 // entry is there and holds the bytes the mod was made against, the member
 // decodes) and, when none fails, overlays them all. Gives the problems, one
 // per entry; with any, the catalogue is left as it was.
-std::vector<ModProblem> OverlayMod(Catalogue& catalogue, const LoadedMod& mod);
+std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod);
 
 }  // namespace tharn

@@ -6,14 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/PathNames.h"
+
 namespace tharn {
-
-// The folder part of a path as given, up to and including its last "/";
-// empty for a name in the current folder.
-std::string FolderPart(std::string_view path);
-
-// The folder, as the user named it, followed by the name.
-std::string InFolder(std::string_view folder, std::string_view name);
 
 // The file name without its folder and its last extension ("hall" of
 // "samples/hall.tt"); a name that is all extension (".tt") is kept whole.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "common/PathNames.h"
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
@@ -29,7 +30,7 @@ public:
     ExportTarget(std::string folder, std::string base) : folder_(std::move(folder)), base_(std::move(base)) {}
 
     const std::string& Base() const { return base_; }
-    std::string PathOf(const std::string& name) const { return InFolder(folder_, name); }
+    std::string PathOf(const std::string& name) const { return JoinPath(folder_, name); }
     void WritePNG(const std::string& name, std::int32_t width, std::int32_t height,
                   const std::vector<std::uint8_t>& indices, const PNGPalette& palette) {
         SaveIndexedPNG(PathOf(name), IndexedPNGImage{width, height, indices, palette});
@@ -163,11 +164,6 @@ std::vector<std::uint8_t> WholeFile(Input& input) {
     return bytes;
 }
 
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = LastSeparator(path);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 ExportOutcome Failed(const std::string& file, std::string reason) {
     ExportOutcome outcome;
     outcome.failure = FileFailure{file, std::move(reason)};
@@ -181,13 +177,13 @@ std::string OutputFolder(const std::string& file, const ExportOptions& options) 
 }  // namespace
 
 std::string ExportManifestPath(const std::string& file, const ExportOptions& options) {
-    return InFolder(OutputFolder(file, options), ExportBaseName(file) + ".json");
+    return JoinPath(OutputFolder(file, options), ExportBaseName(file) + ".json");
 }
 
 ExportOutcome ExportGameFile(const std::string& file, const ExportOptions& options) {
-    std::string reason;
-    const std::unique_ptr<FileInput> input = FileInput::Open(file, reason);
-    if (!input) return Failed(file, reason);
+    Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(file);
+    if (!opened) return Failed(file, opened.Reason());
+    const std::unique_ptr<FileInput> input = std::move(opened).Value();
 
     ExportOutcome outcome;
     const std::string folder = OutputFolder(file, options);

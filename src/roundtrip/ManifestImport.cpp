@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "common/PathNames.h"
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
 #include "common/MemoryInput.h"
@@ -49,15 +50,15 @@ private:
 
     // The decoded PNG of images[index], which must be there.
     Step<DecodedPNG> LoadImage(const std::string& name) const {
-        const std::string path = InFolder(folder_, name);
-        std::string reason;
-        const std::unique_ptr<FileInput> input = FileInput::Open(path, reason);
-        if (!input) return FileFailure{path, reason};
+        const std::string path = JoinPath(folder_, name);
+        Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(path);
+        if (!opened) return FileFailure{path, opened.Reason()};
+        const std::unique_ptr<FileInput> input = std::move(opened).Value();
         DecodedPNG png = DecodePNG(*input);
         if (!png.Decoded()) return FileFailure{path, png.reason};
         return png;
     }
-    std::string ImagePath(std::size_t index) const { return InFolder(folder_, *manifest_.images[index]); }
+    std::string ImagePath(std::size_t index) const { return JoinPath(folder_, *manifest_.images[index]); }
 
     // TT and COD: the one picture, checked against the manifest's size.
     Step<DecodedPNG> LoadPicture();
@@ -204,11 +205,6 @@ Step<bool> Import::Run(const std::string& target) {
     return true;
 }
 
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = LastSeparator(path);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 ImportOutcome Failed(FileFailure failure) {
     ImportOutcome outcome;
     outcome.failure = std::move(failure);
@@ -216,9 +212,9 @@ ImportOutcome Failed(FileFailure failure) {
 }
 
 Step<Manifest> ReadManifest(const std::string& manifest_file) {
-    std::string reason;
-    const std::unique_ptr<FileInput> input = FileInput::Open(manifest_file, reason);
-    if (!input) return FileFailure{manifest_file, reason};
+    Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(manifest_file);
+    if (!opened) return FileFailure{manifest_file, opened.Reason()};
+    const std::unique_ptr<FileInput> input = std::move(opened).Value();
     if (input->Size() > kMaxManifestBytes)
         return FileFailure{manifest_file, "manifest is larger than " + std::to_string(kMaxManifestBytes) + " bytes"};
     std::string text(input->Size(), '\0');
@@ -246,7 +242,7 @@ ImportOutcome ImportManifest(const std::string& manifest_file, const ImportOptio
     }
     if (const int error = MakeFolders(folder); error != 0)
         return Failed(FileFailure{folder, "cannot create folder: " + SystemReason(error)});
-    const std::string target = InFolder(folder, source);
+    const std::string target = JoinPath(folder, source);
     Import import(manifest_file, std::move(*manifest.value));
     if (Step<bool> done = import.Run(target); !done.Ok()) return Failed(*done.failure);
     ImportOutcome outcome;

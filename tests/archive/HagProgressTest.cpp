@@ -49,13 +49,13 @@ protected:
 
 TEST_F(HagProgressTest, ExtractionCountsEverySelectedEntry) {
     RecordingSink sink;
-    std::vector<EntryFailure> failures;
+    std::vector<Refusal> failures;
     const ExtractCounts counts = ExtractEntries(set_, {dir_.Path().string(), (dir_ / "out").string(), {}},
-                                                [&](const EntryFailure& failure) { failures.push_back(failure); }, &sink);
+                                                [&](const Refusal& failure) { failures.push_back(failure); }, &sink);
     EXPECT_EQ(counts.extracted, 2u);
     EXPECT_EQ(counts.failed, 1u);
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].name, "../refused");
+    EXPECT_EQ(failures[0].file, "A.HAG: ../refused");
     ASSERT_FALSE(sink.updates.empty());
     EXPECT_EQ(sink.updates.front().files_done, 0u);
     const ProgressCounts last = sink.updates.back();

@@ -26,9 +26,9 @@ TEST(FileInputKindsTest, FifosFoldersAndDevicesAreRefusedWithoutWaiting) {
         {dir / "missing", "no such file or directory"},
     };
     for (const auto& [path, reason] : cases) {
-        std::string got;
-        EXPECT_EQ(FileInput::Open(path.string(), got), nullptr) << path;
-        EXPECT_EQ(got, reason) << path;
+        const Result<std::unique_ptr<FileInput>> got = FileInput::OpenWithReason(path.string());
+        EXPECT_FALSE(got) << path;
+        EXPECT_EQ(got.Reason(), reason) << path;
     }
 }
 

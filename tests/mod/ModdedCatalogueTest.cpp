@@ -82,9 +82,9 @@ TEST_F(ModdedCatalogueTest, AnotherVersionOfTheGameIsRefusedAndLeftAsItWas) {
                     {{"gfx\\walker.ss", 0, ToBytes("SS4M sprites of the walker")},
                      {"hall.def", 1, ToBytes("scenefile v5_00 THE HALL")}});
     Catalogue catalogue = *Catalogue::Open(Hash().string()).catalogue;
-    const std::vector<ModProblem> problems = OverlayMod(catalogue, mod);
+    const std::vector<Refusal> problems = OverlayMod(catalogue, mod);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].name, "hall.def");
+    EXPECT_EQ(problems[0].file, mod.path + ": hall.def");
     EXPECT_EQ(problems[0].reason, kOtherDataReason);
     EXPECT_FALSE(catalogue.HasOverlay());
     EXPECT_FALSE(catalogue.Entries()[1].changed_by_mod);

@@ -30,9 +30,9 @@ TEST(ExportNamesTest, BaseNamesDropTheFolderAndTheLastExtension) {
     for (const auto& [path, base] : cases) EXPECT_EQ(ExportBaseName(path), base) << path;
     EXPECT_EQ(FolderPart("samples/hall.tt"), "samples/");
     EXPECT_EQ(FolderPart("hall.tt"), "");
-    EXPECT_EQ(InFolder("out", "a.png"), "out/a.png");
-    EXPECT_EQ(InFolder("out/", "a.png"), "out/a.png");
-    EXPECT_EQ(InFolder("", "a.png"), "a.png");
+    EXPECT_EQ(JoinPath("out", "a.png"), "out/a.png");
+    EXPECT_EQ(JoinPath("out/", "a.png"), "out/a.png");
+    EXPECT_EQ(JoinPath("", "a.png"), "a.png");
 }
 
 // On Windows "\" separates folders too, so a full path of the system gives
@@ -42,8 +42,8 @@ TEST(ExportNamesTest, OnWindowsABackslashSeparatesFolders) {
     EXPECT_EQ(ExportBaseName("Z:\\in\\hall.tt"), "hall");
     EXPECT_EQ(ExportBaseName("Z:\\in/sub\\hall.tt"), "hall");
     EXPECT_EQ(FolderPart("Z:\\in\\hall.tt"), "Z:\\in\\");
-    EXPECT_EQ(InFolder("Z:\\out\\", "hall.png"), "Z:\\out\\hall.png");
-    EXPECT_EQ(InFolder("Z:\\out", "hall.png"), "Z:\\out/hall.png");
+    EXPECT_EQ(JoinPath("Z:\\out\\", "hall.png"), "Z:\\out\\hall.png");
+    EXPECT_EQ(JoinPath("Z:\\out", "hall.png"), "Z:\\out/hall.png");
 }
 
 }  // namespace

@@ -45,13 +45,6 @@ constexpr int kMaxFrameRate = 60;
 
 std::string FileBytes(const QString& file_name) { return QFile::encodeName(file_name).toStdString(); }
 
-std::string ReadAll(Input& input) {
-    std::string bytes;
-    char block[64 * 1024];
-    for (std::size_t got; (got = input.ReadSome(block, sizeof block)) > 0;) bytes.append(block, got);
-    return bytes;
-}
-
 }  // namespace
 
 TGameForm::TGameForm(TMainForm& main_form, std::shared_ptr<Catalogue> catalogue, TViewerDialogs& dialogs,
@@ -212,10 +205,10 @@ void TGameForm::ReadMod(const QString& mod_file) {
     if (!mod) return dialogs_.ShowError(this, mod_file + ": " + FromUtf8(mod.Reason()));
     if (!unmodded_) unmodded_ = *catalogue_;
     Catalogue modded = *unmodded_;
-    const std::vector<ModProblem> problems = OverlayMod(modded, mod.Value());
+    const std::vector<Refusal> problems = OverlayMod(modded, mod.Value());
     if (!problems.empty()) {
         QStringList lines;
-        for (const ModProblem& problem : problems) lines << FromUtf8(problem.mod + ": " + problem.name + ": " + problem.reason);
+        for (const Refusal& problem : problems) lines << FromUtf8(problem.Message());
         return dialogs_.ShowError(this, lines.join("\n"));
     }
     // In place: the main window shares the catalogue, so its scenes and
@@ -262,7 +255,8 @@ void TGameForm::ShowEntry(std::size_t entry) {
     if (input == nullptr) return ClearPreview(FromUtf8(reason));
     if (shown.kind == EntryKind::kScene) {
         ClearPreview({});
-        scene_text_->setPlainText(FromWindows1252(ReadAll(*input)));
+        const std::vector<std::uint8_t> text = input->ReadAll();
+        scene_text_->setPlainText(FromWindows1252(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
         return;
     }
     const std::string failure = entry_preview_.Read(*input, shown.kind);
@@ -355,9 +349,9 @@ void TGameForm::ExportRaw() {
             dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + reason));
             continue;
         }
-        const std::string bytes = ReadAll(*input);
+        const std::vector<std::uint8_t> bytes = input->ReadAll();
         auto output = FileOutput::Create(FileBytes(file_name));
-        output->Write(bytes.data(), bytes.size());
+        output->Write(bytes);
         output->Close();
     }
 }

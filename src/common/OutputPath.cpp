@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "extract/OutputPath.h"
+#include "common/OutputPath.h"
 
 namespace tharn {
 

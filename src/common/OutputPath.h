@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// Where hagunpack and the commands that unpack archives put an entry: the
+// archive's base-name folder and the entry's path below it, refused where it
+// would reach outside.
 #pragma once
 
 #include <optional>
