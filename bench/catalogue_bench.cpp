@@ -100,10 +100,9 @@ void BM_SwitchTTPreview(benchmark::State& state) {
     tharn::Raster shown;
     for (auto _ : state) {
         next = (next + 10) % kEntries;
-        std::string reason;
-        auto input = catalogue.OpenEntry(next, reason);
+        auto input = catalogue.OpenEntry(next).Value();
         tharn::EntryPreview preview;
-        preview.Read(*input, tharn::EntryKind::kTT);
+        preview.Read(*input, tharn::GameFileKind::kTT);
         preview.DrawFrame(0, shown);
         benchmark::DoNotOptimize(shown.Data());
     }

@@ -26,9 +26,9 @@ void PlaceArchives() {
 }
 
 void PreviewEntry(const tharn::Catalogue& catalogue, std::size_t index) {
-    std::string reason;
-    std::unique_ptr<tharn::Input> input = catalogue.OpenEntry(index, reason);
-    if (input == nullptr) return;
+    tharn::Result<std::unique_ptr<tharn::Input>> opened = catalogue.OpenEntry(index);
+    if (!opened) return;
+    const std::unique_ptr<tharn::Input> input = std::move(opened).Value();
     tharn::EntryPreview preview;
     if (!preview.Read(*input, catalogue.Entries()[index].kind).empty()) return;
     tharn::Raster picture;

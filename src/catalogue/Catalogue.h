@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/EntryKind.h"
+#include "formats/GameFileKind.h"
 #include "common/FileInput.h"
 #include "common/Input.h"
+#include "common/Result.h"
 
 namespace tharn {
 
@@ -27,7 +28,7 @@ struct CatalogueEntry {
     std::string stored_name;        // FileName as stored (Windows-1252 bytes)
     std::int64_t offset = 0;        // FileOfs
     std::int64_t size = 0;          // FileSize
-    EntryKind kind = EntryKind::kOther;
+    GameFileKind kind = GameFileKind::kOther;
     // Why the entry cannot be opened (its archive is missing, its range lies
     // outside the archive ...); empty when it can.
     std::string unavailable;
@@ -58,9 +59,11 @@ public:
     const std::vector<CatalogueEntry>& Entries() const { return entries_; }
 
     // An input over the entry's bytes, named by ShownName. It keeps the
-    // archive open for as long as it lives. Null when the entry is not
-    // available; reason then tells why.
-    std::unique_ptr<Input> OpenEntry(std::size_t index, std::string& reason) const;
+    // archive open for as long as it lives, and may be read on a thread of
+    // its own while other entries are read on others. Refused when the
+    // entry is not available (its unavailable reason) or there is no such
+    // entry.
+    Result<std::unique_ptr<Input>> OpenEntry(std::size_t index) const;
 
     // The first entry (in table order) whose stored name equals name without
     // regard to ASCII case; failing that, the first whose last component

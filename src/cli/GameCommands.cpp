@@ -88,12 +88,12 @@ int GameExportRun(const ExportLine& line) {
     request.jobs = jobs;
     const GameExportOutcome outcome = ExportGame(
         *opened.catalogue, request,
-        [&progress](const AtlasFailure& failure) {
+        [&progress](const Refusal& failure) {
             // The line would cut through the progress line; it is redrawn
             // at the next update.
             if (progress) progress->Finish();
             FlushOutput();
-            WriteError("tharn: " + failure.what + ": " + failure.reason + "\n");
+            WriteError("tharn: " + failure.Message() + "\n");
         },
         progress.get());
     WriteLine(Summary(outcome, line.output_folder));

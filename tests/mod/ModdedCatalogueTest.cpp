@@ -65,9 +65,8 @@ TEST_F(ModdedCatalogueTest, ChangedEntriesReadTheModsBytesAndAreFlagged) {
     EXPECT_FALSE(walker.changed_by_mod);
     EXPECT_TRUE(hall.changed_by_mod);
     EXPECT_EQ(hall.size, 39);
-    std::string reason;
-    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(1, reason)), ToBytes("scenefile v5_00 the modded hall, longer"));
-    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(0, reason)), ToBytes("SS4M sprites of the walker"));
+    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(1).Value()), ToBytes("scenefile v5_00 the modded hall, longer"));
+    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(0).Value()), ToBytes("SS4M sprites of the walker"));
     // Through an AssetSource, as scenes and previews read.
     const OpenedAsset asset = CatalogueAssets(catalogue).Open("HALL.DEF");
     ASSERT_TRUE(asset.input) << asset.reason;

@@ -505,12 +505,12 @@ void TMainForm::ReadCatalogueScene(std::size_t entry) {
     if (!MaySetSceneAside()) return;
     const std::shared_ptr<Catalogue> catalogue = catalogue_;
     const std::string shown = catalogue->Entries()[entry].ShownName();
-    std::string reason;
-    std::unique_ptr<Input> input = catalogue->OpenEntry(entry, reason);
-    if (input == nullptr) {
-        dialogs_.ShowErrorWithDetails(this, FromUtf8(ParseDEFMessage(DEF_E_OPEN, shown)), FromWindows1252(reason));
+    Result<std::unique_ptr<Input>> opened = catalogue->OpenEntry(entry);
+    if (!opened) {
+        dialogs_.ShowErrorWithDetails(this, FromUtf8(ParseDEFMessage(DEF_E_OPEN, shown)), FromWindows1252(opened.Reason()));
         return;
     }
+    const std::unique_ptr<Input> input = std::move(opened).Value();
     std::vector<std::string> diagnostics;
     std::int32_t result = 0;
     editor_->Reset();
@@ -582,7 +582,7 @@ void TMainForm::StepScene(StepDirection direction) {
     std::size_t at = scene_entry_;
     while (direction == StepDirection::kNext ? at + 1 < entries.size() : at > 0) {
         at = direction == StepDirection::kNext ? at + 1 : at - 1;
-        if (entries[at].kind != EntryKind::kScene) continue;
+        if (entries[at].kind != GameFileKind::kScene) continue;
         if (game_form_ != nullptr) game_form_->SelectEntry(at);
         return OpenCatalogueScene(at);
     }
