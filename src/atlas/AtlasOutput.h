@@ -28,7 +28,8 @@ public:
 
     // The folder as the user named it ("." for the current one).
     const std::string& Folder() const { return folder_; }
-    // folder/relative, the path another writer (tharn export's core) takes.
+    // folder/relative, the path by which what was written is read back (the
+    // scenes are drawn from files/).
     std::string PathOf(std::string_view relative) const;
 
     // Makes every level of the relative folder path that is missing, each

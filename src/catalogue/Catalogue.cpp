@@ -88,22 +88,22 @@ CatalogueEntry EntryOf(const HashEntrySlot& slot, std::size_t index, const TArch
 
 std::string CatalogueEntry::ShownName() const { return archive_name + ":" + stored_name; }
 
-Catalogue::Opened Catalogue::Open(const std::string& hash_file) { return OpenIn(hash_file, FolderOf(hash_file)); }
+Result<Catalogue> Catalogue::Open(const std::string& hash_file) { return OpenIn(hash_file, FolderOf(hash_file)); }
 
-Catalogue::Opened Catalogue::Open(const std::string& hash_file, const std::string& archive_folder) {
+Result<Catalogue> Catalogue::Open(const std::string& hash_file, const std::string& archive_folder) {
     std::string folder = archive_folder;
     if (!folder.empty() && LastSeparator(folder) != folder.size() - 1) folder += '/';
     return OpenIn(hash_file, folder);
 }
 
-Catalogue::Opened Catalogue::OpenIn(const std::string& hash_file, const std::string& archive_prefix) {
+Result<Catalogue> Catalogue::OpenIn(const std::string& hash_file, const std::string& archive_prefix) {
     std::string reason;
     std::unique_ptr<FileInput> file = FileInput::Open(hash_file, reason);
-    if (file == nullptr) return {std::nullopt, hash_file + ": " + reason};
+    if (file == nullptr) return Refusal{reason, hash_file};
 
     HashFileReader reader(*file);
     reader.ReadEntryCount();
-    if (!reader.FindHAGIndexes()) return {std::nullopt, hash_file + ": " + kHashFileTooShort};
+    if (!reader.FindHAGIndexes()) return Refusal{kHashFileTooShort, hash_file};
     TArchiveTable table;
     while (std::optional<THAGIndex> index = reader.NextHAGIndex()) StoreArchiveName(table, *index);
 
@@ -120,7 +120,7 @@ Catalogue::Opened Catalogue::OpenIn(const std::string& hash_file, const std::str
     }
     file->Close();
     for (ArchiveSlot& archive : archives) catalogue.archives_.push_back(std::move(archive.file));
-    return {std::move(catalogue), {}};
+    return catalogue;
 }
 
 namespace {

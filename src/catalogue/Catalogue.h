@@ -42,18 +42,16 @@ struct CatalogueEntry {
 
 class Catalogue {
 public:
-    // What Open gives: a catalogue, or the reason there is none (the hash
-    // file cannot be opened, or is too short for its entry table).
-    struct Opened;
-
     // Reads the hash file and opens every archive it names that holds an
     // entry, each found beside the hash file as a name from the game's data
-    // (ResolveGameName: letter case ignored). Device failures and a hash
-    // file that ends within its entry table throw CheckedError.
-    static Opened Open(const std::string& hash_file);
+    // (ResolveGameName: letter case ignored). Refused, naming the hash file,
+    // when it cannot be opened or is too short for its archive records.
+    // Device failures and a hash file that ends within its entry table
+    // throw CheckedError.
+    static Result<Catalogue> Open(const std::string& hash_file);
     // The same with the archives looked for in archive_folder instead (as
     // hagunpack's ARCHIVE-DIRECTORY); an empty folder is the current one.
-    static Opened Open(const std::string& hash_file, const std::string& archive_folder);
+    static Result<Catalogue> Open(const std::string& hash_file, const std::string& archive_folder);
 
     const std::string& HashFile() const { return hash_file_; }
     const std::vector<CatalogueEntry>& Entries() const { return entries_; }
@@ -79,18 +77,13 @@ public:
 
 private:
     // archive_prefix is put before each archive's name: empty or ending in a separator.
-    static Opened OpenIn(const std::string& hash_file, const std::string& archive_prefix);
+    static Result<Catalogue> OpenIn(const std::string& hash_file, const std::string& archive_prefix);
 
     std::string hash_file_;
     std::vector<CatalogueEntry> entries_;
     std::map<std::size_t, std::shared_ptr<const std::vector<std::uint8_t>>> overlay_;
     // Indexed by archive number; null where the archive is missing.
     std::vector<std::shared_ptr<FileInput>> archives_;
-};
-
-struct Catalogue::Opened {
-    std::optional<Catalogue> catalogue;
-    std::string failure;  // the reason when catalogue is empty
 };
 
 }  // namespace tharn

@@ -21,9 +21,9 @@ protected:
     Catalogue OpenGame(const test::GeneratedGameShape& shape) {
         std::filesystem::create_directories(dir_ / "game");
         test::WriteGeneratedGame(dir_ / "game" / "tharn.has", shape);
-        Catalogue::Opened opened = Catalogue::Open((dir_ / "game" / "tharn.has").string());
-        EXPECT_TRUE(opened.catalogue) << opened.failure;
-        return std::move(*opened.catalogue);
+        Result<Catalogue> opened = Catalogue::Open((dir_ / "game" / "tharn.has").string());
+        EXPECT_TRUE(opened) << opened.Refused().Message();
+        return std::move(opened).Value();
     }
     GameExportOutcome Export(const Catalogue& catalogue, const std::string& folder, unsigned jobs) {
         reported_.clear();
@@ -185,12 +185,12 @@ TEST(GameExportClashTest, APictureWhoseExportWouldOverwriteAnothersIsRefused) {
     test::TempDir dir;
     test::WriteGame(dir / "tharn.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}},
                     {{"art/room.tt", 0, test::GeneratedBackground(16, 8, 1)}, {"art/room.cod", 0, test::kThreeByTwoCOD}});
-    Catalogue::Opened opened = Catalogue::Open((dir / "tharn.has").string());
-    ASSERT_TRUE(opened.catalogue) << opened.failure;
+    Result<Catalogue> opened = Catalogue::Open((dir / "tharn.has").string());
+    ASSERT_TRUE(opened) << opened.Refused().Message();
     GameExportRequest request;
     request.output_folder = (dir / "out").string();
     request.jobs = 2;
-    const GameExportOutcome outcome = ExportGame(*opened.catalogue, request, [](const Refusal&) {});
+    const GameExportOutcome outcome = ExportGame(opened.Value(), request, [](const Refusal&) {});
     ASSERT_EQ(outcome.contents.failures.size(), 1u);
     EXPECT_EQ(outcome.contents.failures[0].file, "GLOBAL.HAG:art/room.cod");
     EXPECT_EQ(outcome.contents.failures[0].reason, "its export would overwrite that of GLOBAL.HAG:art/room.tt");

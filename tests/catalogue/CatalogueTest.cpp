@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "catalogue/GameFixture.h"
 #include "common/CheckedError.h"
 
@@ -24,9 +26,9 @@ protected:
     }
     std::string HashFile() const { return (dir_ / "tharn.has").string(); }
     Catalogue Open() {
-        Catalogue::Opened opened = Catalogue::Open(HashFile());
-        EXPECT_TRUE(opened.catalogue) << opened.failure;
-        return std::move(*opened.catalogue);
+        Result<Catalogue> opened = Catalogue::Open(HashFile());
+        EXPECT_TRUE(opened) << opened.Refused().Message();
+        return std::move(opened).Value();
     }
     static Bytes ReadAll(Input& input) {
         Bytes bytes(static_cast<std::size_t>(input.Size()));
@@ -74,6 +76,30 @@ TEST_F(CatalogueTest, OpensAnEntryAsItsOwnBytesWithoutUnpacking) {
     EXPECT_EQ(ReadAll(*second), ToBytes("SECOND!"));
     EXPECT_EQ(ReadAll(*catalogue.OpenEntry(2).Value()), ToBytes("THIRD"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "GLOBAL"));
+}
+
+// The atlas reads entries of one archive on several threads at once; each
+// input reads its own bytes, whatever the others do meanwhile.
+TEST_F(CatalogueTest, EntriesOfOneArchiveReadOnSeveralThreadsGiveTheirOwnBytes) {
+    std::vector<test::GameEntry> entries;
+    for (int i = 0; i < 8; ++i) {
+        Bytes bytes(static_cast<std::size_t>(70000 + 977 * i));
+        for (std::size_t at = 0; at < bytes.size(); ++at) bytes[at] = static_cast<std::uint8_t>(at * 31 + i);
+        entries.push_back({"e" + std::to_string(i) + ".tt", 0, bytes});
+    }
+    Write(entries);
+    const Catalogue catalogue = Open();
+    std::vector<int> mismatches(entries.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 20; ++round) {
+                Result<std::unique_ptr<Input>> input = catalogue.OpenEntry(i);
+                if (!input || ReadAll(*input.Value()) != entries[i].bytes) ++mismatches[i];
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(entries.size(), 0));
 }
 
 TEST_F(CatalogueTest, AnEntryOutlivesItsCatalogue) {
@@ -131,10 +157,10 @@ TEST_F(CatalogueTest, ArchivesMayLieInAFolderOfTheirOwn) {
     std::filesystem::rename(dir_ / "global.hag", dir_ / "archives" / "GLOBAL.hag");
     std::filesystem::rename(dir_ / "Rooms.Hag", dir_ / "archives" / "rooms.hag");
     for (const std::string& folder : {(dir_ / "archives").string(), (dir_ / "archives").string() + "/"}) {
-        Catalogue::Opened opened = Catalogue::Open(HashFile(), folder);
-        ASSERT_TRUE(opened.catalogue) << opened.failure;
-        ASSERT_EQ(opened.catalogue->Entries().size(), 2u);
-        Result<std::unique_ptr<Input>> b = opened.catalogue->OpenEntry(1);
+        Result<Catalogue> opened = Catalogue::Open(HashFile(), folder);
+        ASSERT_TRUE(opened) << opened.Refused().Message();
+        ASSERT_EQ(opened.Value().Entries().size(), 2u);
+        Result<std::unique_ptr<Input>> b = opened.Value().OpenEntry(1);
         ASSERT_TRUE(b) << b.Reason();
         EXPECT_EQ(ReadAll(*b.Value()), ToBytes("B"));
     }
@@ -153,18 +179,18 @@ TEST_F(CatalogueTest, FindsStoredNamesIgnoringCaseInAnyFolder) {
 }
 
 TEST_F(CatalogueTest, HashFileFailuresAreResults) {
-    Catalogue::Opened missing = Catalogue::Open((dir_ / "none.has").string());
-    EXPECT_FALSE(missing.catalogue);
-    EXPECT_NE(missing.failure.find("none.has: "), std::string::npos);
+    Result<Catalogue> missing = Catalogue::Open((dir_ / "none.has").string());
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.Refused().Message().find("none.has: "), std::string::npos);
 
     Bytes table_only;
     PutI32(table_only, 1);
     const Bytes record = test::EntryRecord("a.tt", 0, 1, 0, 1, 0);
     table_only.insert(table_only.end(), record.begin(), record.end());
     test::WriteFileBytes(dir_ / "short.has", table_only);
-    Catalogue::Opened short_file = Catalogue::Open((dir_ / "short.has").string());
-    EXPECT_FALSE(short_file.catalogue);
-    EXPECT_EQ(short_file.failure, (dir_ / "short.has").string() + ": Error reading hash file");
+    Result<Catalogue> short_file = Catalogue::Open((dir_ / "short.has").string());
+    EXPECT_FALSE(short_file);
+    EXPECT_EQ(short_file.Refused().Message(), (dir_ / "short.has").string() + ": Error reading hash file");
 }
 
 TEST_F(CatalogueTest, AHugeEntryCountIsRefusedBeforeAnythingIsAllocated) {
@@ -172,7 +198,7 @@ TEST_F(CatalogueTest, AHugeEntryCountIsRefusedBeforeAnythingIsAllocated) {
     PutI32(hash, 0x7FFFFFFF);
     hash.resize(200, 0);
     test::WriteFileBytes(HashFile(), hash);
-    EXPECT_FALSE(Catalogue::Open(HashFile()).catalogue);
+    EXPECT_FALSE(Catalogue::Open(HashFile()));
     test::WriteFileBytes(HashFile(), Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3});  // negative: the seek fails
     EXPECT_THROW(Catalogue::Open(HashFile()), CheckedError);
 }

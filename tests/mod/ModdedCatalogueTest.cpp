@@ -57,7 +57,7 @@ TEST_F(ModdedCatalogueTest, ChangedEntriesReadTheModsBytesAndAreFlagged) {
     const LoadedMod mod = HallMod("scenefile v5_00 the modded hall, longer");
     const Bytes hash_before = test::ReadFileBytes(Hash());
     const Bytes rooms_before = test::ReadFileBytes(dir_ / "game" / "ROOMS.HAG");
-    Catalogue catalogue = *Catalogue::Open(Hash().string()).catalogue;
+    Catalogue catalogue = Catalogue::Open(Hash().string()).Value();
     EXPECT_TRUE(OverlayMod(catalogue, mod).empty());
     EXPECT_TRUE(catalogue.HasOverlay());
     const CatalogueEntry& walker = catalogue.Entries()[0];
@@ -80,7 +80,7 @@ TEST_F(ModdedCatalogueTest, AnotherVersionOfTheGameIsRefusedAndLeftAsItWas) {
     test::WriteGame(Hash(), {{0, "GLOBAL.000", "GLOBAL.HAG"}, {1, "ROOMS.000", "ROOMS.HAG"}},
                     {{"gfx\\walker.ss", 0, ToBytes("SS4M sprites of the walker")},
                      {"hall.def", 1, ToBytes("scenefile v5_00 THE HALL")}});
-    Catalogue catalogue = *Catalogue::Open(Hash().string()).catalogue;
+    Catalogue catalogue = Catalogue::Open(Hash().string()).Value();
     const std::vector<ModProblem> problems = OverlayMod(catalogue, mod);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].name, "hall.def");

@@ -103,9 +103,9 @@ protected:
     Catalogue Open(const std::vector<test::GameEntry>& entries, bool with_rooms = true) {
         test::WriteGame(dir_ / "game.has",
                         {{0, "GLOBAL.000", "GLOBAL.HAG"}, {1, "ROOMS.001", with_rooms ? "ROOMS.HAG" : ""}}, entries);
-        Catalogue::Opened opened = Catalogue::Open((dir_ / "game.has").string());
-        EXPECT_TRUE(opened.catalogue) << opened.failure;
-        return std::move(*opened.catalogue);
+        Result<Catalogue> opened = Catalogue::Open((dir_ / "game.has").string());
+        EXPECT_TRUE(opened) << opened.Refused().Message();
+        return std::move(opened).Value();
     }
     test::TempDir dir_;
 };

@@ -559,9 +559,9 @@ void TMainForm::OpenGame(const QString& hash_file) {
 }
 
 void TMainForm::ReadGame(const QString& hash_file) {
-    Catalogue::Opened opened = Catalogue::Open(FileBytes(hash_file));
-    if (!opened.catalogue) return ShowError(opened.failure);
-    catalogue_ = std::make_shared<Catalogue>(std::move(*opened.catalogue));
+    Result<Catalogue> opened = Catalogue::Open(FileBytes(hash_file));
+    if (!opened) return ShowError(opened.Refused().Message());
+    catalogue_ = std::make_shared<Catalogue>(std::move(opened).Value());
     game_form_ = std::make_unique<TGameForm>(*this, catalogue_, dialogs_);
     game_form_->setWindowTitle("Game - " + hash_file);
     game_form_->show();
