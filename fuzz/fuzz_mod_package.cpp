@@ -15,7 +15,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static tharn::Catalogue* const game = [] {
-        tharn::Result<tharn::Catalogue> opened = tharn::Catalogue::Open(std::string(THARN_SOURCE_DIR) + "/samples/tharn.has");
+        tharn::Result<tharn::Catalogue> opened =
+            tharn::Catalogue::Open(std::string(THARN_SOURCE_DIR) + "/samples/tharn.has");
         if (!opened) std::abort();
         return new tharn::Catalogue(std::move(opened).Value());
     }();

@@ -67,8 +67,10 @@ std::size_t CountOfKind(const AtlasContents& contents, GameFileKind kind) {
 
 std::string MainNav(const AtlasContents& contents, const PageDepth& depth) {
     std::string nav = "<nav aria-label=\"atlas\">" + Link(depth.up + kIndexFile, "Scenes") +
-                      Link(depth.up + kSpritesFile, "Sprites (" + std::to_string(CountOfKind(contents, GameFileKind::kSS)) + ")") +
-                      Link(depth.up + kLayersFile, "Layers (" + std::to_string(CountOfKind(contents, GameFileKind::kCOD)) + ")");
+                      Link(depth.up + kSpritesFile,
+                           "Sprites (" + std::to_string(CountOfKind(contents, GameFileKind::kSS)) + ")") +
+                      Link(depth.up + kLayersFile,
+                           "Layers (" + std::to_string(CountOfKind(contents, GameFileKind::kCOD)) + ")");
     if (!contents.failures.empty())
         nav += Link(depth.up + kFailuresFile, "Failures (" + std::to_string(contents.failures.size()) + ")",
                     " class=\"failure\"");

@@ -21,7 +21,9 @@ namespace tharn {
 
 namespace {
 
-bool IsPicture(GameFileKind kind) { return kind == GameFileKind::kTT || kind == GameFileKind::kCOD || kind == GameFileKind::kSS; }
+bool IsPicture(GameFileKind kind) {
+    return kind == GameFileKind::kTT || kind == GameFileKind::kCOD || kind == GameFileKind::kSS;
+}
 
 std::string LastComponentOf(const std::string& path) {
     const std::size_t separator = LastSeparator(path);

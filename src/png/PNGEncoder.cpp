@@ -178,13 +178,15 @@ void SaveTrueColorPNG(const std::string& file_name, const TrueColorPixels& image
 
 void WriteIndexedPNG(FileOutput& output, const IndexedPNGImage& image) {
     const std::vector<PNGColor> palette = CheckedPalette(image);
-    EncodeIndexed(output.Name(), image, palette, [&](const std::uint8_t* data, std::size_t count) { output.Write(data, count); });
+    EncodeIndexed(output.Name(), image, palette,
+                  [&](const std::uint8_t* data, std::size_t count) { output.Write(data, count); });
     output.Close();
 }
 
 void WriteTrueColorPNG(FileOutput& output, const TrueColorPixels& image) {
     if (image.pixels == nullptr) throw CheckedError("truecolour PNG image", "no pixels");
-    EncodeTrueColor(output.Name(), image, [&](const std::uint8_t* data, std::size_t count) { output.Write(data, count); });
+    EncodeTrueColor(output.Name(), image,
+                    [&](const std::uint8_t* data, std::size_t count) { output.Write(data, count); });
     output.Close();
 }
 

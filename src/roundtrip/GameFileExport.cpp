@@ -48,9 +48,11 @@ public:
         const std::string image_name = base_ + ".sheet.png";
         const SpriteSheet& laid = sheet.Value();
         if (laid.indexed) {
-            WriteIndexedPNG(*folder_.Create(image_name), IndexedPNGImage{laid.width, laid.height, laid.indices, laid.palette});
+            WriteIndexedPNG(*folder_.Create(image_name),
+                            IndexedPNGImage{laid.width, laid.height, laid.indices, laid.palette});
         } else {
-            WriteTrueColorPNG(*folder_.Create(image_name), TrueColorPixels{laid.width, laid.height, laid.colours.data()});
+            WriteTrueColorPNG(*folder_.Create(image_name),
+                              TrueColorPixels{laid.width, laid.height, laid.colours.data()});
         }
         written_.push_back(folder_.PathOf(image_name));
         WriteText(base_ + ".sheet.json", SpriteSheetJSON(laid, frames, image_name));

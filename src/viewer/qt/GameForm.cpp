@@ -367,7 +367,8 @@ void TGameForm::ExportRaw() {
 void TGameForm::ExportPNG() {
     for (std::size_t entry : SelectedEntries()) {
         const CatalogueEntry& chosen = catalogue_->Entries()[entry];
-        if (chosen.kind != GameFileKind::kTT && chosen.kind != GameFileKind::kCOD && chosen.kind != GameFileKind::kSS) continue;
+        if (chosen.kind != GameFileKind::kTT && chosen.kind != GameFileKind::kCOD && chosen.kind != GameFileKind::kSS)
+            continue;
         Result<std::unique_ptr<Input>> opened = catalogue_->OpenEntry(entry);
         if (!opened) {
             dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + opened.Reason()));
