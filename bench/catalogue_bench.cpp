@@ -76,8 +76,8 @@ const Game& TheGame() {
 void BM_OpenCatalogue(benchmark::State& state) {
     const std::string hash_file = TheGame().HashFile();
     for (auto _ : state) {
-        tharn::Catalogue::Opened opened = tharn::Catalogue::Open(hash_file);
-        benchmark::DoNotOptimize(opened.catalogue->Entries().size());
+        tharn::Result<tharn::Catalogue> opened = tharn::Catalogue::Open(hash_file);
+        benchmark::DoNotOptimize(opened.Value().Entries().size());
     }
 }
 BENCHMARK(BM_OpenCatalogue)->Unit(benchmark::kMillisecond);
@@ -85,8 +85,8 @@ BENCHMARK(BM_OpenCatalogue)->Unit(benchmark::kMillisecond);
 void BM_OpenCatalogueAndBuildTree(benchmark::State& state) {
     const std::string hash_file = TheGame().HashFile();
     for (auto _ : state) {
-        tharn::Catalogue::Opened opened = tharn::Catalogue::Open(hash_file);
-        const tharn::CatalogueTree tree(*opened.catalogue);
+        tharn::Result<tharn::Catalogue> opened = tharn::Catalogue::Open(hash_file);
+        const tharn::CatalogueTree tree(opened.Value());
         benchmark::DoNotOptimize(tree.Size());
     }
 }
@@ -94,16 +94,15 @@ BENCHMARK(BM_OpenCatalogueAndBuildTree)->Unit(benchmark::kMillisecond);
 
 // What selecting a TT entry costs: open the entry, read the picture, draw it.
 void BM_SwitchTTPreview(benchmark::State& state) {
-    const tharn::Catalogue::Opened opened = tharn::Catalogue::Open(TheGame().HashFile());
-    const tharn::Catalogue& catalogue = *opened.catalogue;
+    const tharn::Result<tharn::Catalogue> opened = tharn::Catalogue::Open(TheGame().HashFile());
+    const tharn::Catalogue& catalogue = opened.Value();
     std::size_t next = 0;
     tharn::Raster shown;
     for (auto _ : state) {
         next = (next + 10) % kEntries;
-        std::string reason;
-        auto input = catalogue.OpenEntry(next, reason);
+        auto input = catalogue.OpenEntry(next).Value();
         tharn::EntryPreview preview;
-        preview.Read(*input, tharn::EntryKind::kTT);
+        preview.Read(*input, tharn::GameFileKind::kTT);
         preview.DrawFrame(0, shown);
         benchmark::DoNotOptimize(shown.Data());
     }

@@ -34,7 +34,7 @@ tharn::Catalogue MakeCatalogue(const fs::path& folder) {
     };
     write(folder / "game.has", catalogue.HashFileBytes());
     write(folder / "GLOBAL.HAG", catalogue.Archives().front().Bytes);
-    return std::move(*tharn::Catalogue::Open((folder / "game.has").string()).catalogue);
+    return tharn::Catalogue::Open((folder / "game.has").string()).Value();
 }
 
 // Every row the filtered tree shows when expanded, as the window expands it.

@@ -26,9 +26,9 @@ void PlaceArchives() {
 }
 
 void PreviewEntry(const tharn::Catalogue& catalogue, std::size_t index) {
-    std::string reason;
-    std::unique_ptr<tharn::Input> input = catalogue.OpenEntry(index, reason);
-    if (input == nullptr) return;
+    tharn::Result<std::unique_ptr<tharn::Input>> opened = catalogue.OpenEntry(index);
+    if (!opened) return;
+    const std::unique_ptr<tharn::Input> input = std::move(opened).Value();
     tharn::EntryPreview preview;
     if (!preview.Read(*input, catalogue.Entries()[index].kind).empty()) return;
     tharn::Raster picture;
@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlaceArchives();
     const std::string path = tharn::fuzz::WriteInputFile("game.has", data, size);
     try {
-        tharn::Catalogue::Opened opened = tharn::Catalogue::Open(path);
-        if (!opened.catalogue) return 0;
-        const tharn::CatalogueTree tree(*opened.catalogue);
-        for (std::size_t index = 0; index < opened.catalogue->Entries().size(); ++index) {
+        tharn::Result<tharn::Catalogue> opened = tharn::Catalogue::Open(path);
+        if (!opened) return 0;
+        const tharn::CatalogueTree tree(opened.Value());
+        for (std::size_t index = 0; index < opened.Value().Entries().size(); ++index) {
             try {
-                PreviewEntry(*opened.catalogue, index);
+                PreviewEntry(opened.Value(), index);
             } catch (const tharn::CheckedError&) {
                 // The preview shows the failure; browsing goes on.
             }

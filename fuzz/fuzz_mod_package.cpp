@@ -15,9 +15,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static tharn::Catalogue* const game = [] {
-        tharn::Catalogue::Opened opened = tharn::Catalogue::Open(std::string(THARN_SOURCE_DIR) + "/samples/tharn.has");
-        if (!opened.catalogue) std::abort();
-        return new tharn::Catalogue(std::move(*opened.catalogue));
+        tharn::Result<tharn::Catalogue> opened =
+            tharn::Catalogue::Open(std::string(THARN_SOURCE_DIR) + "/samples/tharn.has");
+        if (!opened) std::abort();
+        return new tharn::Catalogue(std::move(opened).Value());
     }();
     const tharn::Result<tharn::LoadedMod> mod = tharn::ReadModBytes("fuzz.thmod", {data, data + size});
     if (!mod) return 0;

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/EntryKind.h"
+#include "common/Result.h"
+#include "formats/GameFileKind.h"
 #include "scene/DEFTypes.h"
 
 namespace tharn {
@@ -18,7 +19,7 @@ struct AtlasEntry {
     std::size_t slot = 0;     // in the hash file's entry table
     std::string archive;      // "GLOBAL.HAG"
     std::string name;         // the stored name
-    EntryKind kind = EntryKind::kOther;
+    GameFileKind kind = GameFileKind::kOther;
     std::int64_t offset = 0;
     std::int64_t size = 0;
     std::string file;                // "files/GLOBAL/NAME"; empty when it was not written
@@ -42,16 +43,12 @@ struct AtlasScene {
     std::string failure;
 };
 
-struct AtlasFailure {
-    std::string what;    // the entry or file, "GLOBAL.HAG:gfx/a.ss"
-    std::string reason;
-};
-
 struct AtlasContents {
     std::string hash_file;       // its last component only
     std::vector<AtlasEntry> entries;
     std::vector<AtlasScene> scenes;
-    std::vector<AtlasFailure> failures;
+    // What failed, each naming the entry as its file ("GLOBAL.HAG:gfx/a.ss").
+    std::vector<Refusal> failures;
     std::vector<std::string> written;  // every file written, in order
 };
 

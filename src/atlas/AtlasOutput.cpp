@@ -36,7 +36,7 @@ std::string AtlasOutput::PathOf(std::string_view relative) const {
     return path + std::string(relative);
 }
 
-const SafeFolder* AtlasOutput::FolderAt(const std::vector<std::string>& levels, std::string& reason, int& error) {
+Result<const SafeFolder*> AtlasOutput::FolderAt(const std::vector<std::string>& levels) {
     const SafeFolder* above = &root_;
     std::string walked;
     for (const std::string& level : levels) {
@@ -44,35 +44,28 @@ const SafeFolder* AtlasOutput::FolderAt(const std::vector<std::string>& levels, 
         auto [place, fresh] = folders_.try_emplace(walked);
         if (fresh || place->second == nullptr) {
             auto opened = std::make_unique<SafeFolder>();
-            error = above->OpenBelow(level, FolderCreation::kCreateLast, *opened);
-            if (error != 0) {
+            if (const int error = above->OpenBelow(level, FolderCreation::kCreateLast, *opened); error != 0) {
                 folders_.erase(place);
-                reason = "cannot open folder " + walked + ": " + SystemReason(error);
-                return nullptr;
+                return Refusal{"cannot open folder " + walked + ": " + SystemReason(error)};
             }
             place->second = std::move(opened);
         }
         above = place->second.get();
     }
-    error = 0;
     return above;
 }
 
-int AtlasOutput::MakeFolders(const std::vector<std::string>& levels, std::string& reason) {
-    int error = 0;
-    FolderAt(levels, reason, error);
-    return error;
-}
+Result<const SafeFolder*> AtlasOutput::MakeFolders(const std::vector<std::string>& levels) { return FolderAt(levels); }
 
-std::unique_ptr<FileOutput> AtlasOutput::CreateFile(const std::vector<std::string>& levels, const std::string& name,
-                                                    std::string& reason) {
-    int error = 0;
-    const SafeFolder* folder = FolderAt(levels, reason, error);
-    if (folder == nullptr) return nullptr;
+Result<std::unique_ptr<FileOutput>> AtlasOutput::CreateFile(const std::vector<std::string>& levels,
+                                                            const std::string& name) {
+    const Result<const SafeFolder*> folder = FolderAt(levels);
+    if (!folder) return folder.Refused();
     std::vector<std::string> path = levels;
     path.push_back(name);
-    std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder, name, JoinPath(path), &error);
-    if (file == nullptr) reason = "cannot create file: " + platform::ErrorText(error);
+    int error = 0;
+    std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder.Value(), name, JoinPath(path), &error);
+    if (file == nullptr) return Refusal{"cannot create file: " + platform::ErrorText(error)};
     return file;
 }
 
@@ -80,11 +73,10 @@ void AtlasOutput::WriteFile(const std::string& relative_path, std::string_view b
     std::vector<std::string> levels = SplitPath(relative_path);
     const std::string name = levels.back();
     levels.pop_back();
-    std::string reason;
-    std::unique_ptr<FileOutput> file = CreateFile(levels, name, reason);
-    if (file == nullptr) throw CheckedError(relative_path, reason);
-    file->Write(bytes.data(), bytes.size());
-    file->Close();
+    Result<std::unique_ptr<FileOutput>> file = CreateFile(levels, name);
+    if (!file) throw CheckedError(relative_path, file.Reason());
+    file.Value()->Write(bytes.data(), bytes.size());
+    file.Value()->Close();
 }
 
 void AtlasOutput::WriteFile(const std::string& relative_path, const std::vector<std::uint8_t>& bytes) {

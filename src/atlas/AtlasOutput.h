@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/FileOutput.h"
+#include "common/Result.h"
 #include "common/SafeFolder.h"
 
 namespace tharn {
@@ -27,18 +28,20 @@ public:
 
     // The folder as the user named it ("." for the current one).
     const std::string& Folder() const { return folder_; }
-    // folder/relative, the path another writer (tharn export's core) takes.
+    // folder/relative, the path by which what was written is read back (the
+    // scenes are drawn from files/).
     std::string PathOf(std::string_view relative) const;
 
     // Makes every level of the relative folder path that is missing, each
-    // opened without following a link. 0 or the error; reason tells which
-    // level failed.
-    int MakeFolders(const std::vector<std::string>& levels, std::string& reason);
+    // opened without following a link, and gives the last one, which stays
+    // open as long as the output does; refused telling which level failed.
+    // Files may be created in the folder it gives on other threads, while
+    // this thread goes on with the output.
+    Result<const SafeFolder*> MakeFolders(const std::vector<std::string>& levels);
 
     // Creates the file levels/name (its folders made when missing) for
-    // writing; null with the reason when it cannot be.
-    std::unique_ptr<FileOutput> CreateFile(const std::vector<std::string>& levels, const std::string& name,
-                                           std::string& reason);
+    // writing; refused with the reason when it cannot be.
+    Result<std::unique_ptr<FileOutput>> CreateFile(const std::vector<std::string>& levels, const std::string& name);
 
     // Writes the whole file at the relative path; a failure throws
     // CheckedError naming the path.
@@ -46,7 +49,7 @@ public:
     void WriteFile(const std::string& relative_path, const std::vector<std::uint8_t>& bytes);
 
 private:
-    const SafeFolder* FolderAt(const std::vector<std::string>& levels, std::string& reason, int& error);
+    Result<const SafeFolder*> FolderAt(const std::vector<std::string>& levels);
 
     std::string folder_;
     SafeFolder root_;

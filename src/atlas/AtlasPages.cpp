@@ -58,7 +58,7 @@ std::string SceneTitle(const AtlasContents& contents, const AtlasScene& scene) {
     return name.empty() ? EntryOf(contents, scene).name : name;
 }
 
-std::size_t CountOfKind(const AtlasContents& contents, EntryKind kind) {
+std::size_t CountOfKind(const AtlasContents& contents, GameFileKind kind) {
     std::size_t count = 0;
     for (const AtlasEntry& entry : contents.entries)
         if (entry.kind == kind && !entry.pngs.empty()) ++count;
@@ -67,8 +67,10 @@ std::size_t CountOfKind(const AtlasContents& contents, EntryKind kind) {
 
 std::string MainNav(const AtlasContents& contents, const PageDepth& depth) {
     std::string nav = "<nav aria-label=\"atlas\">" + Link(depth.up + kIndexFile, "Scenes") +
-                      Link(depth.up + kSpritesFile, "Sprites (" + std::to_string(CountOfKind(contents, EntryKind::kSS)) + ")") +
-                      Link(depth.up + kLayersFile, "Layers (" + std::to_string(CountOfKind(contents, EntryKind::kCOD)) + ")");
+                      Link(depth.up + kSpritesFile,
+                           "Sprites (" + std::to_string(CountOfKind(contents, GameFileKind::kSS)) + ")") +
+                      Link(depth.up + kLayersFile,
+                           "Layers (" + std::to_string(CountOfKind(contents, GameFileKind::kCOD)) + ")");
     if (!contents.failures.empty())
         nav += Link(depth.up + kFailuresFile, "Failures (" + std::to_string(contents.failures.size()) + ")",
                     " class=\"failure\"");
@@ -222,7 +224,7 @@ nlohmann::ordered_json SceneJson(const AtlasContents& contents, const AtlasScene
                                   {"failure", scene.failure}};
 }
 
-std::string KindName(EntryKind kind) {
+std::string KindJsonName(GameFileKind kind) {
     const std::string_view text = KindText(kind);
     return text.empty() ? "other" : std::string(text);
 }
@@ -260,8 +262,8 @@ std::string IndexPage(const AtlasContents& contents) {
     if (!contents.failures.empty()) {
         page += "<h2 class=\"failure\">" + Link(kFailuresFile, Plural(contents.failures.size(), "failure", "failures")) +
                 "</h2>\n<ul class=\"failures\" id=\"failure-list\">\n";
-        for (const AtlasFailure& failure : contents.failures)
-            page += "<li>" + EscapeHtml(failure.what) + ": " + EscapeHtml(failure.reason) + "</li>\n";
+        for (const Refusal& failure : contents.failures)
+            page += "<li>" + EscapeHtml(failure.file) + ": " + EscapeHtml(failure.reason) + "</li>\n";
         page += "</ul>\n";
     }
     page += "<p><label for=\"filter\">Filter scenes</label> <input type=\"search\" id=\"filter\" autocomplete=\"off\"> "
@@ -302,7 +304,7 @@ std::string SpritesPage(const AtlasContents& contents) {
     std::string page = PageStart("Sprites of " + contents.hash_file, depth, "sprites-page") + MainNav(contents, depth) +
                        "<h1>Sprites</h1>\n<ul class=\"sprites\">\n";
     for (const AtlasEntry& entry : contents.entries) {
-        if (entry.kind != EntryKind::kSS || entry.pngs.empty()) continue;
+        if (entry.kind != GameFileKind::kSS || entry.pngs.empty()) continue;
         const std::vector<std::string> frames = FramesOf(entry);
         page += "<li><h2>" + EscapeHtml(ShownName(entry)) + "</h2><p>" + Plural(frames.size(), "frame", "frames") +
                 "</p>\n<div class=\"animation\" aria-label=\"the frames in turn\">";
@@ -322,7 +324,7 @@ std::string LayersPage(const AtlasContents& contents) {
     std::string page = PageStart("Layers of " + contents.hash_file, depth, "layers-page") + MainNav(contents, depth) +
                        "<h1>Walk layers</h1>\n<ul class=\"layers\">\n";
     for (const AtlasEntry& entry : contents.entries) {
-        if (entry.kind != EntryKind::kCOD || entry.pngs.empty()) continue;
+        if (entry.kind != GameFileKind::kCOD || entry.pngs.empty()) continue;
         page += "<li class=\"layer\"><h2>" + EscapeHtml(ShownName(entry)) + "</h2>";
         for (const std::string& frame : FramesOf(entry))
             page += "<img src=\"" + EscapeHtml(frame) + "\" alt=\"" + EscapeHtml(entry.name) + "\">";
@@ -336,8 +338,8 @@ std::string FailuresPage(const AtlasContents& contents) {
     std::string page = PageStart("Failures of " + contents.hash_file, depth, "failures-page") + MainNav(contents, depth) +
                        "<h1>Failures</h1>\n<table class=\"failures\" id=\"failures\">\n"
                        "<thead><tr><th>entry</th><th>reason</th></tr></thead>\n<tbody>\n";
-    for (const AtlasFailure& failure : contents.failures)
-        page += "<tr>" + Cell(failure.what) + Cell(failure.reason) + "</tr>\n";
+    for (const Refusal& failure : contents.failures)
+        page += "<tr>" + Cell(failure.file) + Cell(failure.reason) + "</tr>\n";
     return page + "</tbody>\n</table>\n" + PageEnd(depth);
 }
 
@@ -347,7 +349,7 @@ nlohmann::ordered_json GameJson(const AtlasContents& contents) {
         entries.push_back({{"slot", entry.slot},
                            {"archive", entry.archive},
                            {"name", entry.name},
-                           {"kind", KindName(entry.kind)},
+                           {"kind", KindJsonName(entry.kind)},
                            {"offset", entry.offset},
                            {"size", entry.size},
                            {"file", entry.file},
@@ -356,8 +358,8 @@ nlohmann::ordered_json GameJson(const AtlasContents& contents) {
     nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
     for (const AtlasScene& scene : contents.scenes) scenes.push_back(SceneJson(contents, scene));
     nlohmann::ordered_json failures = nlohmann::ordered_json::array();
-    for (const AtlasFailure& failure : contents.failures)
-        failures.push_back({{"entry", failure.what}, {"reason", failure.reason}});
+    for (const Refusal& failure : contents.failures)
+        failures.push_back({{"entry", failure.file}, {"reason", failure.reason}});
     return nlohmann::ordered_json{{"hash_file", contents.hash_file},
                                   {"entries", entries},
                                   {"scenes", scenes},

@@ -49,16 +49,17 @@ EntryPlace PlaceOfEntry(const CatalogueEntry& entry) {
     return place;
 }
 
-std::string ExtractEntry(const Catalogue& catalogue, std::size_t index, const EntryPlace& place, AtlasOutput& output) {
-    if (!place.refusal.empty()) return place.refusal;
-    std::string reason;
-    std::unique_ptr<Input> input = catalogue.OpenEntry(index, reason);
+Result<void> ExtractEntry(const Catalogue& catalogue, std::size_t index, const EntryPlace& place, AtlasOutput& output) {
+    if (!place.refusal.empty()) return Refusal{place.refusal};
+    Result<std::unique_ptr<Input>> opened = catalogue.OpenEntry(index);
     const CatalogueEntry& entry = catalogue.Entries()[index];
-    if (input == nullptr) return ArchiveReason(entry, reason);
+    if (!opened) return Refusal{ArchiveReason(entry, opened.Reason())};
+    const std::unique_ptr<Input> input = std::move(opened).Value();
     std::vector<std::string> levels{"files"};
     levels.insert(levels.end(), place.folders.begin(), place.folders.end());
-    std::unique_ptr<FileOutput> file = output.CreateFile(levels, place.file, reason);
-    if (file == nullptr) return reason;
+    Result<std::unique_ptr<FileOutput>> created = output.CreateFile(levels, place.file);
+    if (!created) return created.Refused();
+    const std::unique_ptr<FileOutput> file = std::move(created).Value();
     std::array<std::uint8_t, kCopyBlock> block;
     std::uint64_t copied = 0;
     while (const std::size_t got = input->ReadSome(block.data(), block.size())) {
@@ -67,8 +68,8 @@ std::string ExtractEntry(const Catalogue& catalogue, std::size_t index, const En
     }
     file->Close();
     if (copied != static_cast<std::uint64_t>(entry.size))
-        return "data at " + std::to_string(entry.offset) + " (" + std::to_string(entry.size) +
-               " bytes) reach outside the archive";
+        return Refusal{"data at " + std::to_string(entry.offset) + " (" + std::to_string(entry.size) +
+                       " bytes) reach outside the archive"};
     return {};
 }
 

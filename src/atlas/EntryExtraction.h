@@ -11,6 +11,7 @@
 
 #include "atlas/AtlasOutput.h"
 #include "catalogue/Catalogue.h"
+#include "common/Result.h"
 
 namespace tharn {
 
@@ -23,8 +24,9 @@ struct EntryPlace {
 // Where the entry goes below files/ and png/.
 EntryPlace PlaceOfEntry(const CatalogueEntry& entry);
 
-// Writes the entry's bytes to files/PLACE; empty, or why it was not written.
-// A failed read of the archive or write of the file throws CheckedError.
-std::string ExtractEntry(const Catalogue& catalogue, std::size_t index, const EntryPlace& place, AtlasOutput& output);
+// Writes the entry's bytes to files/PLACE; refused with why it was not
+// written. A failed read of the archive or write of the file throws
+// CheckedError.
+Result<void> ExtractEntry(const Catalogue& catalogue, std::size_t index, const EntryPlace& place, AtlasOutput& output);
 
 }  // namespace tharn

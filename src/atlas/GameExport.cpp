@@ -13,31 +13,57 @@
 #include "common/FileInput.h"
 #include "common/OrderedWork.h"
 #include "common/PathSeparators.h"
+#include "common/Platform.h"
+#include "roundtrip/ExportNames.h"
 #include "roundtrip/RoundTrip.h"
 
 namespace tharn {
 
 namespace {
 
-bool IsPicture(EntryKind kind) { return kind == EntryKind::kTT || kind == EntryKind::kCOD || kind == EntryKind::kSS; }
+bool IsPicture(GameFileKind kind) {
+    return kind == GameFileKind::kTT || kind == GameFileKind::kCOD || kind == GameFileKind::kSS;
+}
 
 std::string LastComponentOf(const std::string& path) {
     const std::size_t separator = LastSeparator(path);
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+// One folder below png/, made and opened by the output, as tharn export's
+// core sees it: the files of a picture's export are created in it as every
+// other file of the atlas is, exclusively and without following a link, and
+// named by their paths below the output folder.
+class PNGFolder final : public ExportFolder {
+public:
+    PNGFolder(const SafeFolder& folder, std::string relative) : folder_(folder), relative_(std::move(relative)) {}
+    std::string Shown() const override { return relative_; }
+    std::string PathOf(const std::string& name) const override { return relative_ + "/" + name; }
+    Result<void> Make() override { return {}; }  // the output made it
+    std::unique_ptr<FileOutput> Create(const std::string& name) override {
+        int error = 0;
+        std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(folder_, name, PathOf(name), &error);
+        if (file == nullptr) throw CheckedError(PathOf(name), "cannot create file: " + SystemReason(error));
+        return file;
+    }
+
+private:
+    const SafeFolder& folder_;
+    std::string relative_;
+};
+
 // What the work on one entry leaves for its report on the calling thread.
 struct EntryWork {
     std::vector<std::string> pngs;
     std::size_t frames = 0;
     std::optional<DrawnScene> drawn;
-    std::string failure;
+    std::optional<Refusal> failure;
 };
 
 class GameExport {
 public:
     GameExport(const Catalogue& catalogue, const GameExportRequest& request,
-               const std::function<void(const AtlasFailure&)>& report, ProgressSink* progress)
+               const std::function<void(const Refusal&)>& report, ProgressSink* progress)
         : catalogue_(catalogue),
           request_(request),
           output_(request.output_folder),
@@ -80,7 +106,7 @@ private:
 
     void Fail(AtlasEntry& entry, const std::string& reason) {
         if (entry.failure.empty()) entry.failure = reason;
-        const AtlasFailure failure{entry.archive + ":" + entry.name, reason};
+        const Refusal failure{reason, entry.archive + ":" + entry.name};
         Contents().failures.push_back(failure);
         report_(failure);
     }
@@ -100,10 +126,10 @@ private:
             entry.size = source.size;
             const EntryPlace place = PlaceOfEntry(source);
             places_.push_back(place);
-            const std::string failure = ExtractEntry(catalogue_, i, place, output_);
+            const Result<void> extracted = ExtractEntry(catalogue_, i, place, output_);
             Contents().entries.push_back(entry);
-            if (!failure.empty()) {
-                Fail(Contents().entries.back(), failure);
+            if (!extracted) {
+                Fail(Contents().entries.back(), extracted.Reason());
             } else {
                 std::vector<std::string> levels{"files"};
                 levels.insert(levels.end(), place.folders.begin(), place.folders.end());
@@ -118,28 +144,20 @@ private:
         }
     }
 
-    // tharn export's core makes its folders by path; they are made here
-    // first, level by level without following links, so that it finds them.
-    // Two pictures of one folder with one base name ("room.tt", "room.cod")
-    // would export to the same files: the later one is refused, as tharn
-    // export refuses it.
+    // The pool's workers write each picture's export into its png/ folder,
+    // which the output makes and opens here, on this thread, as it does all
+    // its folders. Two pictures of one folder with one base name
+    // ("room.tt", "room.cod") would export to the same files: the later one
+    // is refused, as tharn export refuses it.
     void PreparePNGFolder(std::size_t i) {
-        std::string reason;
-        if (output_.MakeFolders(PNGLevels(i), reason) != 0) {
-            png_folder_failures_[i] = reason;
-            return;
+        Result<const SafeFolder*> folder = output_.MakeFolders(PNGLevels(i));
+        if (folder) {
+            const std::string manifest = JoinPath(PNGLevels(i)) + "/" + ExportManifestName(places_[i].file);
+            const auto [first, fresh] = manifests_.try_emplace(manifest, i);
+            const AtlasEntry& earlier = Contents().entries[first->second];
+            if (!fresh) folder = Refusal{kOverwritesEarlierExport + earlier.archive + ":" + earlier.name};
         }
-        const AtlasEntry& entry = Contents().entries[i];
-        const auto [first, fresh] = manifests_.try_emplace(ExportManifestPath(prefix_ + entry.file, PNGOptions(i)), i);
-        if (!fresh)
-            png_folder_failures_[i] = "its export would overwrite that of " + Contents().entries[first->second].archive +
-                                      ":" + Contents().entries[first->second].name;
-    }
-
-    ExportOptions PNGOptions(std::size_t i) const {
-        ExportOptions options;
-        options.output_folder = output_.PathOf(JoinPath(PNGLevels(i)));
-        return options;
+        png_folders_.emplace(i, std::move(folder));
     }
 
     std::vector<std::string> PNGLevels(std::size_t i) const {
@@ -148,35 +166,43 @@ private:
         return levels;
     }
 
-    // Runs on the pool: reads only files/, the catalogue's table and
-    // extracted_.
+    // Runs on the pool: reads the catalogue's entries, files/ and what
+    // ExtractAll left (extracted_, places_, png_folders_), and writes into
+    // the folders png_folders_ holds.
     EntryWork Work(std::size_t i) const {
         EntryWork work;
         const AtlasEntry& entry = extracted_[i];
         if (entry.file.empty()) return work;
         try {
             if (IsPicture(entry.kind)) ExportPicture(i, work);
-            else if (entry.kind == EntryKind::kScene) DrawSceneOf(i, work);
+            else if (entry.kind == GameFileKind::kScene) DrawSceneOf(i, work);
         } catch (const CheckedError& error) {
-            work.failure = error.Reason();
+            work.failure = Refusal{error.Reason()};
         }
         return work;
     }
 
+    // Straight from the catalogue: the entry's bytes are read where the
+    // archive holds them, as often as the pictures are exported.
     void ExportPicture(std::size_t i, EntryWork& work) const {
-        if (const auto failure = png_folder_failures_.find(i); failure != png_folder_failures_.end()) {
-            work.failure = failure->second;
+        const Result<const SafeFolder*>& folder = png_folders_.at(i);
+        if (!folder) {
+            work.failure = folder.Refused();
             return;
         }
-        const AtlasEntry& entry = extracted_[i];
-        const ExportOutcome exported = ExportGameFile(prefix_ + entry.file, PNGOptions(i));
-        if (exported.failure) {
-            work.failure = exported.failure->reason;
+        Result<std::unique_ptr<Input>> input = catalogue_.OpenEntry(i);
+        if (!input) {
+            work.failure = Refusal{input.Reason()};
             return;
         }
-        for (const std::string& written : exported.written)
-            work.pngs.push_back(written.substr(0, prefix_.size()) == prefix_ ? written.substr(prefix_.size()) : written);
-        work.frames = exported.frames;
+        PNGFolder target(*folder.Value(), JoinPath(PNGLevels(i)));
+        Result<ExportOutcome> exported = ExportGameFile(*input.Value(), places_[i].file, target);
+        if (!exported) {
+            work.failure = Refusal{exported.Reason()};
+            return;
+        }
+        work.pngs = std::move(exported.Value().written);
+        work.frames = exported.Value().frames;
     }
 
     void DrawSceneOf(std::size_t i, EntryWork& work) const {
@@ -194,7 +220,7 @@ private:
         entry.frames = work.frames;
         Contents().written.insert(Contents().written.end(), entry.pngs.begin(), entry.pngs.end());
         if (work.drawn) AddScene(i, *work.drawn);
-        if (!work.failure.empty()) Fail(entry, work.failure);
+        if (work.failure) Fail(entry, work.failure->reason);
         if (entry.failure.empty()) ++outcome_.entries_written;
         ++counts_.files_done;
         counts_.bytes_done += entry.size > 0 ? static_cast<std::uint64_t>(entry.size) : 0;
@@ -227,13 +253,13 @@ private:
     const GameExportRequest& request_;
     AtlasOutput output_;
     std::string prefix_;
-    const std::function<void(const AtlasFailure&)>& report_;
+    const std::function<void(const Refusal&)>& report_;
     ProgressSink* progress_;
     GameExportOutcome outcome_;
     std::vector<EntryPlace> places_;
     std::vector<AtlasEntry> extracted_;  // the entries as files/ holds them
-    // The entries whose png/ folder could not be made, and why.
-    std::map<std::size_t, std::string> png_folder_failures_;
+    // The png/ folder of each picture extracted, or why it has none.
+    std::map<std::size_t, Result<const SafeFolder*>> png_folders_;
     // The first entry of each manifest path.
     std::map<std::string, std::size_t> manifests_;
     ProgressCounts counts_;
@@ -242,7 +268,7 @@ private:
 }  // namespace
 
 GameExportOutcome ExportGame(const Catalogue& catalogue, const GameExportRequest& request,
-                             const std::function<void(const AtlasFailure&)>& report_failure, ProgressSink* progress) {
+                             const std::function<void(const Refusal&)>& report_failure, ProgressSink* progress) {
     GameExport run(catalogue, request, report_failure, progress);
     struct FinishOnExit {
         ProgressSink* sink;

@@ -35,7 +35,7 @@ struct GameExportOutcome {
 // opened and on failures of the system. The pages name the hash file by its
 // last component only, never by a full path.
 GameExportOutcome ExportGame(const Catalogue& catalogue, const GameExportRequest& request,
-                             const std::function<void(const AtlasFailure&)>& report_failure,
+                             const std::function<void(const Refusal&)>& report_failure,
                              ProgressSink* progress = nullptr);
 
 }  // namespace tharn

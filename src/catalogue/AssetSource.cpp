@@ -40,7 +40,12 @@ OpenedAsset CatalogueAssets::Open(std::string_view name) const {
         return opened;
     }
     opened.shown = catalogue_.Entries()[*index].ShownName();
-    opened.input = catalogue_.OpenEntry(*index, opened.reason);
+    Result<std::unique_ptr<Input>> entry = catalogue_.OpenEntry(*index);
+    if (!entry) {
+        opened.reason = entry.Reason();
+        return opened;
+    }
+    opened.input = std::move(entry).Value();
     return opened;
 }
 

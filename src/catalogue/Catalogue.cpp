@@ -2,12 +2,13 @@
 #include "catalogue/Catalogue.h"
 
 #include <algorithm>
-#include <array>
+#include <limits>
 
 #include "common/PathNames.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
 #include "common/PathSeparators.h"
+#include "common/Platform.h"
 #include "common/SliceInput.h"
 #include "formats/HashFile.h"
 
@@ -16,7 +17,7 @@ namespace tharn {
 namespace {
 
 constexpr const char* kHashFileTooShort = "Error reading hash file";
-constexpr std::size_t kSniffSize = 16;
+constexpr const char* kNoSuchEntry = "no such entry";
 
 std::string_view LastComponent(std::string_view name) {
     const std::size_t separator = name.find_last_of("/\\");
@@ -47,12 +48,12 @@ std::vector<ArchiveSlot> OpenArchives(const TArchiveTable& table, const std::str
     return slots;
 }
 
-// The kind of an entry whose name tells nothing, from its first bytes.
-EntryKind SniffKind(Input& archive, const CatalogueEntry& entry) {
+// The kind of an entry whose name tells nothing. Only a scene is taken from
+// its content: pictures are listed, previewed and exported by their names
+// alone, so an entry of another name stays one of no kind.
+GameFileKind SniffKind(Input& archive, const CatalogueEntry& entry) {
     SliceInput slice(archive, static_cast<std::uint64_t>(entry.offset), static_cast<std::uint64_t>(entry.size));
-    std::array<char, kSniffSize> first{};
-    const std::size_t got = slice.ReadSome(first.data(), first.size());
-    return KindOfContent(std::string_view(first.data(), got));
+    return KindOfContent(slice) == GameFileKind::kScene ? GameFileKind::kScene : GameFileKind::kOther;
 }
 
 CatalogueEntry EntryOf(const HashEntrySlot& slot, std::size_t index, const TArchiveTable& table,
@@ -71,7 +72,7 @@ CatalogueEntry EntryOf(const HashEntrySlot& slot, std::size_t index, const TArch
         entry.unavailable = archives[slot.entry.Sct].failure;
     } else if (entry.offset < 0 || entry.size < 0) {
         entry.unavailable = "its offset or size is negative";
-    } else if (entry.kind == EntryKind::kOther) {
+    } else if (entry.kind == GameFileKind::kOther) {
         entry.kind = SniffKind(*archives[slot.entry.Sct].file, entry);
     }
     return entry;
@@ -81,22 +82,22 @@ CatalogueEntry EntryOf(const HashEntrySlot& slot, std::size_t index, const TArch
 
 std::string CatalogueEntry::ShownName() const { return archive_name + ":" + stored_name; }
 
-Catalogue::Opened Catalogue::Open(const std::string& hash_file) { return OpenIn(hash_file, FolderPart(hash_file)); }
+Result<Catalogue> Catalogue::Open(const std::string& hash_file) { return OpenIn(hash_file, FolderPart(hash_file)); }
 
-Catalogue::Opened Catalogue::Open(const std::string& hash_file, const std::string& archive_folder) {
+Result<Catalogue> Catalogue::Open(const std::string& hash_file, const std::string& archive_folder) {
     std::string folder = archive_folder;
     if (!folder.empty() && LastSeparator(folder) != folder.size() - 1) folder += '/';
     return OpenIn(hash_file, folder);
 }
 
-Catalogue::Opened Catalogue::OpenIn(const std::string& hash_file, const std::string& archive_prefix) {
+Result<Catalogue> Catalogue::OpenIn(const std::string& hash_file, const std::string& archive_prefix) {
     Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(hash_file);
-    if (!opened) return {std::nullopt, hash_file + ": " + opened.Reason()};
+    if (!opened) return Refusal{opened.Reason(), hash_file};
     std::unique_ptr<FileInput> file = std::move(opened).Value();
 
     HashFileReader reader(*file);
     reader.ReadEntryCount();
-    if (!reader.FindHAGIndexes()) return {std::nullopt, hash_file + ": " + kHashFileTooShort};
+    if (!reader.FindHAGIndexes()) return Refusal{kHashFileTooShort, hash_file};
     TArchiveTable table;
     while (std::optional<THAGIndex> index = reader.NextHAGIndex()) StoreArchiveName(table, *index);
 
@@ -113,30 +114,46 @@ Catalogue::Opened Catalogue::OpenIn(const std::string& hash_file, const std::str
     }
     file->Close();
     for (ArchiveSlot& archive : archives) catalogue.archives_.push_back(std::move(archive.file));
-    return {std::move(catalogue), {}};
+    return catalogue;
 }
 
 namespace {
 
-// A slice that keeps its archive open.
+// The entry's bytes, read straight from the archive at their offsets, with
+// a buffer of its own: entries of one archive may be read at the same time
+// on several threads, which the archive's own buffered cursor would not
+// allow. Where the entry reaches beyond the archive's end, it ends there
+// too. It keeps the archive open; the catalogue never closes its archives.
 class EntryInput final : public Input {
 public:
     EntryInput(std::shared_ptr<FileInput> archive, const CatalogueEntry& entry)
         : Input(entry.ShownName()),
           archive_(std::move(archive)),
-          slice_(*archive_, static_cast<std::uint64_t>(entry.offset), static_cast<std::uint64_t>(entry.size),
-                 entry.ShownName()) {}
+          offset_(static_cast<std::uint64_t>(entry.offset)),
+          size_(static_cast<std::uint64_t>(entry.size)) {}
 
 protected:
     std::size_t DeviceRead(std::uint64_t offset, std::uint8_t* destination, std::size_t capacity) override {
-        slice_.Seek(static_cast<std::int64_t>(offset));
-        return slice_.ReadSome(destination, capacity);
+        if (offset >= size_ || offset_ > kLastSeekable - offset) return 0;
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, size_ - offset));
+        std::size_t done = 0;
+        if (int error = platform::ReadAt(archive_->SystemHandle(), offset_ + offset, destination, wanted, done))
+            throw CheckedError(archive_->Name(), SystemReason(error));
+        return done;
     }
-    std::uint64_t DeviceSize() override { return slice_.Size(); }
+    std::uint64_t DeviceSize() override {
+        const std::uint64_t archive_size = archive_->Size();
+        if (offset_ >= archive_size) return 0;
+        return std::min(size_, archive_size - offset_);
+    }
 
 private:
+    // Positions are signed 64-bit numbers; no entry is read beyond them.
+    static constexpr std::uint64_t kLastSeekable = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+
     std::shared_ptr<FileInput> archive_;
-    SliceInput slice_;
+    std::uint64_t offset_;
+    std::uint64_t size_;
 };
 
 // Overlaid bytes, shared with the catalogue.
@@ -169,19 +186,14 @@ void Catalogue::OverlayEntry(std::size_t index, std::shared_ptr<const std::vecto
     overlay_[index] = std::move(bytes);
 }
 
-std::unique_ptr<Input> Catalogue::OpenEntry(std::size_t index, std::string& reason) const {
-    if (index >= entries_.size()) {
-        reason = "no such entry";
-        return nullptr;
-    }
+Result<std::unique_ptr<Input>> Catalogue::OpenEntry(std::size_t index) const {
+    if (index >= entries_.size()) return Refusal{kNoSuchEntry};
     const CatalogueEntry& entry = entries_[index];
     if (auto overlaid = overlay_.find(index); overlaid != overlay_.end())
-        return std::make_unique<OverlayInput>(entry.ShownName(), overlaid->second);
-    if (!entry.Available()) {
-        reason = entry.unavailable;
-        return nullptr;
-    }
-    return std::make_unique<EntryInput>(archives_[static_cast<std::size_t>(entry.archive_number)], entry);
+        return std::unique_ptr<Input>(std::make_unique<OverlayInput>(entry.ShownName(), overlaid->second));
+    if (!entry.Available()) return Refusal{entry.unavailable};
+    return std::unique_ptr<Input>(
+        std::make_unique<EntryInput>(archives_[static_cast<std::size_t>(entry.archive_number)], entry));
 }
 
 std::optional<std::size_t> Catalogue::Find(std::string_view name) const {

@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/EntryKind.h"
+#include "formats/GameFileKind.h"
 #include "common/FileInput.h"
 #include "common/Input.h"
+#include "common/Result.h"
 
 namespace tharn {
 
@@ -27,7 +28,7 @@ struct CatalogueEntry {
     std::string stored_name;        // FileName as stored (Windows-1252 bytes)
     std::int64_t offset = 0;        // FileOfs
     std::int64_t size = 0;          // FileSize
-    EntryKind kind = EntryKind::kOther;
+    GameFileKind kind = GameFileKind::kOther;
     // Why the entry cannot be opened (its archive is missing, its range lies
     // outside the archive ...); empty when it can.
     std::string unavailable;
@@ -41,26 +42,26 @@ struct CatalogueEntry {
 
 class Catalogue {
 public:
-    // What Open gives: a catalogue, or the reason there is none (the hash
-    // file cannot be opened, or is too short for its entry table).
-    struct Opened;
-
     // Reads the hash file and opens every archive it names that holds an
     // entry, each found beside the hash file as a name from the game's data
-    // (ResolveGameName: letter case ignored). Device failures and a hash
-    // file that ends within its entry table throw CheckedError.
-    static Opened Open(const std::string& hash_file);
+    // (ResolveGameName: letter case ignored). Refused, naming the hash file,
+    // when it cannot be opened or is too short for its archive records.
+    // Device failures and a hash file that ends within its entry table
+    // throw CheckedError.
+    static Result<Catalogue> Open(const std::string& hash_file);
     // The same with the archives looked for in archive_folder instead (as
     // hagunpack's ARCHIVE-DIRECTORY); an empty folder is the current one.
-    static Opened Open(const std::string& hash_file, const std::string& archive_folder);
+    static Result<Catalogue> Open(const std::string& hash_file, const std::string& archive_folder);
 
     const std::string& HashFile() const { return hash_file_; }
     const std::vector<CatalogueEntry>& Entries() const { return entries_; }
 
     // An input over the entry's bytes, named by ShownName. It keeps the
-    // archive open for as long as it lives. Null when the entry is not
-    // available; reason then tells why.
-    std::unique_ptr<Input> OpenEntry(std::size_t index, std::string& reason) const;
+    // archive open for as long as it lives, and may be read on a thread of
+    // its own while other entries are read on others. Refused when the
+    // entry is not available (its unavailable reason) or there is no such
+    // entry.
+    Result<std::unique_ptr<Input>> OpenEntry(std::size_t index) const;
 
     // The first entry (in table order) whose stored name equals name without
     // regard to ASCII case; failing that, the first whose last component
@@ -83,18 +84,13 @@ public:
 
 private:
     // archive_prefix is put before each archive's name: empty or ending in a separator.
-    static Opened OpenIn(const std::string& hash_file, const std::string& archive_prefix);
+    static Result<Catalogue> OpenIn(const std::string& hash_file, const std::string& archive_prefix);
 
     std::string hash_file_;
     std::vector<CatalogueEntry> entries_;
     std::map<std::size_t, std::shared_ptr<const std::vector<std::uint8_t>>> overlay_;
     // Indexed by archive number; null where the archive is missing.
     std::vector<std::shared_ptr<FileInput>> archives_;
-};
-
-struct Catalogue::Opened {
-    std::optional<Catalogue> catalogue;
-    std::string failure;  // the reason when catalogue is empty
 };
 
 }  // namespace tharn

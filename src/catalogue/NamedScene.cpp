@@ -20,10 +20,9 @@ bool IsFileOnDisk(const std::string& name) {
 Result<void> ReadSceneEntry(const Catalogue& catalogue, const std::string& name, TDEF& scene) {
     const std::optional<std::size_t> index = catalogue.FindNamed(name);
     if (!index) return Refusal{ParseDEFMessage(DEF_E_OPEN, name)};
-    std::string reason;
-    std::unique_ptr<Input> input = catalogue.OpenEntry(*index, reason);
-    if (input == nullptr) return Refusal{ParseDEFMessage(DEF_E_OPEN, catalogue.Entries()[*index].ShownName())};
-    return ReadScene(*input, input->Name(), scene);
+    Result<std::unique_ptr<Input>> input = catalogue.OpenEntry(*index);
+    if (!input) return Refusal{ParseDEFMessage(DEF_E_OPEN, catalogue.Entries()[*index].ShownName())};
+    return ReadScene(*input.Value(), input.Value()->Name(), scene);
 }
 
 }  // namespace

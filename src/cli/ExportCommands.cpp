@@ -97,25 +97,29 @@ int RunFiles(const std::vector<std::string>& files, unsigned jobs, bool quiet,
 
 // For each file whose export would land on that of an earlier file of the
 // run (the same base name into the same folder), that earlier file.
-std::map<std::string, std::string> OverwrittenExports(const std::vector<std::string>& files, const ExportOptions& options) {
+std::map<std::string, std::string> OverwrittenExports(const std::vector<std::string>& files,
+                                                      const std::string& output_folder) {
     std::map<std::string, std::string> first_of_manifest;
     std::map<std::string, std::string> clashes;
     for (const std::string& file : files) {
-        const auto [first, fresh] = first_of_manifest.try_emplace(ExportManifestPath(file, options), file);
+        const auto [first, fresh] = first_of_manifest.try_emplace(ExportManifestPath(file, output_folder), file);
         if (!fresh) clashes.emplace(file, first->second);
     }
     return clashes;
 }
 
 int Export(const ExportLine& line) {
-    const ExportOptions options{line.output_folder, line.sheet};
-    const std::map<std::string, std::string> clashes = OverwrittenExports(line.files, options);
+    const ExportOptions options{line.sheet};
+    const std::map<std::string, std::string> clashes = OverwrittenExports(line.files, line.output_folder);
     return RunFiles(line.files, JobCount(line), line.quiet, [&](const std::string& file) {
         if (const auto clash = clashes.find(file); clash != clashes.end())
-            return FileReport{{}, FileFailure{file, "its export would overwrite that of " + clash->second}};
-        const ExportOutcome outcome = ExportGameFile(file, options);
-        if (outcome.failure) return FileReport{{}, outcome.failure};
-        return FileReport{ExportedLine(file, outcome), std::nullopt};
+            return FileReport{{}, FileFailure{file, kOverwritesEarlierExport + clash->second}};
+        const Result<ExportOutcome> outcome = ExportGameFile(file, line.output_folder, options);
+        if (!outcome) {
+            const Refusal& refusal = outcome.Refused();
+            return FileReport{{}, FileFailure{refusal.file.empty() ? file : refusal.file, refusal.reason}};
+        }
+        return FileReport{ExportedLine(file, outcome.Value()), std::nullopt};
     });
 }
 

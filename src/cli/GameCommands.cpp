@@ -75,25 +75,25 @@ int GameExportRun(const ExportLine& line) {
     // The catalogue is the one thing the core needs; with --mod, the mod's
     // entries are laid over it in memory, so the atlas shows the modded game
     // and nothing of the game is written.
-    Catalogue::Opened opened = Catalogue::Open(line.hash_file, line.archive_directory);
-    if (!opened.catalogue) {
+    Result<Catalogue> opened = Catalogue::Open(line.hash_file, line.archive_directory);
+    if (!opened) {
         FlushOutput();
-        WriteError("tharn: " + opened.failure + "\n");
+        WriteError("tharn: " + opened.Refused().Message() + "\n");
         return 1;
     }
-    if (!line.mod.empty() && !LayModOver(*opened.catalogue, line.mod)) return 1;
+    if (!line.mod.empty() && !LayModOver(opened.Value(), line.mod)) return 1;
     const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     GameExportRequest request;
     request.output_folder = line.output_folder;
     request.jobs = jobs;
     const GameExportOutcome outcome = ExportGame(
-        *opened.catalogue, request,
-        [&progress](const AtlasFailure& failure) {
+        opened.Value(), request,
+        [&progress](const Refusal& failure) {
             // The line would cut through the progress line; it is redrawn
             // at the next update.
             if (progress) progress->Finish();
             FlushOutput();
-            WriteError("tharn: " + failure.what + ": " + failure.reason + "\n");
+            WriteError("tharn: " + failure.Message() + "\n");
         },
         progress.get());
     WriteLine(Summary(outcome, line.output_folder));

@@ -145,9 +145,9 @@ int SceneRender(const RenderRequest& request) {
             return BackgroundFailure(loaded.Reason(),
                                      BackgroundFailureLine(ResolveCaseInsensitive(name.path), name.shown));
     } else {
-        Catalogue::Opened opened = Catalogue::Open(request.game);
-        if (!opened.catalogue) return OpenFailure("tharn: " + opened.failure);
-        catalogue = std::move(opened.catalogue);
+        Result<Catalogue> opened = Catalogue::Open(request.game);
+        if (!opened) return OpenFailure("tharn: " + opened.Refused().Message());
+        catalogue = std::move(opened).Value();
         const CatalogueAssets assets(*catalogue);
         if (Result<void> read = ReadNamedScene(*catalogue, request.scene_file, scene); !read)
             return OpenFailure(read.Reason());

@@ -18,8 +18,6 @@ namespace tharn {
 // it is empty when the refusal is about the caller's own file. Failures of
 // the system (I/O, memory) in the described programs throw CheckedError.
 struct Refusal {
-    Refusal(std::string why, std::string named_file = {}) : reason(std::move(why)), file(std::move(named_file)) {}
-
     std::string reason;
     std::string file = {};
 

@@ -33,9 +33,9 @@ Result<std::size_t> FindEntry(const Catalogue& catalogue, const ModEntry& entry)
 }
 
 std::optional<std::vector<std::uint8_t>> ReadEntry(const Catalogue& catalogue, std::size_t index) {
-    std::string reason;
-    std::unique_ptr<Input> input = catalogue.OpenEntry(index, reason);
-    if (!input) return std::nullopt;
+    Result<std::unique_ptr<Input>> opened = catalogue.OpenEntry(index);
+    if (!opened) return std::nullopt;
+    const std::unique_ptr<Input> input = std::move(opened).Value();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input->Size()));
     input->ReadExact(bytes.data(), bytes.size());
     return bytes;

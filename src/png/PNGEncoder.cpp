@@ -165,19 +165,29 @@ std::vector<std::uint8_t> EncodeTrueColorPNG(const TrueColorPixels& image) {
 }
 
 void SaveIndexedPNG(const std::string& file_name, const IndexedPNGImage& image) {
-    const std::vector<PNGColor> palette = CheckedPalette(image);
+    CheckedPalette(image);
     CheckNotEmpty(file_name, image.width, image.height);
-    auto output = FileOutput::Create(file_name);
-    EncodeIndexed(file_name, image, palette, [&](const std::uint8_t* data, std::size_t count) { output->Write(data, count); });
-    output->Close();
+    WriteIndexedPNG(*FileOutput::Create(file_name), image);
 }
 
 void SaveTrueColorPNG(const std::string& file_name, const TrueColorPixels& image) {
     CheckNotEmpty(file_name, image.width, image.height);
     if (image.pixels == nullptr) throw CheckedError("truecolour PNG image", "no pixels");
-    auto output = FileOutput::Create(file_name);
-    EncodeTrueColor(file_name, image, [&](const std::uint8_t* data, std::size_t count) { output->Write(data, count); });
-    output->Close();
+    WriteTrueColorPNG(*FileOutput::Create(file_name), image);
+}
+
+void WriteIndexedPNG(FileOutput& output, const IndexedPNGImage& image) {
+    const std::vector<PNGColor> palette = CheckedPalette(image);
+    EncodeIndexed(output.Name(), image, palette,
+                  [&](const std::uint8_t* data, std::size_t count) { output.Write(data, count); });
+    output.Close();
+}
+
+void WriteTrueColorPNG(FileOutput& output, const TrueColorPixels& image) {
+    if (image.pixels == nullptr) throw CheckedError("truecolour PNG image", "no pixels");
+    EncodeTrueColor(output.Name(), image,
+                    [&](const std::uint8_t* data, std::size_t count) { output.Write(data, count); });
+    output.Close();
 }
 
 }  // namespace tharn

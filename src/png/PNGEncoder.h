@@ -12,6 +12,8 @@
 
 namespace tharn {
 
+class FileOutput;
+
 // An 8-bit indexed picture: one index per pixel, rows top first without
 // padding, and 1 to 256 palette entries that every index lies inside.
 struct IndexedPNGImage {
@@ -43,5 +45,11 @@ std::vector<std::uint8_t> EncodeTrueColorPNG(const TrueColorPixels& image);
 // picture is refused before the file is created.
 void SaveIndexedPNG(const std::string& file_name, const IndexedPNGImage& image);
 void SaveTrueColorPNG(const std::string& file_name, const TrueColorPixels& image);
+
+// The same written to a file the caller has created (in a folder it keeps
+// open, say), which is then closed; failures name the output's file. The
+// caller refuses an empty picture before it creates the file.
+void WriteIndexedPNG(FileOutput& output, const IndexedPNGImage& image);
+void WriteTrueColorPNG(FileOutput& output, const TrueColorPixels& image);
 
 }  // namespace tharn

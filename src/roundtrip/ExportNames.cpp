@@ -25,6 +25,8 @@ std::string ExportBaseName(std::string_view path) {
     return std::string(name.substr(0, dot));
 }
 
+std::string ExportManifestName(std::string_view path) { return ExportBaseName(path) + ".json"; }
+
 std::string FrameImageName(std::string_view base, std::size_t sprite_block, std::int32_t frame, std::int32_t frame_count) {
     std::string name(base);
     name += '_';

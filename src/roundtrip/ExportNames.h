@@ -14,6 +14,9 @@ namespace tharn {
 // "samples/hall.tt"); a name that is all extension (".tt") is kept whole.
 std::string ExportBaseName(std::string_view path);
 
+// The manifest an export of the named file writes: BASE.json.
+std::string ExportManifestName(std::string_view path);
+
 // An SS frame's PNG: BASE_NN.png, NN the frame number padded as spritedump
 // pads it (to the digits of the block's frame count); frames of the second
 // sprite block on carry the block's number too (counted from 0 as the

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <variant>
 
-#include "common/PathNames.h"
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
 #include "common/MemoryInput.h"
 #include "common/PathSeparators.h"
 #include "formats/CODFormat.h"
+#include "formats/GameFileKind.h"
 #include "formats/SSReader.h"
 #include "formats/TTFormat.h"
 #include "png/PNGEncoder.h"
@@ -27,20 +27,19 @@ constexpr const char* kTooLarge = "too large: beyond the toolkit's limits for it
 // Where an export writes, and what it has written so far.
 class ExportTarget {
 public:
-    ExportTarget(std::string folder, std::string base) : folder_(std::move(folder)), base_(std::move(base)) {}
+    ExportTarget(ExportFolder& folder, std::string base) : folder_(folder), base_(std::move(base)) {}
 
     const std::string& Base() const { return base_; }
-    std::string PathOf(const std::string& name) const { return JoinPath(folder_, name); }
     void WritePNG(const std::string& name, std::int32_t width, std::int32_t height,
                   const std::vector<std::uint8_t>& indices, const PNGPalette& palette) {
-        SaveIndexedPNG(PathOf(name), IndexedPNGImage{width, height, indices, palette});
-        written_.push_back(PathOf(name));
+        WriteIndexedPNG(*folder_.Create(name), IndexedPNGImage{width, height, indices, palette});
+        written_.push_back(folder_.PathOf(name));
     }
     void WriteText(const std::string& name, const std::string& text) {
-        const std::unique_ptr<FileOutput> output = FileOutput::Create(PathOf(name));
+        const std::unique_ptr<FileOutput> output = folder_.Create(name);
         output->Write(text.data(), text.size());
         output->Close();
-        written_.push_back(PathOf(name));
+        written_.push_back(folder_.PathOf(name));
     }
     void WriteManifest(const Manifest& manifest) { WriteText(base_ + ".json", ManifestText(manifest)); }
     Result<void> WriteSheet(const std::vector<SheetFrame>& frames) {
@@ -49,18 +48,20 @@ public:
         const std::string image_name = base_ + ".sheet.png";
         const SpriteSheet& laid = sheet.Value();
         if (laid.indexed) {
-            SaveIndexedPNG(PathOf(image_name), IndexedPNGImage{laid.width, laid.height, laid.indices, laid.palette});
+            WriteIndexedPNG(*folder_.Create(image_name),
+                            IndexedPNGImage{laid.width, laid.height, laid.indices, laid.palette});
         } else {
-            SaveTrueColorPNG(PathOf(image_name), TrueColorPixels{laid.width, laid.height, laid.colours.data()});
+            WriteTrueColorPNG(*folder_.Create(image_name),
+                              TrueColorPixels{laid.width, laid.height, laid.colours.data()});
         }
-        written_.push_back(PathOf(image_name));
+        written_.push_back(folder_.PathOf(image_name));
         WriteText(base_ + ".sheet.json", SpriteSheetJSON(laid, frames, image_name));
         return {};
     }
     std::vector<std::string>& Written() { return written_; }
 
 private:
-    std::string folder_;
+    ExportFolder& folder_;
     std::string base_;
     std::vector<std::string> written_;
 };
@@ -157,82 +158,110 @@ Result<std::size_t> ExportSS(const SSSpriteFile& file, std::vector<std::uint8_t>
     return frames;
 }
 
-std::vector<std::uint8_t> WholeFile(Input& input) {
-    input.Seek(0);
-    std::vector<std::uint8_t> bytes(input.Size());
-    input.ReadExact(bytes.data(), bytes.size());
-    return bytes;
+
+std::string OutputFolder(const std::string& file, const std::string& output_folder) {
+    return output_folder.empty() ? FolderPart(file) : output_folder;
 }
 
-ExportOutcome Failed(const std::string& file, std::string reason) {
+// A game file read whole, before anything of its export is written.
+struct ReadGameFile {
+    GameFileKind kind = GameFileKind::kOther;
+    TTImage tt;
+    CODImage cod;
+    SSSpriteFile ss;
+    std::vector<std::uint8_t> ss_bytes;  // the manifest keeps an SS file whole
+};
+
+// Reads the file as the kind its content shows. Refused for a file of no
+// kind and one beyond the toolkit's limits.
+Result<ReadGameFile> ReadForExport(Input& input, const std::string& name) {
+    ReadGameFile read;
+    read.kind = KindOfContent(input);
+    HeaderVerdict verdict = HeaderVerdict::kNotThisFormat;
+    switch (read.kind) {
+        case GameFileKind::kTT: verdict = ReadTTImage(input, read.tt); break;
+        case GameFileKind::kCOD: verdict = ReadCODImage(input, read.cod); break;
+        case GameFileKind::kSS: {
+            input.Seek(0);
+            read.ss_bytes = input.ReadAll();
+            MemoryInput memory(name, read.ss_bytes);
+            verdict = ReadSSFile(memory, read.ss);
+            break;
+        }
+        case GameFileKind::kScene:
+        case GameFileKind::kHash:
+        case GameFileKind::kOther: break;
+    }
+    if (verdict == HeaderVerdict::kNotThisFormat) return Refusal{kNotAGameFile};
+    if (verdict == HeaderVerdict::kTooLarge) return Refusal{kTooLarge};
+    return read;
+}
+
+Result<ExportOutcome> WriteExport(ReadGameFile& read, const std::string& name, ExportFolder& folder,
+                                  const ExportOptions& options) {
+    if (Result<void> made = folder.Make(); !made) return made.Refused();
     ExportOutcome outcome;
-    outcome.failure = FileFailure{file, std::move(reason)};
+    outcome.kind = read.kind;
+    outcome.folder = folder.Shown();
+    ExportTarget target(folder, ExportBaseName(name));
+    const std::string source = FileNameOf(name);
+    switch (read.kind) {
+        case GameFileKind::kTT: ExportTT(read.tt, source, target); break;
+        case GameFileKind::kCOD: ExportCOD(read.cod, source, target); break;
+        case GameFileKind::kSS: {
+            const Result<std::size_t> frames =
+                ExportSS(read.ss, std::move(read.ss_bytes), name, source, options.sheet, target);
+            if (!frames) return Refusal{frames.Reason()};
+            outcome.frames = frames.Value();
+            break;
+        }
+        case GameFileKind::kScene:
+        case GameFileKind::kHash:
+        case GameFileKind::kOther: break;  // refused by ReadForExport
+    }
+    outcome.written = std::move(target.Written());
     return outcome;
-}
-
-std::string OutputFolder(const std::string& file, const ExportOptions& options) {
-    return options.output_folder.empty() ? FolderPart(file) : options.output_folder;
 }
 
 }  // namespace
 
-std::string ExportManifestPath(const std::string& file, const ExportOptions& options) {
-    return JoinPath(OutputFolder(file, options), ExportBaseName(file) + ".json");
+std::string ExportFolderAt::Shown() const {
+    std::string shown = folder_.empty() ? "." : folder_;
+    if (shown.size() > 1 && platform::IsSeparator(shown.back())) shown.pop_back();
+    return shown;
 }
 
-ExportOutcome ExportGameFile(const std::string& file, const ExportOptions& options) {
+std::string ExportFolderAt::PathOf(const std::string& name) const { return JoinPath(folder_, name); }
+
+Result<void> ExportFolderAt::Make() {
+    if (const int error = MakeFolders(folder_); error != 0)
+        return Refusal{"cannot create folder: " + SystemReason(error), folder_};
+    return {};
+}
+
+std::unique_ptr<FileOutput> ExportFolderAt::Create(const std::string& name) { return FileOutput::Create(PathOf(name)); }
+
+std::string ExportManifestPath(const std::string& file, const std::string& output_folder) {
+    return JoinPath(OutputFolder(file, output_folder), ExportManifestName(file));
+}
+
+Result<ExportOutcome> ExportGameFile(Input& input, const std::string& name, ExportFolder& folder,
+                                     const ExportOptions& options) {
+    Result<ReadGameFile> read = ReadForExport(input, name);
+    if (!read) return read.Refused();
+    return WriteExport(read.Value(), name, folder, options);
+}
+
+Result<ExportOutcome> ExportGameFile(const std::string& file, const std::string& output_folder,
+                                     const ExportOptions& options) {
     Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(file);
-    if (!opened) return Failed(file, opened.Reason());
+    if (!opened) return opened.Refused();
     const std::unique_ptr<FileInput> input = std::move(opened).Value();
-
-    ExportOutcome outcome;
-    const std::string folder = OutputFolder(file, options);
-    outcome.folder = folder.empty() ? "." : folder;
-    if (outcome.folder.size() > 1 && platform::IsSeparator(outcome.folder.back())) outcome.folder.pop_back();
-    ExportTarget target(folder, ExportBaseName(file));
-    const std::string source = FileNameOf(file);
-
-    TTImage tt;
-    const HeaderVerdict tt_verdict = ReadTTImage(*input, tt);
-    std::optional<CODImage> cod;
-    std::optional<SSSpriteFile> ss;
-    std::vector<std::uint8_t> ss_bytes;
-    HeaderVerdict verdict = tt_verdict;
-    if (verdict == HeaderVerdict::kNotThisFormat) {
-        input->Seek(0);
-        std::array<std::uint8_t, kSSFileHeaderSize> header{};
-        if (ExamineSSHeader(*input, header) == HeaderVerdict::kValid) {
-            ss_bytes = WholeFile(*input);
-            MemoryInput memory(file, ss_bytes);
-            ss.emplace();
-            verdict = ReadSSFile(memory, *ss);
-        }
-    }
-    if (verdict == HeaderVerdict::kNotThisFormat) {
-        input->Seek(0);
-        cod.emplace();
-        verdict = ReadCODImage(*input, *cod);
-    }
+    Result<ReadGameFile> read = ReadForExport(*input, file);
     input->Close();
-    if (verdict == HeaderVerdict::kNotThisFormat) return Failed(file, kNotAGameFile);
-    if (verdict == HeaderVerdict::kTooLarge) return Failed(file, kTooLarge);
-
-    if (const int error = MakeFolders(folder); error != 0)
-        return Failed(folder, "cannot create folder: " + SystemReason(error));
-    if (tt_verdict == HeaderVerdict::kValid) {
-        outcome.kind = GameFileKind::kTT;
-        ExportTT(tt, source, target);
-    } else if (ss) {
-        outcome.kind = GameFileKind::kSS;
-        const Result<std::size_t> frames = ExportSS(*ss, std::move(ss_bytes), file, source, options.sheet, target);
-        if (!frames) return Failed(file, frames.Reason());
-        outcome.frames = frames.Value();
-    } else {
-        outcome.kind = GameFileKind::kCOD;
-        ExportCOD(*cod, source, target);
-    }
-    outcome.written = std::move(target.Written());
-    return outcome;
+    if (!read) return read.Refused();
+    ExportFolderAt folder(OutputFolder(file, output_folder));
+    return WriteExport(read.Value(), file, folder, options);
 }
 
 }  // namespace tharn

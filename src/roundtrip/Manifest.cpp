@@ -186,6 +186,9 @@ std::string_view KindName(GameFileKind kind) {
         case GameFileKind::kTT: return "tt";
         case GameFileKind::kCOD: return "cod";
         case GameFileKind::kSS: return "ss";
+        case GameFileKind::kScene:
+        case GameFileKind::kHash:
+        case GameFileKind::kOther: break;
     }
     return "";
 }
@@ -210,6 +213,9 @@ std::string ManifestText(const Manifest& manifest) {
             document[kHeight] = manifest.height;
             break;
         case GameFileKind::kSS: document[kSS] = ordered_json{{kFile, EncodeBase64(manifest.ss_file)}}; break;
+        case GameFileKind::kScene:
+        case GameFileKind::kHash:
+        case GameFileKind::kOther: break;  // no export makes a manifest of them
     }
     // Names in the game's data are Windows-1252 bytes, which JSON cannot
     // hold as they are: they are kept as replacement characters in the text

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "formats/GameFileKind.h"
 #include "formats/TTFormat.h"
 
 namespace tharn {
 
-enum class GameFileKind { kTT, kCOD, kSS };
-
-// "tt", "cod" or "ss", as the manifest's "kind" names it.
+// "tt", "cod" or "ss", as the manifest's "kind" names the three kinds it
+// may hold; empty for every other kind.
 std::string_view KindName(GameFileKind kind);
 
 // A run of pixels whose index is not the lowest index of its colour in the

@@ -201,6 +201,9 @@ Step<bool> Import::Run(const std::string& target) {
         case GameFileKind::kTT: return ImportTT(target);
         case GameFileKind::kCOD: return ImportCOD(target);
         case GameFileKind::kSS: return ImportSS(target);
+        case GameFileKind::kScene:
+        case GameFileKind::kHash:
+        case GameFileKind::kOther: break;  // a manifest never names them (KindNamed)
     }
     return true;
 }

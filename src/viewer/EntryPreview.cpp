@@ -35,19 +35,19 @@ Raster Coloured(std::int32_t width, std::int32_t height, const std::uint8_t* ind
 
 }  // namespace
 
-std::string EntryPreview::Read(Input& input, EntryKind kind) {
+std::string EntryPreview::Read(Input& input, GameFileKind kind) {
     name_ = input.Name();
     frames_.clear();
     palettes_.clear();
-    sprite_ = kind == EntryKind::kSS;
+    sprite_ = kind == GameFileKind::kSS;
     switch (kind) {
-        case EntryKind::kTT: {
+        case GameFileKind::kTT: {
             const std::int32_t result = LoadTT(input, still_);
             if (result == TT_E_FORMAT) return "not a valid TT file";
             if (result != 0) return "the tile data of this TT file is incomplete";
             return {};
         }
-        case EntryKind::kCOD: {
+        case GameFileKind::kCOD: {
             CODImage image;
             const HeaderVerdict verdict = ReadCODImage(input, image);
             if (verdict != HeaderVerdict::kValid) return VerdictText(verdict, "COD");
@@ -56,7 +56,7 @@ std::string EntryPreview::Read(Input& input, EntryKind kind) {
             still_ = Coloured(image.Header.Width, image.Header.Height, image.Pixels.data(), grey);
             return {};
         }
-        case EntryKind::kSS: {
+        case GameFileKind::kSS: {
             SSSpriteFile file;
             const HeaderVerdict verdict = ReadSSFile(input, file);
             if (verdict != HeaderVerdict::kValid) return VerdictText(verdict, "SS");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/EntryKind.h"
+#include "formats/GameFileKind.h"
 #include "common/Input.h"
 #include "common/Palette.h"
 #include "formats/SSFormat.h"
@@ -23,7 +23,7 @@ public:
     // grey palette, SS with the palette in front of each sprite block. Gives
     // an empty text, or why there is no picture ("not a valid TT file").
     // Device failures and data that ends early throw CheckedError.
-    std::string Read(Input& input, EntryKind kind);
+    std::string Read(Input& input, GameFileKind kind);
 
     // 1 for TT and COD; the frame count of every sprite block for SS (0
     // when it has none).

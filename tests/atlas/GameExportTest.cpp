@@ -21,23 +21,23 @@ protected:
     Catalogue OpenGame(const test::GeneratedGameShape& shape) {
         std::filesystem::create_directories(dir_ / "game");
         test::WriteGeneratedGame(dir_ / "game" / "tharn.has", shape);
-        Catalogue::Opened opened = Catalogue::Open((dir_ / "game" / "tharn.has").string());
-        EXPECT_TRUE(opened.catalogue) << opened.failure;
-        return std::move(*opened.catalogue);
+        Result<Catalogue> opened = Catalogue::Open((dir_ / "game" / "tharn.has").string());
+        EXPECT_TRUE(opened) << opened.Refused().Message();
+        return std::move(opened).Value();
     }
     GameExportOutcome Export(const Catalogue& catalogue, const std::string& folder, unsigned jobs) {
         reported_.clear();
         GameExportRequest request;
         request.output_folder = (dir_ / folder).string();
         request.jobs = jobs;
-        return ExportGame(catalogue, request, [this](const AtlasFailure& failure) { reported_.push_back(failure); });
+        return ExportGame(catalogue, request, [this](const Refusal& failure) { reported_.push_back(failure); });
     }
     std::string Text(const std::string& path) const {
         const test::Bytes bytes = test::ReadFileBytes(dir_ / path);
         return std::string(bytes.begin(), bytes.end());
     }
     test::TempDir dir_;
-    std::vector<AtlasFailure> reported_;
+    std::vector<Refusal> reported_;
 };
 
 TEST_F(GameExportTest, AGameWithoutFaultsIsWrittenWhole) {
@@ -80,9 +80,9 @@ TEST_F(GameExportTest, EachFaultIsAFailureOfItsOwnAndTheRestIsWritten) {
     ASSERT_TRUE(outcome.Failed());
     std::vector<std::string> failed;
     // The system words its reason for the missing archive; the rest is ours.
-    for (const AtlasFailure& failure : outcome.contents.failures) {
+    for (const Refusal& failure : outcome.contents.failures) {
         const std::size_t system_words = failure.reason.find("HAG: ");
-        failed.push_back(failure.what + " | " +
+        failed.push_back(failure.file + " | " +
                          (system_words == std::string::npos ? failure.reason : failure.reason.substr(0, system_words + 5)));
     }
     EXPECT_EQ(failed, (std::vector<std::string>{
@@ -93,7 +93,7 @@ TEST_F(GameExportTest, EachFaultIsAFailureOfItsOwnAndTheRestIsWritten) {
                       }));
     // Told as they happened, in the same order.
     ASSERT_EQ(reported_.size(), outcome.contents.failures.size());
-    for (std::size_t i = 0; i < reported_.size(); ++i) EXPECT_EQ(reported_[i].what, outcome.contents.failures[i].what);
+    for (std::size_t i = 0; i < reported_.size(); ++i) EXPECT_EQ(reported_[i].file, outcome.contents.failures[i].file);
     EXPECT_EQ(outcome.scenes_drawn, 3u);  // the two rooms and the hostile scene
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "failures.html"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "climb.def"));
@@ -151,7 +151,7 @@ TEST_F(GameExportTest, ProgressRunsTwiceToAllEntriesAndEnds) {
     GameExportRequest request;
     request.output_folder = (dir_ / "out").string();
     request.jobs = 2;
-    ExportGame(catalogue, request, [](const AtlasFailure&) {}, &progress);
+    ExportGame(catalogue, request, [](const Refusal&) {}, &progress);
     const std::uint64_t entries = catalogue.Entries().size();
     std::vector<std::uint64_t> ends;  // the files done at each pass's end
     for (std::size_t i = 0; i < progress.updates.size(); ++i) {
@@ -185,14 +185,14 @@ TEST(GameExportClashTest, APictureWhoseExportWouldOverwriteAnothersIsRefused) {
     test::TempDir dir;
     test::WriteGame(dir / "tharn.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}},
                     {{"art/room.tt", 0, test::GeneratedBackground(16, 8, 1)}, {"art/room.cod", 0, test::kThreeByTwoCOD}});
-    Catalogue::Opened opened = Catalogue::Open((dir / "tharn.has").string());
-    ASSERT_TRUE(opened.catalogue) << opened.failure;
+    Result<Catalogue> opened = Catalogue::Open((dir / "tharn.has").string());
+    ASSERT_TRUE(opened) << opened.Refused().Message();
     GameExportRequest request;
     request.output_folder = (dir / "out").string();
     request.jobs = 2;
-    const GameExportOutcome outcome = ExportGame(*opened.catalogue, request, [](const AtlasFailure&) {});
+    const GameExportOutcome outcome = ExportGame(opened.Value(), request, [](const Refusal&) {});
     ASSERT_EQ(outcome.contents.failures.size(), 1u);
-    EXPECT_EQ(outcome.contents.failures[0].what, "GLOBAL.HAG:art/room.cod");
+    EXPECT_EQ(outcome.contents.failures[0].file, "GLOBAL.HAG:art/room.cod");
     EXPECT_EQ(outcome.contents.failures[0].reason, "its export would overwrite that of GLOBAL.HAG:art/room.tt");
     // The first one's export stands, and both files are extracted.
     const DecodedPNG png = DecodePNG(test::ReadFileBytes(dir / "out" / "png" / "GLOBAL" / "art" / "room.png"));

@@ -41,9 +41,9 @@ class CatalogueAssetsTest : public ::testing::Test {
 protected:
     void Write(const std::vector<test::GameEntry>& entries) {
         test::WriteGame(dir_ / "tharn.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}, {1, "ROOMS.001", "ROOMS.HAG"}}, entries);
-        Catalogue::Opened opened = Catalogue::Open((dir_ / "tharn.has").string());
-        ASSERT_TRUE(opened.catalogue) << opened.failure;
-        catalogue_ = std::move(opened.catalogue);
+        Result<Catalogue> opened = Catalogue::Open((dir_ / "tharn.has").string());
+        ASSERT_TRUE(opened) << opened.Refused().Message();
+        catalogue_ = std::move(opened).Value();
     }
     test::TempDir dir_;
     std::optional<Catalogue> catalogue_;

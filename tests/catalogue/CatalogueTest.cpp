@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "catalogue/GameFixture.h"
 #include "common/CheckedError.h"
 
@@ -24,9 +26,9 @@ protected:
     }
     std::string HashFile() const { return (dir_ / "tharn.has").string(); }
     Catalogue Open() {
-        Catalogue::Opened opened = Catalogue::Open(HashFile());
-        EXPECT_TRUE(opened.catalogue) << opened.failure;
-        return std::move(*opened.catalogue);
+        Result<Catalogue> opened = Catalogue::Open(HashFile());
+        EXPECT_TRUE(opened) << opened.Refused().Message();
+        return std::move(opened).Value();
     }
     static Bytes ReadAll(Input& input) {
         Bytes bytes(static_cast<std::size_t>(input.Size()));
@@ -50,7 +52,7 @@ TEST_F(CatalogueTest, ListsUsedSlotsWithTheirArchivesAndPlaces) {
     EXPECT_EQ(walker.stored_name, "gfx/walker.ss");
     EXPECT_EQ(walker.offset, 3);
     EXPECT_EQ(walker.size, 7);
-    EXPECT_EQ(walker.kind, EntryKind::kSS);
+    EXPECT_EQ(walker.kind, GameFileKind::kSS);
     EXPECT_TRUE(walker.Available());
     const CatalogueEntry& hall = catalogue.Entries()[1];
     EXPECT_EQ(hall.slot, 2u);
@@ -61,18 +63,43 @@ TEST_F(CatalogueTest, ListsUsedSlotsWithTheirArchivesAndPlaces) {
 TEST_F(CatalogueTest, OpensAnEntryAsItsOwnBytesWithoutUnpacking) {
     Write({{"a.cod", 0, ToBytes("FIRST")}, {"b.tt", 0, ToBytes("SECOND!")}, {"c.ss", 1, ToBytes("THIRD")}});
     const Catalogue catalogue = Open();
-    std::string reason;
-    std::unique_ptr<Input> second = catalogue.OpenEntry(1, reason);
-    std::unique_ptr<Input> first = catalogue.OpenEntry(0, reason);
-    ASSERT_TRUE(first && second) << reason;
+    Result<std::unique_ptr<Input>> opened_second = catalogue.OpenEntry(1);
+    Result<std::unique_ptr<Input>> opened_first = catalogue.OpenEntry(0);
+    ASSERT_TRUE(opened_first && opened_second);
+    std::unique_ptr<Input> second = std::move(opened_second).Value();
+    std::unique_ptr<Input> first = std::move(opened_first).Value();
     EXPECT_EQ(second->Name(), "GLOBAL.HAG:b.tt");
     // Two inputs over one archive read independently.
     EXPECT_EQ(second->ReadByte(), 'S');
     EXPECT_EQ(ReadAll(*first), ToBytes("FIRST"));
     second->Seek(0);
     EXPECT_EQ(ReadAll(*second), ToBytes("SECOND!"));
-    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(2, reason)), ToBytes("THIRD"));
+    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(2).Value()), ToBytes("THIRD"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "GLOBAL"));
+}
+
+// The atlas reads entries of one archive on several threads at once; each
+// input reads its own bytes, whatever the others do meanwhile.
+TEST_F(CatalogueTest, EntriesOfOneArchiveReadOnSeveralThreadsGiveTheirOwnBytes) {
+    std::vector<test::GameEntry> entries;
+    for (int i = 0; i < 8; ++i) {
+        Bytes bytes(static_cast<std::size_t>(70000 + 977 * i));
+        for (std::size_t at = 0; at < bytes.size(); ++at) bytes[at] = static_cast<std::uint8_t>(at * 31 + i);
+        entries.push_back({"e" + std::to_string(i) + ".tt", 0, bytes});
+    }
+    Write(entries);
+    const Catalogue catalogue = Open();
+    std::vector<int> mismatches(entries.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 20; ++round) {
+                Result<std::unique_ptr<Input>> input = catalogue.OpenEntry(i);
+                if (!input || ReadAll(*input.Value()) != entries[i].bytes) ++mismatches[i];
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(entries.size(), 0));
 }
 
 TEST_F(CatalogueTest, AnEntryOutlivesItsCatalogue) {
@@ -80,8 +107,7 @@ TEST_F(CatalogueTest, AnEntryOutlivesItsCatalogue) {
     std::unique_ptr<Input> input;
     {
         const Catalogue catalogue = Open();
-        std::string reason;
-        input = catalogue.OpenEntry(0, reason);
+        input = catalogue.OpenEntry(0).Value();
     }
     EXPECT_EQ(ReadAll(*input), ToBytes("FIRST"));
 }
@@ -90,15 +116,15 @@ TEST_F(CatalogueTest, KindComesFromTheExtensionOrTheContent) {
     struct Case {
         const char* name;
         const char* content;
-        EntryKind kind;
+        GameFileKind kind;
     };
     const Case cases[] = {
-        {"ROOM.TT", "x", EntryKind::kTT},           {"walker.Ss", "x", EntryKind::kSS},
-        {"walk.COD", "x", EntryKind::kCOD},         {"rm1.def", "x", EntryKind::kScene},
-        {"other.has", "x", EntryKind::kHash},       {"noext", "SceneFile v5_00", EntryKind::kScene},
-        {"hall.tt", "scenefile", EntryKind::kTT},  // the extension decides where it names a kind
-        {"readme.txt", "hello", EntryKind::kOther},
-        {"blob", "scene", EntryKind::kOther},       {"dir.tt/blob", "", EntryKind::kOther},
+        {"ROOM.TT", "x", GameFileKind::kTT},           {"walker.Ss", "x", GameFileKind::kSS},
+        {"walk.COD", "x", GameFileKind::kCOD},         {"rm1.def", "x", GameFileKind::kScene},
+        {"other.has", "x", GameFileKind::kHash},       {"noext", "SceneFile v5_00", GameFileKind::kScene},
+        {"hall.tt", "scenefile", GameFileKind::kTT},  // the extension decides where it names a kind
+        {"readme.txt", "hello", GameFileKind::kOther},
+        {"blob", "scene", GameFileKind::kOther},       {"dir.tt/blob", "", GameFileKind::kOther},
     };
     std::vector<test::GameEntry> entries;
     for (const Case& row : cases) entries.push_back({row.name, 0, ToBytes(row.content)});
@@ -119,10 +145,10 @@ TEST_F(CatalogueTest, EntriesOfAMissingArchiveCarryTheReason) {
     EXPECT_NE(entries[1].unavailable.find("ROOMS.HAG"), std::string::npos) << entries[1].unavailable;
     EXPECT_EQ(entries[2].unavailable, "the hash file names no archive #7");
     EXPECT_EQ(entries[3].unavailable, "archive #12 has no slot (0 to 9)");
-    std::string reason;
-    EXPECT_EQ(catalogue.OpenEntry(1, reason), nullptr);
-    EXPECT_EQ(reason, entries[1].unavailable);
-    EXPECT_EQ(catalogue.OpenEntry(99, reason), nullptr);
+    const Result<std::unique_ptr<Input>> missing = catalogue.OpenEntry(1);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Reason(), entries[1].unavailable);
+    EXPECT_FALSE(catalogue.OpenEntry(99));
 }
 
 TEST_F(CatalogueTest, ArchivesMayLieInAFolderOfTheirOwn) {
@@ -131,13 +157,12 @@ TEST_F(CatalogueTest, ArchivesMayLieInAFolderOfTheirOwn) {
     std::filesystem::rename(dir_ / "global.hag", dir_ / "archives" / "GLOBAL.hag");
     std::filesystem::rename(dir_ / "Rooms.Hag", dir_ / "archives" / "rooms.hag");
     for (const std::string& folder : {(dir_ / "archives").string(), (dir_ / "archives").string() + "/"}) {
-        Catalogue::Opened opened = Catalogue::Open(HashFile(), folder);
-        ASSERT_TRUE(opened.catalogue) << opened.failure;
-        ASSERT_EQ(opened.catalogue->Entries().size(), 2u);
-        std::string reason;
-        std::unique_ptr<Input> b = opened.catalogue->OpenEntry(1, reason);
-        ASSERT_NE(b, nullptr) << reason;
-        EXPECT_EQ(ReadAll(*b), ToBytes("B"));
+        Result<Catalogue> opened = Catalogue::Open(HashFile(), folder);
+        ASSERT_TRUE(opened) << opened.Refused().Message();
+        ASSERT_EQ(opened.Value().Entries().size(), 2u);
+        Result<std::unique_ptr<Input>> b = opened.Value().OpenEntry(1);
+        ASSERT_TRUE(b) << b.Reason();
+        EXPECT_EQ(ReadAll(*b.Value()), ToBytes("B"));
     }
     // Beside the hash file there are none now.
     EXPECT_FALSE(Open().Entries()[0].Available());
@@ -154,18 +179,18 @@ TEST_F(CatalogueTest, FindsStoredNamesIgnoringCaseInAnyFolder) {
 }
 
 TEST_F(CatalogueTest, HashFileFailuresAreResults) {
-    Catalogue::Opened missing = Catalogue::Open((dir_ / "none.has").string());
-    EXPECT_FALSE(missing.catalogue);
-    EXPECT_NE(missing.failure.find("none.has: "), std::string::npos);
+    Result<Catalogue> missing = Catalogue::Open((dir_ / "none.has").string());
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.Refused().Message().find("none.has: "), std::string::npos);
 
     Bytes table_only;
     PutI32(table_only, 1);
     const Bytes record = test::EntryRecord("a.tt", 0, 1, 0, 1, 0);
     table_only.insert(table_only.end(), record.begin(), record.end());
     test::WriteFileBytes(dir_ / "short.has", table_only);
-    Catalogue::Opened short_file = Catalogue::Open((dir_ / "short.has").string());
-    EXPECT_FALSE(short_file.catalogue);
-    EXPECT_EQ(short_file.failure, (dir_ / "short.has").string() + ": Error reading hash file");
+    Result<Catalogue> short_file = Catalogue::Open((dir_ / "short.has").string());
+    EXPECT_FALSE(short_file);
+    EXPECT_EQ(short_file.Refused().Message(), (dir_ / "short.has").string() + ": Error reading hash file");
 }
 
 TEST_F(CatalogueTest, AHugeEntryCountIsRefusedBeforeAnythingIsAllocated) {
@@ -173,7 +198,7 @@ TEST_F(CatalogueTest, AHugeEntryCountIsRefusedBeforeAnythingIsAllocated) {
     PutI32(hash, 0x7FFFFFFF);
     hash.resize(200, 0);
     test::WriteFileBytes(HashFile(), hash);
-    EXPECT_FALSE(Catalogue::Open(HashFile()).catalogue);
+    EXPECT_FALSE(Catalogue::Open(HashFile()));
     test::WriteFileBytes(HashFile(), Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3});  // negative: the seek fails
     EXPECT_THROW(Catalogue::Open(HashFile()), CheckedError);
 }
@@ -189,10 +214,9 @@ TEST_F(CatalogueTest, RangesOutsideTheArchiveNeverReadOutsideIt) {
     test::WriteFileBytes(dir_ / "GLOBAL.HAG", ToBytes("ABCDEF"));
     const Catalogue catalogue = Open();
     EXPECT_EQ(catalogue.Entries()[0].unavailable, "its offset or size is negative");
-    std::string reason;
-    std::unique_ptr<Input> far = catalogue.OpenEntry(1, reason);
+    Result<std::unique_ptr<Input>> far = catalogue.OpenEntry(1);
     ASSERT_TRUE(far);
-    EXPECT_EQ(ReadAll(*far), ToBytes("CDEF"));  // ends where the archive does
+    EXPECT_EQ(ReadAll(*far.Value()), ToBytes("CDEF"));  // ends where the archive does
 }
 
 }  // namespace

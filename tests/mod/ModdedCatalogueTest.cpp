@@ -57,7 +57,7 @@ TEST_F(ModdedCatalogueTest, ChangedEntriesReadTheModsBytesAndAreFlagged) {
     const LoadedMod mod = HallMod("scenefile v5_00 the modded hall, longer");
     const Bytes hash_before = test::ReadFileBytes(Hash());
     const Bytes rooms_before = test::ReadFileBytes(dir_ / "game" / "ROOMS.HAG");
-    Catalogue catalogue = *Catalogue::Open(Hash().string()).catalogue;
+    Catalogue catalogue = Catalogue::Open(Hash().string()).Value();
     EXPECT_TRUE(OverlayMod(catalogue, mod).empty());
     EXPECT_TRUE(catalogue.HasOverlay());
     const CatalogueEntry& walker = catalogue.Entries()[0];
@@ -65,9 +65,8 @@ TEST_F(ModdedCatalogueTest, ChangedEntriesReadTheModsBytesAndAreFlagged) {
     EXPECT_FALSE(walker.changed_by_mod);
     EXPECT_TRUE(hall.changed_by_mod);
     EXPECT_EQ(hall.size, 39);
-    std::string reason;
-    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(1, reason)), ToBytes("scenefile v5_00 the modded hall, longer"));
-    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(0, reason)), ToBytes("SS4M sprites of the walker"));
+    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(1).Value()), ToBytes("scenefile v5_00 the modded hall, longer"));
+    EXPECT_EQ(ReadAll(*catalogue.OpenEntry(0).Value()), ToBytes("SS4M sprites of the walker"));
     // Through an AssetSource, as scenes and previews read.
     const OpenedAsset asset = CatalogueAssets(catalogue).Open("HALL.DEF");
     ASSERT_TRUE(asset.input) << asset.reason;
@@ -81,7 +80,7 @@ TEST_F(ModdedCatalogueTest, AnotherVersionOfTheGameIsRefusedAndLeftAsItWas) {
     test::WriteGame(Hash(), {{0, "GLOBAL.000", "GLOBAL.HAG"}, {1, "ROOMS.000", "ROOMS.HAG"}},
                     {{"gfx\\walker.ss", 0, ToBytes("SS4M sprites of the walker")},
                      {"hall.def", 1, ToBytes("scenefile v5_00 THE HALL")}});
-    Catalogue catalogue = *Catalogue::Open(Hash().string()).catalogue;
+    Catalogue catalogue = Catalogue::Open(Hash().string()).Value();
     const std::vector<Refusal> problems = OverlayMod(catalogue, mod);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].file, mod.path + ": hall.def");

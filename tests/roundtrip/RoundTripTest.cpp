@@ -51,9 +51,9 @@ public:
     explicit RoundTrip(const GameFile& file) : name_(file.name) {
         fs::create_directory(dir_ / "in");
         test::WriteFileBytes(dir_ / "in" / name_, file.bytes);
-        exported_ = ExportGameFile((dir_ / "in" / name_).string(), ExportOptions{(dir_ / "out").string(), true});
+        exported_ = ExportGameFile((dir_ / "in" / name_).string(), (dir_ / "out").string(), ExportOptions{true});
     }
-    const ExportOutcome& Exported() const { return exported_; }
+    const Result<ExportOutcome>& Exported() const { return exported_; }
     fs::path Out(const std::string& name) const { return dir_ / "out" / name; }
     fs::path Manifest() const { return Out(ExportBaseName(name_) + ".json"); }
     ImportOutcome Import() const { return ImportManifest(Manifest().string(), ImportOptions{(dir_ / "back").string()}); }
@@ -61,7 +61,8 @@ public:
     // Every PNG of the export that the manifest names.
     std::vector<fs::path> Pictures() const {
         std::vector<fs::path> pictures;
-        for (const std::string& written : exported_.written)
+        if (!exported_) return pictures;
+        for (const std::string& written : exported_.Value().written)
             if (written.ends_with(".png") && !written.ends_with(".sheet.png")) pictures.emplace_back(written);
         return pictures;
     }
@@ -69,7 +70,7 @@ public:
 private:
     test::TempDir dir_;
     std::string name_;
-    ExportOutcome exported_;
+    Result<ExportOutcome> exported_ = Refusal{"not exported"};
 };
 
 void ExpectImportGives(const RoundTrip& trip, const Bytes& expected) {
@@ -83,7 +84,7 @@ TEST(RoundTripTest, UnchangedPicturesGiveEveryFileBack) {
     for (const GameFile& file : EveryKind()) {
         SCOPED_TRACE(file.name);
         RoundTrip trip(file);
-        ASSERT_FALSE(trip.Exported().failure) << trip.Exported().failure->reason;
+        ASSERT_TRUE(trip.Exported()) << trip.Exported().Reason();
         ExpectImportGives(trip, file.bytes);
     }
 }
@@ -142,8 +143,8 @@ TEST(RoundTripTest, GreyPNGsOfAGreyPictureGiveTheFileBack) {
 TEST(RoundTripTest, PNGColoursWidenSixBitsAndFramesKeepTheirBlocksPalette) {
     const SSSpriteFile file = test::SSWithSeveralBlocks(7);
     RoundTrip trip({"two.ss", test::SSBytes(file)});
-    ASSERT_FALSE(trip.Exported().failure);
-    EXPECT_EQ(trip.Exported().frames, 14u);
+    ASSERT_TRUE(trip.Exported());
+    EXPECT_EQ(trip.Exported().Value().frames, 14u);
     for (const char* name : {"two_0.png", "two_2.png", "two_1_00.png", "two_1_11.png", "two.sheet.png", "two.sheet.json"})
         EXPECT_TRUE(fs::exists(trip.Out(name))) << name;
     EXPECT_FALSE(fs::exists(trip.Out("two_1.png")));  // the empty frame
@@ -315,9 +316,9 @@ TEST(RoundTripTest, RefusedImportsNameTheFileAndWriteNothing) {
 TEST(RoundTripTest, AFileOfNoKindIsNamedSo) {
     test::TempDir dir;
     test::WriteFileText(dir / "notes.txt", "hello, this is no picture");
-    const ExportOutcome outcome = ExportGameFile((dir / "notes.txt").string(), {});
-    ASSERT_TRUE(outcome.failure);
-    EXPECT_EQ(outcome.failure->reason, kNotAGameFile);
+    const Result<ExportOutcome> outcome = ExportGameFile((dir / "notes.txt").string(), "");
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.Reason(), kNotAGameFile);
     EXPECT_EQ(test::ListTree(dir.Path()), std::vector<std::string>{"notes.txt"});
 }
 

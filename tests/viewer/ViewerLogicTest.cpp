@@ -103,9 +103,9 @@ protected:
     Catalogue Open(const std::vector<test::GameEntry>& entries, bool with_rooms = true) {
         test::WriteGame(dir_ / "game.has",
                         {{0, "GLOBAL.000", "GLOBAL.HAG"}, {1, "ROOMS.001", with_rooms ? "ROOMS.HAG" : ""}}, entries);
-        Catalogue::Opened opened = Catalogue::Open((dir_ / "game.has").string());
-        EXPECT_TRUE(opened.catalogue) << opened.failure;
-        return std::move(*opened.catalogue);
+        Result<Catalogue> opened = Catalogue::Open((dir_ / "game.has").string());
+        EXPECT_TRUE(opened) << opened.Refused().Message();
+        return std::move(opened).Value();
     }
     test::TempDir dir_;
 };
@@ -153,7 +153,7 @@ TEST(EntryPreviewTest, DrawsEachKindThroughTheCoresReaders) {
     const test::TTPicture tt = test::PatternPicture(20, 10, 8, 8);
     MemoryInput tt_input("pic.tt", test::EncodeTT(tt));
     EntryPreview preview;
-    ASSERT_EQ(preview.Read(tt_input, EntryKind::kTT), "");
+    ASSERT_EQ(preview.Read(tt_input, GameFileKind::kTT), "");
     EXPECT_EQ(preview.FrameCount(), 1u);
     Raster picture;
     preview.DrawFrame(0, picture);
@@ -163,7 +163,7 @@ TEST(EntryPreviewTest, DrawsEachKindThroughTheCoresReaders) {
 
     // The layer's grey comes from the lowest of bits 1 to 7 that is set.
     MemoryInput cod_input("walk.cod", EncodeCOD(4, 1, {0x00, 0x02, 0x04, 0x81}).Value());
-    ASSERT_EQ(preview.Read(cod_input, EntryKind::kCOD), "");
+    ASSERT_EQ(preview.Read(cod_input, GameFileKind::kCOD), "");
     preview.DrawFrame(0, picture);
     ASSERT_EQ(picture.Width(), 4);
     EXPECT_EQ(picture.Pixel(0, 0), 0x000000u);
@@ -175,7 +175,7 @@ TEST(EntryPreviewTest, DrawsEachKindThroughTheCoresReaders) {
     palette[4 + 2] = 63;  // index 1: red
     palette[8 + 0] = 16;  // index 2: some blue
     MemoryInput ss_input("walker.ss", SpriteFile(palette));
-    ASSERT_EQ(preview.Read(ss_input, EntryKind::kSS), "");
+    ASSERT_EQ(preview.Read(ss_input, GameFileKind::kSS), "");
     ASSERT_EQ(preview.FrameCount(), 4u);
     preview.DrawFrame(1, picture);
     ASSERT_EQ(picture.Width(), 1);
@@ -189,13 +189,13 @@ TEST(EntryPreviewTest, DrawsEachKindThroughTheCoresReaders) {
 TEST(EntryPreviewTest, FilesOfAnotherKindAreAnswersNotPictures) {
     EntryPreview preview;
     MemoryInput junk("junk.tt", test::ToBytes("not a picture at all"));
-    EXPECT_EQ(preview.Read(junk, EntryKind::kTT), "not a valid TT file");
+    EXPECT_EQ(preview.Read(junk, GameFileKind::kTT), "not a valid TT file");
     MemoryInput short_cod("x.cod", test::ToBytes("\x02\x00"));
-    EXPECT_EQ(preview.Read(short_cod, EntryKind::kCOD), "not a valid COD file");
+    EXPECT_EQ(preview.Read(short_cod, GameFileKind::kCOD), "not a valid COD file");
     MemoryInput not_ss("x.ss", test::ToBytes("SS3M...."));
-    EXPECT_EQ(preview.Read(not_ss, EntryKind::kSS), "not a valid SS file");
+    EXPECT_EQ(preview.Read(not_ss, GameFileKind::kSS), "not a valid SS file");
     MemoryInput text("x.txt", test::ToBytes("hello"));
-    EXPECT_EQ(preview.Read(text, EntryKind::kOther), "no picture to show");
+    EXPECT_EQ(preview.Read(text, GameFileKind::kOther), "no picture to show");
 }
 
 }  // namespace

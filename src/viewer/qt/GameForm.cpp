@@ -248,12 +248,12 @@ void TGameForm::ShowEntry(std::size_t entry) {
     shown_entry_ = entry;
     frame_ = 0;
     const CatalogueEntry& shown = catalogue_->Entries()[entry];
-    std::string reason;
-    std::unique_ptr<Input> input = catalogue_->OpenEntry(entry, reason);
-    scene_text_->setVisible(shown.kind == EntryKind::kScene);
-    preview_view_->setVisible(shown.kind != EntryKind::kScene);
-    if (input == nullptr) return ClearPreview(FromUtf8(reason));
-    if (shown.kind == EntryKind::kScene) {
+    Result<std::unique_ptr<Input>> opened = catalogue_->OpenEntry(entry);
+    scene_text_->setVisible(shown.kind == GameFileKind::kScene);
+    preview_view_->setVisible(shown.kind != GameFileKind::kScene);
+    if (!opened) return ClearPreview(FromUtf8(opened.Reason()));
+    const std::unique_ptr<Input> input = std::move(opened).Value();
+    if (shown.kind == GameFileKind::kScene) {
         ClearPreview({});
         const std::vector<std::uint8_t> text = input->ReadAll();
         scene_text_->setPlainText(FromWindows1252(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
@@ -261,7 +261,7 @@ void TGameForm::ShowEntry(std::size_t entry) {
     }
     const std::string failure = entry_preview_.Read(*input, shown.kind);
     if (!failure.empty()) return ClearPreview(FromUtf8(failure));
-    const bool frames = shown.kind == EntryKind::kSS && entry_preview_.FrameCount() > 1;
+    const bool frames = shown.kind == GameFileKind::kSS && entry_preview_.FrameCount() > 1;
     ClearPreview({});
     play_button_->setEnabled(frames);
     previous_frame_button_->setEnabled(frames);
@@ -274,13 +274,13 @@ void TGameForm::ShowFrame() {
     entry_preview_.DrawFrame(frame_, preview_);
     preview_view_->PictureResized();
     QString size = QString("%1 x %2").arg(preview_.Width()).arg(preview_.Height());
-    if (catalogue_->Entries()[*shown_entry_].kind == EntryKind::kSS)
+    if (catalogue_->Entries()[*shown_entry_].kind == GameFileKind::kSS)
         size = QString("Frame %1 of %2, %3").arg(frame_ + 1).arg(entry_preview_.FrameCount()).arg(preview_.Empty() ? "empty" : size);
     frame_label_->setText(size);
 }
 
 void TGameForm::StepFrame(int steps) {
-    if (!shown_entry_ || catalogue_->Entries()[*shown_entry_].kind != EntryKind::kSS) return;
+    if (!shown_entry_ || catalogue_->Entries()[*shown_entry_].kind != GameFileKind::kSS) return;
     const std::size_t count = entry_preview_.FrameCount();
     if (count == 0) return;
     const long long moved = (static_cast<long long>(frame_) + steps) % static_cast<long long>(count);
@@ -302,7 +302,7 @@ void TGameForm::SetPlaying(bool playing) {
 
 void TGameForm::OpenEntry(const QModelIndex& index) {
     const qlonglong entry = index.data(TCatalogueModel::kEntryRole).toLongLong();
-    if (entry < 0 || catalogue_->Entries()[static_cast<std::size_t>(entry)].kind != EntryKind::kScene) return;
+    if (entry < 0 || catalogue_->Entries()[static_cast<std::size_t>(entry)].kind != GameFileKind::kScene) return;
     main_form_.OpenCatalogueScene(static_cast<std::size_t>(entry));
     main_form_.raise();
     main_form_.activateWindow();
@@ -343,12 +343,12 @@ void TGameForm::ExportRaw() {
         const std::size_t dot = chosen.stored_name.find_last_of('.');
         if (dot != std::string::npos) file_name += FromWindows1252(chosen.stored_name.substr(dot));
         if (!dialogs_.RunFileDialog(this, kRawSaveDialog, file_name)) return;
-        std::string reason;
-        std::unique_ptr<Input> input = catalogue_->OpenEntry(entry, reason);
-        if (input == nullptr) {
-            dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + reason));
+        Result<std::unique_ptr<Input>> opened = catalogue_->OpenEntry(entry);
+        if (!opened) {
+            dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + opened.Reason()));
             continue;
         }
+        const std::unique_ptr<Input> input = std::move(opened).Value();
         const std::vector<std::uint8_t> bytes = input->ReadAll();
         auto output = FileOutput::Create(FileBytes(file_name));
         output->Write(bytes);
@@ -361,13 +361,14 @@ void TGameForm::ExportRaw() {
 void TGameForm::ExportPNG() {
     for (std::size_t entry : SelectedEntries()) {
         const CatalogueEntry& chosen = catalogue_->Entries()[entry];
-        if (chosen.kind != EntryKind::kTT && chosen.kind != EntryKind::kCOD && chosen.kind != EntryKind::kSS) continue;
-        std::string reason;
-        std::unique_ptr<Input> input = catalogue_->OpenEntry(entry, reason);
-        if (input == nullptr) {
-            dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + reason));
+        if (chosen.kind != GameFileKind::kTT && chosen.kind != GameFileKind::kCOD && chosen.kind != GameFileKind::kSS)
+            continue;
+        Result<std::unique_ptr<Input>> opened = catalogue_->OpenEntry(entry);
+        if (!opened) {
+            dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + opened.Reason()));
             continue;
         }
+        const std::unique_ptr<Input> input = std::move(opened).Value();
         EntryPreview picture;
         const std::string failure = picture.Read(*input, chosen.kind);
         if (!failure.empty() || picture.FrameCount() == 0) {

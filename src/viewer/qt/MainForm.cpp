@@ -513,12 +513,12 @@ void TMainForm::ReadCatalogueScene(std::size_t entry) {
     if (!MaySetSceneAside()) return;
     const std::shared_ptr<Catalogue> catalogue = catalogue_;
     const std::string shown = catalogue->Entries()[entry].ShownName();
-    std::string reason;
-    std::unique_ptr<Input> input = catalogue->OpenEntry(entry, reason);
-    if (input == nullptr) {
-        dialogs_.ShowErrorWithDetails(this, FromUtf8(ParseDEFMessage(DEF_E_OPEN, shown)), FromWindows1252(reason));
+    Result<std::unique_ptr<Input>> opened = catalogue->OpenEntry(entry);
+    if (!opened) {
+        dialogs_.ShowErrorWithDetails(this, FromUtf8(ParseDEFMessage(DEF_E_OPEN, shown)), FromWindows1252(opened.Reason()));
         return;
     }
+    const std::unique_ptr<Input> input = std::move(opened).Value();
     const bool parsed = ParseScene(
         [this, &input, &shown](const DiagnosticSink& sink) {
             return tharn::ReadScene(*input, shown, state_.CurrentDEF, sink);
@@ -564,9 +564,9 @@ void TMainForm::OpenGame(const QString& hash_file) {
 }
 
 void TMainForm::ReadGame(const QString& hash_file) {
-    Catalogue::Opened opened = Catalogue::Open(FileBytes(hash_file));
-    if (!opened.catalogue) return ShowError(opened.failure);
-    catalogue_ = std::make_shared<Catalogue>(std::move(*opened.catalogue));
+    Result<Catalogue> opened = Catalogue::Open(FileBytes(hash_file));
+    if (!opened) return ShowError(opened.Refused().Message());
+    catalogue_ = std::make_shared<Catalogue>(std::move(opened).Value());
     game_form_ = std::make_unique<TGameForm>(*this, catalogue_, dialogs_);
     game_form_->setWindowTitle("Game - " + hash_file);
     game_form_->show();
@@ -587,7 +587,7 @@ void TMainForm::StepScene(StepDirection direction) {
     std::size_t at = scene_entry_;
     while (direction == StepDirection::kNext ? at + 1 < entries.size() : at > 0) {
         at = direction == StepDirection::kNext ? at + 1 : at - 1;
-        if (entries[at].kind != EntryKind::kScene) continue;
+        if (entries[at].kind != GameFileKind::kScene) continue;
         if (game_form_ != nullptr) game_form_->SelectEntry(at);
         return OpenCatalogueScene(at);
     }
