@@ -125,6 +125,18 @@ void EncodeIndexed(const std::string& name, const IndexedPNGImage& image, const 
            sink);
 }
 
+// Grey samples are compressed as indices are: a walk layer's values are
+// labels, whose differences from row to row mean as little.
+void EncodeGrey(const std::string& name, const GreyPNGImage& image, const ByteSink& sink) {
+    CheckNotEmpty(name, image.width, image.height);
+    const auto row_bytes = static_cast<std::size_t>(image.width);
+    if (image.samples.size() / row_bytes != static_cast<std::size_t>(image.height) || image.samples.size() % row_bytes != 0)
+        throw CheckedError("grey PNG image", "the samples do not fill width x height");
+    const EncodeRequest request{image.width, image.height, PNGColorType::kGrey, row_bytes, nullptr, kIndexedCompression};
+    Encode(name, request, [&](std::int32_t y) { return image.samples.data() + static_cast<std::size_t>(y) * row_bytes; },
+           sink);
+}
+
 void EncodeTrueColor(const std::string& name, const TrueColorPixels& image, const ByteSink& sink) {
     CheckNotEmpty(name, image.width, image.height);
     const auto width = static_cast<std::size_t>(image.width);
@@ -156,6 +168,12 @@ std::vector<std::uint8_t> EncodeIndexedPNG(const IndexedPNGImage& image) {
     return bytes;
 }
 
+std::vector<std::uint8_t> EncodeGreyPNG(const GreyPNGImage& image) {
+    std::vector<std::uint8_t> bytes;
+    EncodeGrey(kMemoryName, image, AppendTo(bytes));
+    return bytes;
+}
+
 std::vector<std::uint8_t> EncodeTrueColorPNG(const TrueColorPixels& image) {
     if (image.width > 0 && image.height > 0 && image.pixels == nullptr)
         throw CheckedError("truecolour PNG image", "no pixels");
@@ -169,6 +187,13 @@ void SaveIndexedPNG(const std::string& file_name, const IndexedPNGImage& image) 
     CheckNotEmpty(file_name, image.width, image.height);
     auto output = FileOutput::Create(file_name);
     EncodeIndexed(file_name, image, palette, [&](const std::uint8_t* data, std::size_t count) { output->Write(data, count); });
+    output->Close();
+}
+
+void SaveGreyPNG(const std::string& file_name, const GreyPNGImage& image) {
+    CheckNotEmpty(file_name, image.width, image.height);
+    auto output = FileOutput::Create(file_name);
+    EncodeGrey(file_name, image, [&](const std::uint8_t* data, std::size_t count) { output->Write(data, count); });
     output->Close();
 }
 
