@@ -27,6 +27,8 @@ constexpr const char* kImages = "images";
 constexpr const char* kWidth = "width";
 constexpr const char* kHeight = "height";
 constexpr const char* kTT = "tt";
+constexpr const char* kLayerPNG = "layer_png";
+constexpr const char* kGreyLevels = "grey levels";
 constexpr const char* kBytes4To7 = "bytes_4_to_7";
 constexpr const char* kTilesAcross = "tiles_across";
 constexpr const char* kTilesDown = "tiles_down";
@@ -189,6 +191,7 @@ std::string ManifestText(const Manifest& manifest) {
         case GameFileKind::kCOD:
             document[kWidth] = manifest.width;
             document[kHeight] = manifest.height;
+            if (manifest.cod_grey_levels) document[kLayerPNG] = kGreyLevels;
             break;
         case GameFileKind::kSS: document[kSS] = ordered_json{{kFile, EncodeBase64(manifest.ss_file)}}; break;
     }
@@ -202,6 +205,10 @@ Result<Manifest> ParseManifest(std::string_view text) {
     const Result<json> parsed = ParseJsonObject(text, "manifest", kMaxDepth);
     if (!parsed) return parsed.Refused();
     const json& document = parsed.Value();
+
+    // A sprite sheet's layout names its frames and the picture, and no kind.
+    if (!document.contains(kKind) && document.contains("frames") && document.contains("meta"))
+        return Refusal{std::string(kSheetLayout)};
 
     Manifest manifest;
     std::string failure;
@@ -221,6 +228,12 @@ Result<Manifest> ParseManifest(std::string_view text) {
         manifest.height = reader.Int32(kHeight, 0);
         if (reader.Ok() && (manifest.width > largest || manifest.height > largest))
             reader.Fail("gives a size beyond a COD layer's 65535 x 65535");
+    }
+    if (manifest.kind == GameFileKind::kCOD && reader.Find(kLayerPNG, false) != nullptr) {
+        const std::optional<std::string> form = reader.JsonFields::Text(kLayerPNG);
+        if (form && *form != kGreyLevels)
+            reader.Fail("\"" + std::string(kLayerPNG) + "\" is \"" + *form + "\"; it must be \"" + kGreyLevels + "\"");
+        manifest.cod_grey_levels = reader.Ok();
     }
     if (manifest.kind == GameFileKind::kTT) {
         if (const json* part = reader.Object(kTT)) ReadTTPart(*part, manifest, failure);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // ImportManifest: a manifest and its PNGs back to the game file.
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "common/CheckedError.h"
@@ -20,6 +23,10 @@ namespace tharn {
 
 namespace {
 
+constexpr const char* kGiveTheManifest = "give the manifest, ";
+constexpr const char* kSheetSuffix = ".sheet.json";
+constexpr const char* kSheetManifestIs = "; the manifest to import is ";
+
 std::string SizeText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
@@ -27,23 +34,44 @@ std::string SizeText(std::int64_t width, std::int64_t height) {
 // One import: the manifest, the folder its PNGs lie in, and the target.
 class Import {
 public:
-    Import(std::string manifest_file, Manifest manifest)
-        : manifest_file_(std::move(manifest_file)), folder_(FolderPart(manifest_file_)), manifest_(std::move(manifest)) {}
+    Import(std::string manifest_file, Manifest manifest, std::string target_folder)
+        : manifest_file_(std::move(manifest_file)),
+          folder_(FolderPart(manifest_file_)),
+          manifest_(std::move(manifest)),
+          target_folder_(std::move(target_folder)) {}
 
     Result<void> Run(const std::string& target);
 
 private:
     Refusal AtManifest(std::string reason) const { return Refusal{std::move(reason), manifest_file_}; }
 
-    // The decoded PNG of images[index], which must be there.
-    Result<DecodedPNG> LoadImage(const std::string& name) const {
+    // The decoded PNG of a name in "images". With a size, its header is
+    // checked first: a PNG of another size is refused for its size before
+    // a pixel is read, however much memory its pixels would need.
+    Result<DecodedPNG> LoadImage(const std::string& name, const std::optional<std::pair<std::int64_t, std::int64_t>>& size = {}) const {
         const std::string path = InFolder(folder_, name);
         std::string reason;
         const std::unique_ptr<FileInput> input = FileInput::Open(path, reason);
         if (!input) return Refusal{reason, path};
+        if (size) {
+            const DecodedPNG header = DecodePNGHeader(*input);
+            if (!header.Decoded()) return Refusal{header.reason, path};
+            if (header.header.width != size->first || header.header.height != size->second)
+                return Refusal{"is " + SizeText(header.header.width, header.header.height) + " pixels; the " +
+                                   std::string(KindName(manifest_.kind)) + " picture must stay " +
+                                   SizeText(size->first, size->second),
+                               path};
+        }
         DecodedPNG png = DecodePNG(*input);
         if (!png.Decoded()) return Refusal{png.reason, path};
         return png;
+    }
+    // The target's folder, made only now that there is a file to write: a
+    // refused import leaves no folder behind.
+    Result<void> MakeTargetFolder() const {
+        if (const int error = MakeFolders(target_folder_); error != 0)
+            return Refusal{"cannot create folder: " + SystemReason(error), target_folder_};
+        return {};
     }
     std::string ImagePath(std::size_t index) const { return InFolder(folder_, *manifest_.images[index]); }
 
@@ -58,6 +86,7 @@ private:
     std::string manifest_file_;
     std::string folder_;
     Manifest manifest_;
+    std::string target_folder_;
 };
 
 Result<DecodedPNG> Import::LoadPicture() {
@@ -69,16 +98,7 @@ Result<DecodedPNG> Import::LoadPicture() {
         return AtManifest(empty ? "\"images\" names a PNG for a picture without pixels"
                                 : "\"images\" names no PNG for a picture of " + SizeText(manifest_.width, manifest_.height));
     if (empty) return DecodedPNG{};
-    Result<DecodedPNG> png = LoadImage(*manifest_.images.front());
-    if (!png.Ok()) return png;
-    const PNGHeader& header = png.Value().header;
-    if (header.width != static_cast<std::uint32_t>(manifest_.width) ||
-        header.height != static_cast<std::uint32_t>(manifest_.height))
-        return Refusal{"is " + SizeText(header.width, header.height) + " pixels; the " +
-                           std::string(KindName(manifest_.kind)) + " picture must stay " +
-                           SizeText(manifest_.width, manifest_.height),
-                       ImagePath(0)};
-    return png;
+    return LoadImage(*manifest_.images.front(), std::pair<std::int64_t, std::int64_t>{manifest_.width, manifest_.height});
 }
 
 // The index of a pixel before the edit, from the runs of pixels whose index
@@ -114,6 +134,7 @@ Result<void> Import::ImportTT(const std::string& target) {
     }
     image.TileLeftovers = std::move(manifest_.tile_leftovers);
     image.Trailing = std::move(manifest_.trailing);
+    if (Result<void> made = MakeTargetFolder(); !made) return made;
     if (Result<void> saved = SaveTT(target, image); !saved) return AtManifest(saved.Reason());
     return {};
 }
@@ -123,13 +144,16 @@ Result<void> Import::ImportCOD(const std::string& target) {
     if (!png) return png.Refused();
     std::vector<std::uint8_t> pixels;
     if (manifest_.images.front()) {
-        Result<std::vector<std::uint8_t>> indices = IndicesOfIndexedPNG(png.Value(), LayerPNGPalette());
+        Result<std::vector<std::uint8_t>> indices = manifest_.cod_grey_levels
+                                                        ? GreyLevelsOfPNG(png.Value())
+                                                        : IndicesOfIndexedPNG(png.Value(), LayerPNGPalette());
         if (!indices) return Refusal{indices.Reason(), ImagePath(0)};
         pixels = std::move(indices).Value();
     }
     Result<CODImage> image = BuildCODImage(static_cast<std::uint32_t>(manifest_.width),
                                            static_cast<std::uint32_t>(manifest_.height), std::move(pixels));
     if (!image) return AtManifest(image.Reason());
+    if (Result<void> made = MakeTargetFolder(); !made) return made;
     if (Result<void> saved = SaveCOD(target, image.Value()); !saved) return AtManifest(saved.Reason());
     return {};
 }
@@ -180,6 +204,7 @@ Result<void> Import::ImportSS(const std::string& target) {
         for (std::size_t j = 0; j < count; ++j, ++image)
             if (Result<void> done = ImportFrame(file, b, j, image); !done) return done;
     }
+    if (Result<void> made = MakeTargetFolder(); !made) return made;
     if (Result<void> saved = SaveSS(target, file); !saved) return AtManifest(saved.Reason());
     return {};
 }
@@ -198,6 +223,27 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A name's ending, told apart from the letter case of a name from Windows.
+bool EndsWithNoCase(const std::string& name, std::string_view ending) {
+    if (name.size() < ending.size()) return false;
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        char c = name[name.size() - ending.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != ending[i]) return false;
+    }
+    return true;
+}
+
+// A PNG of an export given where its manifest is wanted: the manifest of
+// the same base name beside it, when there is one.
+std::optional<std::string> ManifestBesidePNG(const std::string& file) {
+    if (!EndsWithNoCase(file, ".png")) return std::nullopt;
+    const std::string manifest = file.substr(0, file.size() - 4) + ".json";
+    std::string reason;
+    if (FileInput::Open(manifest, reason) == nullptr) return std::nullopt;
+    return manifest;
+}
+
 ImportOutcome Failed(const Refusal& refusal) {
     ImportOutcome outcome;
     outcome.failure = FileFailure{refusal.file, refusal.reason};
@@ -214,6 +260,10 @@ Result<Manifest> ReadManifest(const std::string& manifest_file) {
     input->ReadExact(text.data(), text.size());
     input->Close();
     Result<Manifest> manifest = ParseManifest(text);
+    if (!manifest && manifest.Reason() == kSheetLayout && EndsWithNoCase(manifest_file, kSheetSuffix))
+        return Refusal{std::string(kSheetLayout) + kSheetManifestIs +
+                           manifest_file.substr(0, manifest_file.size() - std::strlen(kSheetSuffix)) + ".json",
+                       manifest_file};
     if (!manifest) return Refusal{manifest.Reason(), manifest_file};
     return std::move(manifest).Value();
 }
@@ -221,6 +271,8 @@ Result<Manifest> ReadManifest(const std::string& manifest_file) {
 }  // namespace
 
 ImportOutcome ImportManifest(const std::string& manifest_file, const ImportOptions& options) {
+    if (const std::optional<std::string> beside = ManifestBesidePNG(manifest_file))
+        return Failed(Refusal{kGiveTheManifest + *beside, manifest_file});
     Result<Manifest> manifest = ReadManifest(manifest_file);
     if (!manifest) return Failed(manifest.Refused());
     const std::string folder = options.output_folder.empty() ? FolderPart(manifest_file) : options.output_folder;
@@ -233,10 +285,8 @@ ImportOutcome ImportManifest(const std::string& manifest_file, const ImportOptio
             std::any_of(images.begin(), images.end(), [&](const auto& image) { return image && *image == source; }))
             return Failed(Refusal{"\"source\" names the manifest or one of its PNGs", manifest_file});
     }
-    if (const int error = MakeFolders(folder); error != 0)
-        return Failed(Refusal{"cannot create folder: " + SystemReason(error), folder});
     const std::string target = InFolder(folder, source);
-    Import import(manifest_file, std::move(manifest).Value());
+    Import import(manifest_file, std::move(manifest).Value(), folder);
     if (Result<void> done = import.Run(target); !done) return Failed(done.Refused());
     ImportOutcome outcome;
     outcome.written = target;
