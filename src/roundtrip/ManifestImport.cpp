@@ -223,7 +223,7 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name's ending, told apart from the letter case of a name from Windows.
+// Whether a name ends so in any letter case: "HALL.PNG" is a PNG too.
 bool EndsWithNoCase(const std::string& name, std::string_view ending) {
     if (name.size() < ending.size()) return false;
     for (std::size_t i = 0; i < ending.size(); ++i) {
