@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/EntryTreePath.h"
+#include "common/JsonFields.h"
 #include "mod/ModLimits.h"
 #include "mod/Sha256.h"
 
@@ -23,71 +24,54 @@ using ordered_json = nlohmann::ordered_json;
 constexpr int kMaxDepth = 4;
 constexpr std::int64_t kLargestField = std::numeric_limits<std::int32_t>::max();
 
-// Reads fields of one JSON object, keeping the first failure.
+// mod.json's words for a key's fault, after the place of its object
+// ("entry 0: \"old\": ").
+std::string FaultWords(const std::string& place, const char* key, JsonFault fault) {
+    const std::string quoted = place + "\"" + key + "\" ";
+    switch (fault) {
+        case JsonFault::kMissing: return quoted + "is missing";
+        case JsonFault::kNotText: return quoted + "is not a string";
+        case JsonFault::kNotWholeNumber: return quoted + "is not a whole number";
+        case JsonFault::kNotFlag: return quoted + "is not true or false";
+        case JsonFault::kNotObject: return quoted + "is not an object";
+        case JsonFault::kNotList: return quoted + "is not an array";
+    }
+    return quoted;
+}
+const JsonFaultWords kFaultWords = FaultWords;
+
+// Reads fields of one JSON object through the common field reader, with
+// mod.json's own limits on texts and numbers.
 class Fields {
 public:
     Fields(const json& object, std::string where, std::string& failure)
-        : object_(object), where_(std::move(where)), failure_(failure) {}
+        : fields_(object, std::move(where), kFaultWords, failure) {}
 
     std::string Text(const char* key, bool required) {
-        const json* value = Find(key, required);
-        if (value == nullptr) return {};
-        if (!value->is_string()) return Fail(key, "is not a string"), std::string();
-        std::string text = value->get<std::string>();
-        if (text.size() > ModLimits::kMaxTextBytes) return Fail(key, "is longer than 64 KiB"), std::string();
-        return text;
+        std::optional<std::string> text = fields_.Text(key, required);
+        if (!text) return {};
+        if (text->size() > ModLimits::kMaxTextBytes) return Fail(key, "is longer than 64 KiB"), std::string();
+        return std::move(*text);
     }
     std::int64_t Number(const char* key, std::int64_t largest) {
-        const json* value = Find(key, true);
-        if (value == nullptr) return 0;
-        if (!value->is_number_integer()) return Fail(key, "is not a whole number"), 0;
-        if (value->is_number_unsigned()) {
-            const auto number = value->get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(largest))
-                return Fail(key, "is larger than " + std::to_string(largest)), 0;
-            return static_cast<std::int64_t>(number);
-        }
-        const auto number = value->get<std::int64_t>();
-        if (number < 0) return Fail(key, "is negative"), 0;
-        if (number > largest) return Fail(key, "is larger than " + std::to_string(largest)), 0;
-        return number;
+        const std::optional<std::int64_t> number = fields_.WholeNumber(key);
+        if (!number) return 0;
+        if (*number < 0) return Fail(key, "is negative"), 0;
+        if (*number > largest) return Fail(key, "is larger than " + std::to_string(largest)), 0;
+        return *number;
     }
-    bool Flag(const char* key) {
-        const json* value = Find(key, true);
-        if (value == nullptr) return false;
-        if (!value->is_boolean()) return Fail(key, "is not true or false"), false;
-        return value->get<bool>();
-    }
+    bool Flag(const char* key) { return fields_.Flag(key).value_or(false); }
     std::string Sum(const char* key) {
         std::string text = Text(key, true);
-        if (failure_.empty() && !IsSha256Hex(text)) Fail(key, "is not a SHA-256 sum (64 lower-case hex digits)");
+        if (fields_.Ok() && !IsSha256Hex(text)) Fail(key, "is not a SHA-256 sum (64 lower-case hex digits)");
         return text;
     }
-    const json* Object(const char* key) {
-        const json* value = Find(key, true);
-        if (value == nullptr) return nullptr;
-        if (!value->is_object()) return Fail(key, "is not an object"), nullptr;
-        return value;
-    }
-    void Fail(const std::string& key, const std::string& reason) {
-        if (failure_.empty()) failure_ = where_ + "\"" + key + "\" " + reason;
-    }
-    const std::string& Where() const { return where_; }
+    const json* Object(const char* key) { return fields_.Object(key); }
+    void Fail(const std::string& key, const std::string& reason) { fields_.Fail(Where() + "\"" + key + "\" " + reason); }
+    const std::string& Where() const { return fields_.Place(); }
 
 private:
-    const json* Find(const char* key, bool required) {
-        if (!failure_.empty()) return nullptr;
-        auto found = object_.find(key);
-        if (found == object_.end()) {
-            if (required) Fail(key, "is missing");
-            return nullptr;
-        }
-        return &*found;
-    }
-
-    const json& object_;
-    std::string where_;
-    std::string& failure_;
+    JsonFields fields_;
 };
 
 bool IsSafeStoredName(const std::string& name) {
@@ -171,15 +155,9 @@ std::string ModJsonText(const ModPackage& package) {
 }
 
 Result<ModPackage> ParseModJson(std::string_view text) {
-    bool too_deep = false;
-    const json::parser_callback_t limit_depth = [&too_deep](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxDepth) too_deep = true;
-        return !too_deep;
-    };
-    const json document = json::parse(text.begin(), text.end(), limit_depth, false);
-    if (too_deep) return Refusal{"mod.json nests deeper than " + std::to_string(kMaxDepth) + " levels"};
-    if (document.is_discarded()) return Refusal{"mod.json is not JSON"};
-    if (!document.is_object()) return Refusal{"mod.json is not a JSON object"};
+    const Result<json> parsed = ParseJsonObject(text, "mod.json", kMaxDepth);
+    if (!parsed) return parsed.Refused();
+    const json& document = parsed.Value();
 
     std::string failure;
     ModPackage package;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/CheckedError.h"
+#include "png/PNGChunkWalk.h"
 #include "png/SpngContext.h"
 
 namespace tharn {
@@ -19,6 +20,7 @@ constexpr const char* kIndexOutsideReason = "a pixel's index lies outside the pa
 constexpr const char* kNoPaletteReason = "a palette image without a palette";
 constexpr const char* kMetadataOverLimitReason = "its metadata chunks are over the decoder's limit";
 constexpr const char* kSizeMismatchReason = "the decoder cannot tell the size of its pixels";
+constexpr const char* kSecondPaletteReason = "the file holds more than one palette (PLTE chunk)";
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
@@ -27,6 +29,22 @@ constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0
 // PNG at all.
 bool BeginsLikePNG(std::span<const std::uint8_t> first) {
     return !first.empty() && std::memcmp(first.data(), kSignature, std::min(first.size(), sizeof kSignature)) == 0;
+}
+
+DecodedPNG Damaged(const char* reason) {
+    DecodedPNG result;
+    result.status = PNGDecodeStatus::kDamaged;
+    result.reason = reason;
+    return result;
+}
+
+// The header alone is read without the size limits, so that a caller can
+// name the size of any PNG the standard allows.
+PNGDecodeLimits HeaderOnlyLimits() {
+    PNGDecodeLimits limits;
+    limits.max_width = 0x7FFFFFFFu;
+    limits.max_height = 0x7FFFFFFFu;
+    return limits;
 }
 
 DecodedPNG NotPNG() {
@@ -94,6 +112,15 @@ class Decoding {
 public:
     Decoding(spng_ctx* context, const PNGDecodeLimits& limits, std::uint64_t file_bytes, const CallbackFailure* failure)
         : context_(context), limits_(limits), file_bytes_(file_bytes), failure_(failure) {}
+
+    // IHDR only: kDecoded with the header, and no pixels.
+    DecodedPNG RunHeader() {
+        if (ReadHeader()) {
+            result_.status = PNGDecodeStatus::kDecoded;
+            result_.reason.clear();
+        }
+        return std::move(result_);
+    }
 
     DecodedPNG Run() {
         if (ReadHeader() && CheckSizes() && (result_.Indexed() ? DecodeIndexed() : DecodeColour())) {
@@ -252,6 +279,18 @@ private:
     DecodedPNG result_;
 };
 
+// The chunk walk over the input from `start`, which it leaves at `start`.
+bool InputHasSecondPalette(Input& input, std::uint64_t start) {
+    const std::uint64_t size = input.Size();
+    const bool found = HasSecondPalette([&](std::uint64_t offset, std::uint8_t* eight) {
+        if (offset > size - start || size - start - offset < 8) return false;
+        input.Seek(static_cast<std::int64_t>(start + offset));
+        return input.ReadSome(eight, 8) == 8;
+    });
+    input.Seek(static_cast<std::int64_t>(start));
+    return found;
+}
+
 }  // namespace
 
 DecodedPNG DecodePNG(Input& input, const PNGDecodeLimits& limits) {
@@ -259,7 +298,7 @@ DecodedPNG DecodePNG(Input& input, const PNGDecodeLimits& limits) {
     std::uint8_t first[sizeof kSignature];
     const std::size_t got = input.ReadSome(first, sizeof first);
     if (!BeginsLikePNG({first, got})) return NotPNG();
-    input.Seek(static_cast<std::int64_t>(start));
+    if (InputHasSecondPalette(input, start)) return Damaged(kSecondPaletteReason);
     SpngContext context = NewSpngContext(0);
     InputSource source{input, {}};
     spng_set_png_stream(context.get(), InputSource::Read, &source);
@@ -268,9 +307,33 @@ DecodedPNG DecodePNG(Input& input, const PNGDecodeLimits& limits) {
 
 DecodedPNG DecodePNG(std::span<const std::uint8_t> bytes, const PNGDecodeLimits& limits) {
     if (!BeginsLikePNG(bytes.first(std::min(bytes.size(), sizeof kSignature)))) return NotPNG();
+    const bool second_palette = HasSecondPalette([&](std::uint64_t offset, std::uint8_t* eight) {
+        if (offset > bytes.size() || bytes.size() - offset < 8) return false;
+        std::memcpy(eight, bytes.data() + offset, 8);
+        return true;
+    });
+    if (second_palette) return Damaged(kSecondPaletteReason);
     SpngContext context = NewSpngContext(0);
     spng_set_png_buffer(context.get(), bytes.data(), bytes.size());
     return Decoding(context.get(), limits, bytes.size(), nullptr).Run();
+}
+
+DecodedPNG DecodePNGHeader(Input& input) {
+    const std::uint64_t start = input.Position();
+    std::uint8_t first[sizeof kSignature];
+    const std::size_t got = input.ReadSome(first, sizeof first);
+    if (!BeginsLikePNG({first, got})) {
+        input.Seek(static_cast<std::int64_t>(start));
+        return NotPNG();
+    }
+    input.Seek(static_cast<std::int64_t>(start));
+    SpngContext context = NewSpngContext(0);
+    InputSource source{input, {}};
+    spng_set_png_stream(context.get(), InputSource::Read, &source);
+    const PNGDecodeLimits limits = HeaderOnlyLimits();
+    DecodedPNG header = Decoding(context.get(), limits, input.Remaining(), &source.failure).RunHeader();
+    input.Seek(static_cast<std::int64_t>(start));
+    return header;
 }
 
 }  // namespace tharn

@@ -17,7 +17,7 @@ namespace tharn {
 enum class PNGDecodeStatus {
     kDecoded,
     kNotPNG,   // the file does not begin with the PNG signature
-    kDamaged,  // a PNG that breaks the standard, or is cut short
+    kDamaged,  // a PNG that breaks the standard (two palettes, say), or is cut short
     kTooBig,   // a PNG beyond the decoder's limits (PNGDecodeLimits)
 };
 
@@ -49,6 +49,14 @@ DecodedPNG DecodePNG(Input& input, const PNGDecodeLimits& limits = {});
 
 // The same over bytes in memory, which must stay alive during the call.
 DecodedPNG DecodePNG(std::span<const std::uint8_t> bytes, const PNGDecodeLimits& limits = {});
+
+// The first stage alone: the header (IHDR), for a caller that decides on
+// the size before a pixel is read or a buffer allocated. kDecoded with the
+// header and no pixels, or the answer DecodePNG gives for a file whose
+// signature or header is at fault. Sizes beyond the decoder's limits are
+// read as they stand (up to the standard's 2^31 - 1), so that the caller
+// can name them. The input is left where it was.
+DecodedPNG DecodePNGHeader(Input& input);
 
 // The 8-bit value nearest to a 16-bit sample.
 constexpr std::uint8_t NearestEightBit(std::uint16_t sample) {

@@ -125,6 +125,18 @@ void EncodeIndexed(const std::string& name, const IndexedPNGImage& image, const 
            sink);
 }
 
+// Grey samples are compressed as indices are: a walk layer's values are
+// labels, whose differences from row to row mean as little.
+void EncodeGrey(const std::string& name, const GreyPNGImage& image, const ByteSink& sink) {
+    CheckNotEmpty(name, image.width, image.height);
+    const auto row_bytes = static_cast<std::size_t>(image.width);
+    if (image.samples.size() / row_bytes != static_cast<std::size_t>(image.height) || image.samples.size() % row_bytes != 0)
+        throw CheckedError("grey PNG image", "the samples do not fill width x height");
+    const EncodeRequest request{image.width, image.height, PNGColorType::kGrey, row_bytes, nullptr, kIndexedCompression};
+    Encode(name, request, [&](std::int32_t y) { return image.samples.data() + static_cast<std::size_t>(y) * row_bytes; },
+           sink);
+}
+
 void EncodeTrueColor(const std::string& name, const TrueColorPixels& image, const ByteSink& sink) {
     CheckNotEmpty(name, image.width, image.height);
     const auto width = static_cast<std::size_t>(image.width);
@@ -156,6 +168,12 @@ std::vector<std::uint8_t> EncodeIndexedPNG(const IndexedPNGImage& image) {
     return bytes;
 }
 
+std::vector<std::uint8_t> EncodeGreyPNG(const GreyPNGImage& image) {
+    std::vector<std::uint8_t> bytes;
+    EncodeGrey(kMemoryName, image, AppendTo(bytes));
+    return bytes;
+}
+
 std::vector<std::uint8_t> EncodeTrueColorPNG(const TrueColorPixels& image) {
     if (image.width > 0 && image.height > 0 && image.pixels == nullptr)
         throw CheckedError("truecolour PNG image", "no pixels");
@@ -170,6 +188,11 @@ void SaveIndexedPNG(const std::string& file_name, const IndexedPNGImage& image) 
     WriteIndexedPNG(*FileOutput::Create(file_name), image);
 }
 
+void SaveGreyPNG(const std::string& file_name, const GreyPNGImage& image) {
+    CheckNotEmpty(file_name, image.width, image.height);
+    WriteGreyPNG(*FileOutput::Create(file_name), image);
+}
+
 void SaveTrueColorPNG(const std::string& file_name, const TrueColorPixels& image) {
     CheckNotEmpty(file_name, image.width, image.height);
     if (image.pixels == nullptr) throw CheckedError("truecolour PNG image", "no pixels");
@@ -180,6 +203,11 @@ void WriteIndexedPNG(FileOutput& output, const IndexedPNGImage& image) {
     const std::vector<PNGColor> palette = CheckedPalette(image);
     EncodeIndexed(output.Name(), image, palette,
                   [&](const std::uint8_t* data, std::size_t count) { output.Write(data, count); });
+    output.Close();
+}
+
+void WriteGreyPNG(FileOutput& output, const GreyPNGImage& image) {
+    EncodeGrey(output.Name(), image, [&](const std::uint8_t* data, std::size_t count) { output.Write(data, count); });
     output.Close();
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Writes the two kinds of PNG the toolkit makes: 8-bit indexed pictures of
-// the game's formats, and truecolour pictures of a drawn scene.
+// Writes the kinds of PNG the toolkit makes: 8-bit indexed and grey pictures
+// of the game's formats, and truecolour pictures of a drawn scene.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,15 @@ struct IndexedPNGImage {
     std::span<const PNGColor> palette;
 };
 
+// An 8-bit grey picture: one sample per pixel, rows top first without
+// padding. Its samples are values, not colours looked up in a palette, so
+// every lossless re-save keeps them.
+struct GreyPNGImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::span<const std::uint8_t> samples;
+};
+
 // A truecolour picture as 32-bit words 0xFFRRGGBB in native byte order,
 // rows top first without padding (the layout of a render Raster); the top
 // byte is not written.
@@ -38,18 +47,21 @@ struct TrueColorPixels {
 // entries or an index outside it) is a CheckedError too, naming the kind of
 // image: no bytes are made for it.
 std::vector<std::uint8_t> EncodeIndexedPNG(const IndexedPNGImage& image);
+std::vector<std::uint8_t> EncodeGreyPNG(const GreyPNGImage& image);
 std::vector<std::uint8_t> EncodeTrueColorPNG(const TrueColorPixels& image);
 
 // The same written to a file through FileOutput; every failure, the empty
 // picture included, throws CheckedError naming the file, and an empty
 // picture is refused before the file is created.
 void SaveIndexedPNG(const std::string& file_name, const IndexedPNGImage& image);
+void SaveGreyPNG(const std::string& file_name, const GreyPNGImage& image);
 void SaveTrueColorPNG(const std::string& file_name, const TrueColorPixels& image);
 
 // The same written to a file the caller has created (in a folder it keeps
 // open, say), which is then closed; failures name the output's file. The
 // caller refuses an empty picture before it creates the file.
 void WriteIndexedPNG(FileOutput& output, const IndexedPNGImage& image);
+void WriteGreyPNG(FileOutput& output, const GreyPNGImage& image);
 void WriteTrueColorPNG(FileOutput& output, const TrueColorPixels& image);
 
 }  // namespace tharn

@@ -35,6 +35,11 @@ public:
         WriteIndexedPNG(*folder_.Create(name), IndexedPNGImage{width, height, indices, palette});
         written_.push_back(folder_.PathOf(name));
     }
+    void WriteGreyPNG(const std::string& name, std::int32_t width, std::int32_t height,
+                      const std::vector<std::uint8_t>& samples) {
+        tharn::WriteGreyPNG(*folder_.Create(name), GreyPNGImage{width, height, samples});
+        written_.push_back(folder_.PathOf(name));
+    }
     void WriteText(const std::string& name, const std::string& text) {
         const std::unique_ptr<FileOutput> output = folder_.Create(name);
         output->Write(text.data(), text.size());
@@ -113,9 +118,9 @@ void ExportCOD(const CODImage& image, const std::string& source, ExportTarget& t
     manifest.images.push_back(SingleImage(target, image.Header.Width, image.Header.Height));
     manifest.width = image.Header.Width;
     manifest.height = image.Header.Height;
+    manifest.cod_grey_levels = true;
     if (manifest.images.front())
-        target.WritePNG(*manifest.images.front(), image.Header.Width, image.Header.Height, image.Pixels,
-                        LayerPNGPalette());
+        target.WriteGreyPNG(*manifest.images.front(), image.Header.Width, image.Header.Height, image.Pixels);
     target.WriteManifest(manifest);
 }
 

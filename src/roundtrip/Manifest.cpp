@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonFields.h"
 #include "roundtrip/Base64.h"
 
 namespace tharn {
@@ -26,6 +27,8 @@ constexpr const char* kImages = "images";
 constexpr const char* kWidth = "width";
 constexpr const char* kHeight = "height";
 constexpr const char* kTT = "tt";
+constexpr const char* kLayerPNG = "layer_png";
+constexpr const char* kGreyLevels = "grey levels";
 constexpr const char* kBytes4To7 = "bytes_4_to_7";
 constexpr const char* kTilesAcross = "tiles_across";
 constexpr const char* kTilesDown = "tiles_down";
@@ -55,48 +58,44 @@ ordered_json TTPart(const Manifest& manifest) {
     };
 }
 
-// Reads one key of an object, refusing a missing key or a wrong type; the
-// reason names the key as a path ("tt.palette").
-class Reader {
-public:
-    explicit Reader(const json& object, std::string prefix = "") : object_(object), prefix_(std::move(prefix)) {}
+// The manifest's words for a key's fault; the key is named as a path
+// ("tt.palette").
+std::string PathOf(const std::string& place, const char* key) { return place.empty() ? key : place + "." + key; }
 
-    const json* Find(const char* key) {
-        const auto found = object_.find(key);
-        if (found == object_.end()) {
-            Fail("has no \"" + Path(key) + "\"");
-            return nullptr;
-        }
-        return &*found;
+std::string FaultWords(const std::string& place, const char* key, JsonFault fault) {
+    const std::string quoted = "\"" + PathOf(place, key) + "\"";
+    switch (fault) {
+        case JsonFault::kMissing: return "has no " + quoted;
+        case JsonFault::kNotText: return quoted + " is not a text";
+        case JsonFault::kNotWholeNumber: return quoted + " is not a whole number";
+        case JsonFault::kNotFlag: return quoted + " is not true or false";
+        case JsonFault::kNotObject: return quoted + " is not an object";
+        case JsonFault::kNotList: return quoted + " is not a list";
     }
-    std::string Text(const char* key) {
-        const json* value = Find(key);
-        if (value == nullptr) return {};
-        if (!value->is_string()) {
-            Fail("\"" + Path(key) + "\" is not a text");
-            return {};
-        }
-        return value->get<std::string>();
-    }
+    return quoted;
+}
+const JsonFaultWords kFaultWords = FaultWords;
+
+// Reads the manifest's keys of one object: the common field reader, and the
+// manifest's own kinds of value (32-bit numbers, bytes as hex or base64).
+class Reader : public JsonFields {
+public:
+    Reader(const json& object, std::string& failure, std::string place = "")
+        : JsonFields(object, std::move(place), kFaultWords, failure) {}
+
+    std::string Text(const char* key) { return JsonFields::Text(key).value_or(std::string()); }
     std::int32_t Int32(const char* key, std::int64_t lowest = std::numeric_limits<std::int32_t>::min()) {
-        const json* value = Find(key);
-        if (value == nullptr) return 0;
-        if (!value->is_number_integer()) {
-            Fail("\"" + Path(key) + "\" is not a whole number");
-            return 0;
-        }
-        const bool is_unsigned = value->is_number_unsigned();
-        const std::int64_t number = is_unsigned ? 0 : value->get<std::int64_t>();
-        if ((is_unsigned && value->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) ||
-            number < lowest || number > std::numeric_limits<std::int32_t>::max()) {
+        const std::optional<std::int64_t> number = WholeNumber(key);
+        if (!number) return 0;
+        if (*number < lowest || *number > std::numeric_limits<std::int32_t>::max()) {
             Fail("\"" + Path(key) + "\" is out of range");
             return 0;
         }
-        return is_unsigned ? static_cast<std::int32_t>(value->get<std::uint64_t>()) : static_cast<std::int32_t>(number);
+        return static_cast<std::int32_t>(*number);
     }
     std::vector<std::uint8_t> Bytes(const char* key, bool hex) {
         const std::string text = Text(key);
-        if (!failure_.empty()) return {};
+        if (!Ok()) return {};
         std::optional<std::vector<std::uint8_t>> bytes = hex ? DecodeHex(text) : DecodeBase64(text);
         if (!bytes) Fail("\"" + Path(key) + "\" is not " + (hex ? "hexadecimal" : "base64"));
         return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
@@ -104,21 +103,12 @@ public:
     template <std::size_t N>
     void FixedBytes(const char* key, std::array<std::uint8_t, N>& target) {
         const std::vector<std::uint8_t> bytes = Bytes(key, true);
-        if (!failure_.empty()) return;
+        if (!Ok()) return;
         if (bytes.size() != N) return Fail("\"" + Path(key) + "\" is not " + std::to_string(N) + " bytes");
         std::copy(bytes.begin(), bytes.end(), target.begin());
     }
 
-    std::string Path(const char* key) const { return prefix_.empty() ? key : prefix_ + "." + key; }
-    void Fail(std::string reason) {
-        if (failure_.empty()) failure_ = std::move(reason);
-    }
-    const std::string& Failure() const { return failure_; }
-
-private:
-    const json& object_;
-    std::string prefix_;
-    std::string failure_;
+    std::string Path(const char* key) const { return PathOf(Place(), key); }
 };
 
 std::optional<GameFileKind> KindNamed(const std::string& name) {
@@ -128,7 +118,6 @@ std::optional<GameFileKind> KindNamed(const std::string& name) {
 }
 
 void ReadImages(const json& images, Manifest& manifest, Reader& reader) {
-    if (!images.is_array()) return reader.Fail("\"images\" is not a list");
     for (const json& image : images) {
         if (image.is_null()) {
             manifest.images.emplace_back();
@@ -142,7 +131,6 @@ void ReadImages(const json& images, Manifest& manifest, Reader& reader) {
 }
 
 void ReadRuns(const json& runs, Manifest& manifest, Reader& reader) {
-    if (!runs.is_array()) return reader.Fail("\"tt.not_lowest\" is not a list");
     for (const json& run : runs) {
         if (!run.is_array() || run.size() != 3 || !run[0].is_number_unsigned() || !run[1].is_number_unsigned() ||
             !run[2].is_number_unsigned() || run[2].get<std::uint64_t>() > 255)
@@ -152,9 +140,8 @@ void ReadRuns(const json& runs, Manifest& manifest, Reader& reader) {
     }
 }
 
-void ReadTTPart(const json& part, Manifest& manifest, Reader& outer) {
-    if (!part.is_object()) return outer.Fail("\"tt\" is not an object");
-    Reader reader(part, kTT);
+void ReadTTPart(const json& part, Manifest& manifest, std::string& failure) {
+    Reader reader(part, failure, kTT);
     TTTHeader& header = manifest.tt_header;
     header.Magic = kTTMagic;
     header.Width = manifest.width;
@@ -167,16 +154,12 @@ void ReadTTPart(const json& part, Manifest& manifest, Reader& outer) {
     reader.FixedBytes(kPalette, header.Palette);
     manifest.tile_leftovers = reader.Bytes(kTileLeftovers, false);
     manifest.trailing = reader.Bytes(kTrailing, false);
-    if (const json* runs = reader.Find(kNotLowest); runs != nullptr && reader.Failure().empty())
-        ReadRuns(*runs, manifest, reader);
-    if (!reader.Failure().empty()) outer.Fail(reader.Failure());
+    if (const json* runs = reader.List(kNotLowest)) ReadRuns(*runs, manifest, reader);
 }
 
-void ReadSSPart(const json& part, Manifest& manifest, Reader& outer) {
-    if (!part.is_object()) return outer.Fail("\"ss\" is not an object");
-    Reader reader(part, kSS);
+void ReadSSPart(const json& part, Manifest& manifest, std::string& failure) {
+    Reader reader(part, failure, kSS);
     manifest.ss_file = reader.Bytes(kFile, false);
-    if (!reader.Failure().empty()) outer.Fail(reader.Failure());
 }
 
 }  // namespace
@@ -211,6 +194,7 @@ std::string ManifestText(const Manifest& manifest) {
         case GameFileKind::kCOD:
             document[kWidth] = manifest.width;
             document[kHeight] = manifest.height;
+            if (manifest.cod_grey_levels) document[kLayerPNG] = kGreyLevels;
             break;
         case GameFileKind::kSS: document[kSS] = ordered_json{{kFile, EncodeBase64(manifest.ss_file)}}; break;
         case GameFileKind::kScene:
@@ -224,44 +208,46 @@ std::string ManifestText(const Manifest& manifest) {
 }
 
 Result<Manifest> ParseManifest(std::string_view text) {
-    bool too_deep = false;
-    const json::parser_callback_t limit_depth = [&too_deep](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxDepth) too_deep = true;
-        return !too_deep;
-    };
-    const json document = json::parse(text.begin(), text.end(), limit_depth, false);
-    if (too_deep) return Refusal{"manifest nests deeper than " + std::to_string(kMaxDepth) + " levels"};
-    if (document.is_discarded()) return Refusal{"manifest is not JSON"};
-    if (!document.is_object()) return Refusal{"manifest is not a JSON object"};
+    const Result<json> parsed = ParseJsonObject(text, "manifest", kMaxDepth);
+    if (!parsed) return parsed.Refused();
+    const json& document = parsed.Value();
+
+    // A sprite sheet's layout names its frames and the picture, and no kind.
+    if (!document.contains(kKind) && document.contains("frames") && document.contains("meta"))
+        return Refusal{std::string(kSheetLayout)};
 
     Manifest manifest;
-    Reader reader(document);
+    std::string failure;
+    Reader reader(document, failure);
     const std::string kind = reader.Text(kKind);
-    if (!reader.Failure().empty()) return Refusal{"manifest " + reader.Failure()};
+    if (!reader.Ok()) return Refusal{"manifest " + reader.Failure()};
     const std::optional<GameFileKind> found = KindNamed(kind);
     if (!found) return Refusal{"manifest names the kind \"" + kind + "\"; it must be tt, cod or ss"};
     manifest.kind = *found;
     manifest.source = reader.Text(kSource);
-    if (reader.Failure().empty() && !IsPlainFileName(manifest.source))
+    if (reader.Ok() && !IsPlainFileName(manifest.source))
         reader.Fail("\"source\" is \"" + manifest.source + "\", which is not a plain file name");
-    if (const json* images = reader.Find(kImages); images != nullptr && reader.Failure().empty())
-        ReadImages(*images, manifest, reader);
+    if (const json* images = reader.List(kImages)) ReadImages(*images, manifest, reader);
     if (manifest.kind != GameFileKind::kSS) {
         const std::int64_t largest = manifest.kind == GameFileKind::kCOD ? 65535 : std::numeric_limits<std::int32_t>::max();
         manifest.width = reader.Int32(kWidth, 0);
         manifest.height = reader.Int32(kHeight, 0);
-        if (reader.Failure().empty() && (manifest.width > largest || manifest.height > largest))
+        if (reader.Ok() && (manifest.width > largest || manifest.height > largest))
             reader.Fail("gives a size beyond a COD layer's 65535 x 65535");
     }
+    if (manifest.kind == GameFileKind::kCOD && reader.Find(kLayerPNG, false) != nullptr) {
+        const std::optional<std::string> form = reader.JsonFields::Text(kLayerPNG);
+        if (form && *form != kGreyLevels)
+            reader.Fail("\"" + std::string(kLayerPNG) + "\" is \"" + *form + "\"; it must be \"" + kGreyLevels + "\"");
+        manifest.cod_grey_levels = reader.Ok();
+    }
     if (manifest.kind == GameFileKind::kTT) {
-        if (const json* part = reader.Find(kTT); part != nullptr && reader.Failure().empty())
-            ReadTTPart(*part, manifest, reader);
+        if (const json* part = reader.Object(kTT)) ReadTTPart(*part, manifest, failure);
     }
     if (manifest.kind == GameFileKind::kSS) {
-        if (const json* part = reader.Find(kSS); part != nullptr && reader.Failure().empty())
-            ReadSSPart(*part, manifest, reader);
+        if (const json* part = reader.Object(kSS)) ReadSSPart(*part, manifest, failure);
     }
-    if (!reader.Failure().empty()) return Refusal{"manifest " + reader.Failure()};
+    if (!reader.Ok()) return Refusal{"manifest " + reader.Failure()};
     return manifest;
 }
 

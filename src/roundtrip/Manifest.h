@@ -51,6 +51,11 @@ struct Manifest {
     std::vector<std::uint8_t> trailing;
     std::vector<IndexRun> not_lowest;
 
+    // COD: whether its PNG holds the values as grey levels (what the export
+    // writes: every lossless re-save keeps them), or, in manifests written
+    // before, as indices into layerdump's grey palette, whose colours repeat.
+    bool cod_grey_levels = false;
+
     // SS: the whole file as it was. Its frames' packed data is what an
     // import keeps for every frame whose pixels did not change, and its
     // blocks give the palettes and everything the frames do not carry.
@@ -69,7 +74,12 @@ std::string ManifestText(const Manifest& manifest);
 // or one of the wrong type, an unknown kind, a name in "images" or "source"
 // that is not a plain file name (empty, ".", "..", or holding "/" or "\"),
 // bytes that are not hex or base64, sizes outside their fields' range.
+// The layout of a sprite sheet (`export --sheet`) is refused as
+// kSheetLayout.
 Result<Manifest> ParseManifest(std::string_view text);
+
+// The refusal of a sprite sheet's JSON layout, which only an export writes.
+inline constexpr std::string_view kSheetLayout = "is a sprite sheet's layout, which is export-only";
 
 // A plain file name, which stays in its folder.
 bool IsPlainFileName(std::string_view name);

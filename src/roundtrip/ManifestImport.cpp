@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // ImportManifest: a manifest and its PNGs back to the game file.
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "common/PathNames.h"
@@ -21,17 +24,9 @@ namespace tharn {
 
 namespace {
 
-// A step of the import that either gives its value or names the file at
-// fault and why.
-template <typename T>
-struct Step {
-    std::optional<T> value;
-    std::optional<FileFailure> failure;
-
-    Step(T v) : value(std::move(v)) {}
-    Step(FileFailure f) : failure(std::move(f)) {}
-    bool Ok() const { return value.has_value(); }
-};
+constexpr const char* kGiveTheManifest = "give the manifest, ";
+constexpr const char* kSheetSuffix = ".sheet.json";
+constexpr const char* kSheetManifestIs = "; the manifest to import is ";
 
 std::string SizeText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
@@ -40,40 +35,62 @@ std::string SizeText(std::int64_t width, std::int64_t height) {
 // One import: the manifest, the folder its PNGs lie in, and the target.
 class Import {
 public:
-    Import(std::string manifest_file, Manifest manifest)
-        : manifest_file_(std::move(manifest_file)), folder_(FolderPart(manifest_file_)), manifest_(std::move(manifest)) {}
+    Import(std::string manifest_file, Manifest manifest, std::string target_folder)
+        : manifest_file_(std::move(manifest_file)),
+          folder_(FolderPart(manifest_file_)),
+          manifest_(std::move(manifest)),
+          target_folder_(std::move(target_folder)) {}
 
-    Step<bool> Run(const std::string& target);
+    Result<void> Run(const std::string& target);
 
 private:
-    FileFailure AtManifest(std::string reason) const { return FileFailure{manifest_file_, std::move(reason)}; }
+    Refusal AtManifest(std::string reason) const { return Refusal{std::move(reason), manifest_file_}; }
 
-    // The decoded PNG of images[index], which must be there.
-    Step<DecodedPNG> LoadImage(const std::string& name) const {
+    // The decoded PNG of a name in "images". With a size, its header is
+    // checked first: a PNG of another size is refused for its size before
+    // a pixel is read, however much memory its pixels would need.
+    Result<DecodedPNG> LoadImage(const std::string& name, const std::optional<std::pair<std::int64_t, std::int64_t>>& size = {}) const {
         const std::string path = JoinPath(folder_, name);
         Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(path);
-        if (!opened) return FileFailure{path, opened.Reason()};
+        if (!opened) return Refusal{opened.Reason(), path};
         const std::unique_ptr<FileInput> input = std::move(opened).Value();
+        if (size) {
+            const DecodedPNG header = DecodePNGHeader(*input);
+            if (!header.Decoded()) return Refusal{header.reason, path};
+            if (header.header.width != size->first || header.header.height != size->second)
+                return Refusal{"is " + SizeText(header.header.width, header.header.height) + " pixels; the " +
+                                   std::string(KindName(manifest_.kind)) + " picture must stay " +
+                                   SizeText(size->first, size->second),
+                               path};
+        }
         DecodedPNG png = DecodePNG(*input);
-        if (!png.Decoded()) return FileFailure{path, png.reason};
+        if (!png.Decoded()) return Refusal{png.reason, path};
         return png;
+    }
+    // The target's folder, made only now that there is a file to write: a
+    // refused import leaves no folder behind.
+    Result<void> MakeTargetFolder() const {
+        if (const int error = MakeFolders(target_folder_); error != 0)
+            return Refusal{"cannot create folder: " + SystemReason(error), target_folder_};
+        return {};
     }
     std::string ImagePath(std::size_t index) const { return JoinPath(folder_, *manifest_.images[index]); }
 
     // TT and COD: the one picture, checked against the manifest's size.
-    Step<DecodedPNG> LoadPicture();
+    Result<DecodedPNG> LoadPicture();
 
-    Step<bool> ImportTT(const std::string& target);
-    Step<bool> ImportCOD(const std::string& target);
-    Step<bool> ImportSS(const std::string& target);
-    Step<bool> ImportFrame(SSSpriteFile& file, std::size_t block_index, std::size_t frame_index, std::size_t image);
+    Result<void> ImportTT(const std::string& target);
+    Result<void> ImportCOD(const std::string& target);
+    Result<void> ImportSS(const std::string& target);
+    Result<void> ImportFrame(SSSpriteFile& file, std::size_t block_index, std::size_t frame_index, std::size_t image);
 
     std::string manifest_file_;
     std::string folder_;
     Manifest manifest_;
+    std::string target_folder_;
 };
 
-Step<DecodedPNG> Import::LoadPicture() {
+Result<DecodedPNG> Import::LoadPicture() {
     if (manifest_.images.size() != 1)
         return AtManifest("\"images\" names " + std::to_string(manifest_.images.size()) +
                           " entries; a " + std::string(KindName(manifest_.kind)) + " file has one picture");
@@ -82,15 +99,7 @@ Step<DecodedPNG> Import::LoadPicture() {
         return AtManifest(empty ? "\"images\" names a PNG for a picture without pixels"
                                 : "\"images\" names no PNG for a picture of " + SizeText(manifest_.width, manifest_.height));
     if (empty) return DecodedPNG{};
-    Step<DecodedPNG> png = LoadImage(*manifest_.images.front());
-    if (!png.Ok()) return png;
-    const PNGHeader& header = png.value->header;
-    if (header.width != static_cast<std::uint32_t>(manifest_.width) ||
-        header.height != static_cast<std::uint32_t>(manifest_.height))
-        return FileFailure{ImagePath(0), "is " + SizeText(header.width, header.height) + " pixels; the " +
-                                             std::string(KindName(manifest_.kind)) + " picture must stay " +
-                                             SizeText(manifest_.width, manifest_.height)};
-    return png;
+    return LoadImage(*manifest_.images.front(), std::pair<std::int64_t, std::int64_t>{manifest_.width, manifest_.height});
 }
 
 // The index of a pixel before the edit, from the runs of pixels whose index
@@ -106,7 +115,7 @@ OriginalIndex IndexFromRuns(std::vector<IndexRun> runs) {
     };
 }
 
-Step<bool> Import::ImportTT(const std::string& target) {
+Result<void> Import::ImportTT(const std::string& target) {
     TTImage image;
     image.Header = manifest_.tt_header;
     if (JudgeTTHeader(image.Header) != HeaderVerdict::kValid)
@@ -114,67 +123,71 @@ Step<bool> Import::ImportTT(const std::string& target) {
     if (manifest_.tile_leftovers.size() != TileLeftoverBytes(image.Header))
         return AtManifest("\"tt.tile_leftovers\" holds " + std::to_string(manifest_.tile_leftovers.size()) +
                           " bytes; the tiles leave " + std::to_string(TileLeftoverBytes(image.Header)) + " unused");
-    Step<DecodedPNG> png = LoadPicture();
-    if (!png.Ok()) return *png.failure;
+    Result<DecodedPNG> png = LoadPicture();
+    if (!png) return png.Refused();
     if (manifest_.images.front()) {
         TPalette scaled = image.Header.Palette;
         ScalePalette(scaled);
         Result<std::vector<std::uint8_t>> indices =
-            IndicesOfPNG(*png.value, PNGPaletteOfScaled(scaled), IndexFromRuns(manifest_.not_lowest));
-        if (!indices) return FileFailure{ImagePath(0), indices.Reason()};
+            IndicesOfPNG(png.Value(), PNGPaletteOfScaled(scaled), IndexFromRuns(manifest_.not_lowest));
+        if (!indices) return Refusal{indices.Reason(), ImagePath(0)};
         image.Pixels = std::move(indices).Value();
     }
     image.TileLeftovers = std::move(manifest_.tile_leftovers);
     image.Trailing = std::move(manifest_.trailing);
+    if (Result<void> made = MakeTargetFolder(); !made) return made;
     if (Result<void> saved = SaveTT(target, image); !saved) return AtManifest(saved.Reason());
-    return true;
+    return {};
 }
 
-Step<bool> Import::ImportCOD(const std::string& target) {
-    Step<DecodedPNG> png = LoadPicture();
-    if (!png.Ok()) return *png.failure;
+Result<void> Import::ImportCOD(const std::string& target) {
+    Result<DecodedPNG> png = LoadPicture();
+    if (!png) return png.Refused();
     std::vector<std::uint8_t> pixels;
     if (manifest_.images.front()) {
-        Result<std::vector<std::uint8_t>> indices = IndicesOfIndexedPNG(*png.value, LayerPNGPalette());
-        if (!indices) return FileFailure{ImagePath(0), indices.Reason()};
+        Result<std::vector<std::uint8_t>> indices = manifest_.cod_grey_levels
+                                                        ? GreyLevelsOfPNG(png.Value())
+                                                        : IndicesOfIndexedPNG(png.Value(), LayerPNGPalette());
+        if (!indices) return Refusal{indices.Reason(), ImagePath(0)};
         pixels = std::move(indices).Value();
     }
     Result<CODImage> image = BuildCODImage(static_cast<std::uint32_t>(manifest_.width),
                                            static_cast<std::uint32_t>(manifest_.height), std::move(pixels));
     if (!image) return AtManifest(image.Reason());
+    if (Result<void> made = MakeTargetFolder(); !made) return made;
     if (Result<void> saved = SaveCOD(target, image.Value()); !saved) return AtManifest(saved.Reason());
-    return true;
+    return {};
 }
 
 // One frame from its PNG: unchanged pixels keep the frame's packed bytes as
 // they were; changed ones (a new size too) are packed anew.
-Step<bool> Import::ImportFrame(SSSpriteFile& file, std::size_t block_index, std::size_t frame_index, std::size_t image) {
+Result<void> Import::ImportFrame(SSSpriteFile& file, std::size_t block_index, std::size_t frame_index, std::size_t image) {
     auto& block = std::get<SSSpriteBlock>(file.Blocks[block_index]);
     const SSFrame& frame = block.Frames()[frame_index];
     const auto frame_number = static_cast<std::int32_t>(frame_index);
     if (!manifest_.images[image]) {
-        if (IsEmptyFrame(frame.Header)) return true;
+        if (IsEmptyFrame(frame.Header)) return {};
         return AtManifest("\"images\" names no PNG for frame " + std::to_string(frame_index) + " of sprite block " +
                           std::to_string(block_index) + ", which has pixels");
     }
-    Step<DecodedPNG> png = LoadImage(*manifest_.images[image]);
-    if (!png.Ok()) return *png.failure;
-    const auto width = static_cast<std::int32_t>(png.value->header.width);
-    const auto height = static_cast<std::int32_t>(png.value->header.height);
+    Result<DecodedPNG> png = LoadImage(*manifest_.images[image]);
+    if (!png) return png.Refused();
+    const auto width = static_cast<std::int32_t>(png.Value().header.width);
+    const auto height = static_cast<std::int32_t>(png.Value().header.height);
     const bool same_size = !IsEmptyFrame(frame.Header) && frame.Header.Width == width && frame.Header.Height == height;
     const TBuffer original = same_size ? DecodeFramePixels(frame.Header, frame.Packed, manifest_file_, frame_number) : TBuffer{};
     OriginalIndex before;
     if (same_size) before = [&original](std::size_t offset) { return int{original[offset]}; };
     Result<std::vector<std::uint8_t>> indices =
-        IndicesOfPNG(*png.value, PNGPaletteOfScaled(PaletteBefore(file, block_index)), before);
-    if (!indices) return FileFailure{ImagePath(image), indices.Reason()};
-    if (same_size && indices.Value() == original) return true;
+        IndicesOfPNG(png.Value(), PNGPaletteOfScaled(PaletteBefore(file, block_index)), before);
+    if (!indices) return Refusal{indices.Reason(), ImagePath(image)};
+    if (same_size && indices.Value() == original) return {};
     if (Result<void> set = block.SetFramePixels(frame_index, width, height, indices.Value()); !set)
-        return FileFailure{ImagePath(image), set.Reason()};
-    return true;
+        return Refusal{set.Reason(), ImagePath(image)};
+    return {};
 }
 
-Step<bool> Import::ImportSS(const std::string& target) {
+Result<void> Import::ImportSS(const std::string& target) {
     SSSpriteFile file;
     MemoryInput input(manifest_file_, std::move(manifest_.ss_file));
     if (ReadSSFile(input, file) != HeaderVerdict::kValid) return AtManifest("\"ss.file\" is not an SS file");
@@ -190,13 +203,14 @@ Step<bool> Import::ImportSS(const std::string& target) {
         if (sprites == nullptr) continue;
         const std::size_t count = sprites->Frames().size();
         for (std::size_t j = 0; j < count; ++j, ++image)
-            if (Step<bool> done = ImportFrame(file, b, j, image); !done.Ok()) return done;
+            if (Result<void> done = ImportFrame(file, b, j, image); !done) return done;
     }
+    if (Result<void> made = MakeTargetFolder(); !made) return made;
     if (Result<void> saved = SaveSS(target, file); !saved) return AtManifest(saved.Reason());
-    return true;
+    return {};
 }
 
-Step<bool> Import::Run(const std::string& target) {
+Result<void> Import::Run(const std::string& target) {
     switch (manifest_.kind) {
         case GameFileKind::kTT: return ImportTT(target);
         case GameFileKind::kCOD: return ImportCOD(target);
@@ -205,49 +219,78 @@ Step<bool> Import::Run(const std::string& target) {
         case GameFileKind::kHash:
         case GameFileKind::kOther: break;  // a manifest never names them (KindNamed)
     }
+    return {};
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = LastSeparator(path);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether a name ends so in any letter case: "HALL.PNG" is a PNG too.
+bool EndsWithNoCase(const std::string& name, std::string_view ending) {
+    if (name.size() < ending.size()) return false;
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        char c = name[name.size() - ending.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != ending[i]) return false;
+    }
     return true;
 }
 
-ImportOutcome Failed(FileFailure failure) {
+// A PNG of an export given where its manifest is wanted: the manifest of
+// the same base name beside it, when there is one.
+std::optional<std::string> ManifestBesidePNG(const std::string& file) {
+    if (!EndsWithNoCase(file, ".png")) return std::nullopt;
+    const std::string manifest = file.substr(0, file.size() - 4) + ".json";
+    if (!FileInput::OpenWithReason(manifest)) return std::nullopt;
+    return manifest;
+}
+
+ImportOutcome Failed(const Refusal& refusal) {
     ImportOutcome outcome;
-    outcome.failure = std::move(failure);
+    outcome.failure = FileFailure{refusal.file, refusal.reason};
     return outcome;
 }
 
-Step<Manifest> ReadManifest(const std::string& manifest_file) {
+Result<Manifest> ReadManifest(const std::string& manifest_file) {
     Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(manifest_file);
-    if (!opened) return FileFailure{manifest_file, opened.Reason()};
+    if (!opened) return Refusal{opened.Reason(), manifest_file};
     const std::unique_ptr<FileInput> input = std::move(opened).Value();
     if (input->Size() > kMaxManifestBytes)
-        return FileFailure{manifest_file, "manifest is larger than " + std::to_string(kMaxManifestBytes) + " bytes"};
+        return Refusal{"manifest is larger than " + std::to_string(kMaxManifestBytes) + " bytes", manifest_file};
     std::string text(input->Size(), '\0');
     input->ReadExact(text.data(), text.size());
     input->Close();
     Result<Manifest> manifest = ParseManifest(text);
-    if (!manifest) return FileFailure{manifest_file, manifest.Reason()};
+    if (!manifest && manifest.Reason() == kSheetLayout && EndsWithNoCase(manifest_file, kSheetSuffix))
+        return Refusal{std::string(kSheetLayout) + kSheetManifestIs +
+                           manifest_file.substr(0, manifest_file.size() - std::strlen(kSheetSuffix)) + ".json",
+                       manifest_file};
+    if (!manifest) return Refusal{manifest.Reason(), manifest_file};
     return std::move(manifest).Value();
 }
 
 }  // namespace
 
 ImportOutcome ImportManifest(const std::string& manifest_file, const ImportOptions& options) {
-    Step<Manifest> manifest = ReadManifest(manifest_file);
-    if (!manifest.Ok()) return Failed(*manifest.failure);
+    if (const std::optional<std::string> beside = ManifestBesidePNG(manifest_file))
+        return Failed(Refusal{kGiveTheManifest + *beside, manifest_file});
+    Result<Manifest> manifest = ReadManifest(manifest_file);
+    if (!manifest) return Failed(manifest.Refused());
     const std::string folder = options.output_folder.empty() ? FolderPart(manifest_file) : options.output_folder;
-    const std::string source = manifest.value->source;
+    const std::string source = manifest.Value().source;
     // The import reads these before it writes, but a game file named like
     // one of them would destroy what the next import needs.
     if (options.output_folder.empty()) {
-        const auto& images = manifest.value->images;
+        const auto& images = manifest.Value().images;
         if (source == FileNameOf(manifest_file) ||
             std::any_of(images.begin(), images.end(), [&](const auto& image) { return image && *image == source; }))
-            return Failed(FileFailure{manifest_file, "\"source\" names the manifest or one of its PNGs"});
+            return Failed(Refusal{"\"source\" names the manifest or one of its PNGs", manifest_file});
     }
-    if (const int error = MakeFolders(folder); error != 0)
-        return Failed(FileFailure{folder, "cannot create folder: " + SystemReason(error)});
     const std::string target = JoinPath(folder, source);
-    Import import(manifest_file, std::move(*manifest.value));
-    if (Step<bool> done = import.Run(target); !done.Ok()) return Failed(*done.failure);
+    Import import(manifest_file, std::move(manifest).Value(), folder);
+    if (Result<void> done = import.Run(target); !done) return Failed(done.Refused());
     ImportOutcome outcome;
     outcome.written = target;
     return outcome;

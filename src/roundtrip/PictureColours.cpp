@@ -28,8 +28,33 @@ Refusal NotInPalette(const DecodedPNG& png, std::size_t offset, std::uint32_t co
     return Refusal{PixelPlace(png, offset) + " has colour #" + hex + ", which is not in the palette"};
 }
 
-Refusal Transparent(const DecodedPNG& png, std::size_t offset) {
-    return Refusal{PixelPlace(png, offset) + " is fully transparent, and the picture has no transparent colour"};
+// One message for every alpha below 255: a half-transparent pixel has no
+// more of a colour in the picture than a fully transparent one.
+Refusal NotOpaque(const DecodedPNG& png, std::size_t offset) {
+    return Refusal{PixelPlace(png, offset) + " is not opaque, and the picture has no transparent colour"};
+}
+
+// The colour and alpha of one pixel, through the palette of an indexed PNG.
+PNGPaletteEntry PixelAt(const DecodedPNG& png, std::size_t offset) {
+    if (png.Indexed()) return png.palette[png.indices[offset]];
+    const std::uint8_t* rgba = &png.rgba[4 * offset];
+    return PNGPaletteEntry{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+std::size_t PixelCount(const DecodedPNG& png) { return png.Indexed() ? png.indices.size() : png.rgba.size() / 4; }
+
+// Whether the PNG holds the picture's palette itself: every entry, opaque,
+// in its place. Only then are its indices the picture's as they stand; a
+// palette an optimizer cut short, reordered or merged may keep the colours
+// of the entries in use and still have lost which of several entries of
+// one colour a pixel had.
+bool HoldsThePalette(const DecodedPNG& png, const PNGPalette& palette) {
+    if (!png.Indexed() || png.palette.size() != palette.size()) return false;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const PNGPaletteEntry& entry = png.palette[i];
+        if (entry.alpha != 255 || !(PNGColor{entry.red, entry.green, entry.blue} == palette[i])) return false;
+    }
+    return true;
 }
 
 // The first pixel whose entry lost its colour or became transparent, or
@@ -81,9 +106,26 @@ Result<std::vector<std::uint8_t>> IndicesOfIndexedPNG(const DecodedPNG& png, con
     return png.indices;
 }
 
+Result<std::vector<std::uint8_t>> GreyLevelsOfPNG(const DecodedPNG& png) {
+    const std::size_t count = PixelCount(png);
+    std::vector<std::uint8_t> levels(count);
+    for (std::size_t offset = 0; offset < count; ++offset) {
+        const PNGPaletteEntry pixel = PixelAt(png, offset);
+        if (pixel.alpha != 255) return NotOpaque(png, offset);
+        if (pixel.red != pixel.green || pixel.green != pixel.blue) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(Key(pixel.red, pixel.green, pixel.blue)));
+            return Refusal{PixelPlace(png, offset) + " has colour #" + hex +
+                           ", which is not a grey; a COD layer's values are the grey levels of its PNG"};
+        }
+        levels[offset] = pixel.red;
+    }
+    return levels;
+}
+
 Result<std::vector<std::uint8_t>> IndicesOfPNG(const DecodedPNG& png, const PNGPalette& palette,
                                                 const OriginalIndex& original) {
-    if (png.Indexed() && FirstChangedEntry(png, palette) == png.indices.size()) return png.indices;
+    if (HoldsThePalette(png, palette)) return png.indices;
 
     // Each colour: its lowest index, and whether other entries share it.
     std::unordered_map<std::uint32_t, int> lowest;
@@ -92,17 +134,11 @@ Result<std::vector<std::uint8_t>> IndicesOfPNG(const DecodedPNG& png, const PNGP
         const std::uint32_t key = Key(palette[i].red, palette[i].green, palette[i].blue);
         if (!lowest.try_emplace(key, i).second) shared[key] = true;
     }
-    const std::size_t count = png.Indexed() ? png.indices.size() : png.rgba.size() / 4;
+    const std::size_t count = PixelCount(png);
     std::vector<std::uint8_t> indices(count);
     for (std::size_t offset = 0; offset < count; ++offset) {
-        PNGPaletteEntry pixel;
-        if (png.Indexed()) {
-            pixel = png.palette[png.indices[offset]];
-        } else {
-            const std::uint8_t* rgba = &png.rgba[4 * offset];
-            pixel = PNGPaletteEntry{rgba[0], rgba[1], rgba[2], rgba[3]};
-        }
-        if (pixel.alpha == 0) return Transparent(png, offset);
+        const PNGPaletteEntry pixel = PixelAt(png, offset);
+        if (pixel.alpha != 255) return NotOpaque(png, offset);
         const std::uint32_t key = Key(pixel.red, pixel.green, pixel.blue);
         const auto found = lowest.find(key);
         if (found == lowest.end()) return NotInPalette(png, offset, key);

@@ -31,18 +31,25 @@ PNGPalette LayerPNGPalette();
 using OriginalIndex = std::function<int(std::size_t offset)>;
 
 // The palette indices of a decoded PNG for a picture with this palette. An
-// indexed PNG whose every used entry has the colour of the same index in
-// the palette gives its indices as they stand. Any other PNG is matched
-// colour by colour: a colour of one entry gives that entry; one that several
-// entries share gives the pixel's original index where that entry has the
-// colour, else the lowest of them. Refused: a colour in no entry
-// ("pixel (X, Y) has colour #RRGGBB, which is not in the palette") and a
-// fully transparent pixel.
+// indexed PNG that holds the palette itself (all 256 entries, opaque, each
+// in its place) gives its indices as they stand. Any other PNG, indexed
+// ones included, is matched colour by colour: a colour of one entry gives
+// that entry; one that several entries share gives the pixel's original
+// index where that entry has the colour, else the lowest of them. Refused:
+// a colour in no entry ("pixel (X, Y) has colour #RRGGBB, which is not in
+// the palette") and a pixel that is not opaque, fully or half transparent
+// alike.
 Result<std::vector<std::uint8_t>> IndicesOfPNG(const DecodedPNG& png, const PNGPalette& palette,
                                                 const OriginalIndex& original);
 
-// Only the indexed PNG whose used entries keep their colours, for pictures
-// whose palette repeats colours (a COD layer); refused otherwise.
+// A COD layer exported as grey levels: each pixel's grey is its value, in
+// a PNG of any kind (an indexed one through its palette). Refused: a pixel
+// that is not opaque or not a grey.
+Result<std::vector<std::uint8_t>> GreyLevelsOfPNG(const DecodedPNG& png);
+
+// A COD layer exported with layerdump's grey palette, whose colours repeat:
+// only the indexed PNG whose used entries keep their colours; refused
+// otherwise.
 Result<std::vector<std::uint8_t>> IndicesOfIndexedPNG(const DecodedPNG& png, const PNGPalette& palette);
 
 // For each index, the lowest index of the same colour (itself when no lower

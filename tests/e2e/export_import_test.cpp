@@ -151,5 +151,41 @@ TEST(ExportImportTest, AHostileManifestIsRefusedAndWritesNothingOutsideItsFolder
     EXPECT_FALSE(fs::exists(folder.Path().parent_path() / "evil.cod"));
 }
 
+// What a user gives in place of the manifest is named, and a refused
+// import leaves no folder behind.
+TEST(ExportImportTest, ImportTellsWhatToGiveInPlaceOfTheManifest) {
+    const ExportFolder folder;
+    ASSERT_EQ(folder.Tharn({"export", "hall.tt", "walker.ss", "--sheet", "-q"}).exit_status, 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"import", "walker.sheet.json", "-o", "back"},
+         "tharn: walker.sheet.json: is a sprite sheet's layout, which is export-only; the manifest to import is "
+         "walker.json\n"},
+        {{"import", "hall.png", "-o", "back"}, "tharn: hall.png: give the manifest, hall.json\n"},
+        {{"import", "./hall.png", "-o", "back/deeper"}, "tharn: ./hall.png: give the manifest, ./hall.json\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        const test::RunResult run = folder.Tharn(c.arguments);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(fs::exists(folder / "back"));
+    }
+    // A PNG without a manifest beside it is still read as a manifest.
+    fs::rename(folder / "hall.json", folder / "kept.json");
+    const test::RunResult run = folder.Tharn({"import", "hall.png", "-o", "back"});
+    EXPECT_EQ(run.err, "tharn: hall.png: manifest is not JSON\n");
+    // A refusal of a picture, after the manifest was read, makes no folder either.
+    fs::rename(folder / "kept.json", folder / "hall.json");
+    test::WriteFileText(folder / "hall.png", "GIF89a");
+    const test::RunResult refused = folder.Tharn({"import", "hall.json", "-o", "back"});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.err, "tharn: hall.png: not a PNG file\n");
+    EXPECT_FALSE(fs::exists(folder / "back"));
+}
+
 }  // namespace
 }  // namespace tharn

@@ -140,6 +140,30 @@ TEST(TrueColorPNGTest, RasterFileHoldsTheEncodedBytes) {
     EXPECT_EQ(test::ReadFileBytes(file), EncodeTrueColorPNG({raster.Width(), raster.Height(), raster.Data()}));
 }
 
+// Every sample value comes back as the grey it was written as, in the
+// decoder and in Qt, and the file holds the encoded bytes.
+TEST(GreyPNGTest, KeepsEverySampleAsItsGrey) {
+    test::Bytes samples(256 * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>((i * 7) % 256);
+    const GreyPNGImage image{256, 3, samples};
+    const test::Bytes png = EncodeGreyPNG(image);
+    const DecodedPNG decoded = DecodePNG(png);
+    ASSERT_TRUE(decoded.Decoded()) << decoded.reason;
+    EXPECT_EQ(decoded.header.color_type, PNGColorType::kGrey);
+    EXPECT_EQ(decoded.header.bit_depth, 8);
+    std::vector<std::uint8_t> rgba;
+    for (std::uint8_t grey : samples) rgba.insert(rgba.end(), {grey, grey, grey, 255});
+    EXPECT_EQ(decoded.rgba, rgba);
+    std::uint32_t qt_width = 0;
+    std::uint32_t qt_height = 0;
+    const auto qt = test::DecodeRGBAWithQt(png, qt_width, qt_height);
+    ASSERT_TRUE(qt.has_value());
+    EXPECT_EQ(*qt, rgba);
+    test::TempDir dir;
+    SaveGreyPNG((dir / "grey.png").string(), image);
+    EXPECT_EQ(test::ReadFileBytes(dir / "grey.png"), png);
+}
+
 TEST(IndexedPNGFileTest, FileHoldsTheEncodedBytes) {
     test::TempDir dir;
     const IndexedPicture picture = MakeIndexed(50, 30, 256);

@@ -119,6 +119,20 @@ std::vector<HostileCase> HostileCases() {
          WithIHDR(IHDRData(3, 1, 2, PNGColorType::kIndexed),
                   {Chunk("PLTE", Palette(3)), IDATChunk({0, 0b00011100}), IENDChunk()}),
          PNGDecodeStatus::kDamaged, "a pixel's index lies outside the palette", {}},
+        // The standard allows one palette: a second one, before or after
+        // the pixels, leaves which colours they have in doubt.
+        {"TwoPalettes",
+         WithIHDR(IHDRData(2, 2, 8, PNGColorType::kIndexed),
+                  {Chunk("PLTE", Palette(2)), Chunk("PLTE", Bytes(6, 0x80)), IDATChunk(Scanlines(2, 2, 1)), IENDChunk()}),
+         PNGDecodeStatus::kDamaged, "", {}},
+        {"PaletteAgainAfterThePixels",
+         WithIHDR(IHDRData(2, 2, 8, PNGColorType::kIndexed),
+                  {Chunk("PLTE", Palette(2)), IDATChunk(Scanlines(2, 2, 1)), Chunk("PLTE", Bytes(6, 0x80)), IENDChunk()}),
+         PNGDecodeStatus::kDamaged, "", {}},
+        {"TwoPalettesOfATruecolourPicture",
+         WithIHDR(IHDRData(2, 2, 8, PNGColorType::kTrueColor),
+                  {Chunk("PLTE", Palette(2)), Chunk("PLTE", Palette(2)), IDATChunk(Scanlines(6, 2, 1)), IENDChunk()}),
+         PNGDecodeStatus::kDamaged, "", {}},
         {"PixelsMissing", WithIHDR(IHDRData(4, 3, 8, PNGColorType::kGrey), {IDATChunk(Scanlines(4, 2, 9)), IENDChunk()}),
          PNGDecodeStatus::kDamaged, "", {}},
         {"NoImageData", WithIHDR(IHDRData(4, 3, 8, PNGColorType::kGrey), {IENDChunk()}), PNGDecodeStatus::kDamaged, "",
@@ -146,6 +160,32 @@ TEST_P(PNGHostileTest, GivesTheRightAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Files, PNGHostileTest, testing::ValuesIn(HostileCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The header alone tells the size of a picture far beyond the limits
+// without a pixel read, and the input stays where it was; a file whose
+// header is at fault gives what the whole decode gives.
+TEST(PNGHeaderTest, TellsAnySizeBeforeAPixelIsRead) {
+    const Bytes bomb = WithIHDR(IHDRData(60000, 70000, 1, PNGColorType::kIndexed),
+                                {Chunk("PLTE", Palette(2)), IDATChunk(Scanlines(1, 1, 0)), IENDChunk()});
+    MemoryInput input("bomb.png", bomb);
+    const DecodedPNG header = DecodePNGHeader(input);
+    ASSERT_TRUE(header.Decoded()) << header.reason;
+    EXPECT_EQ(header.header.width, 60000u);
+    EXPECT_EQ(header.header.height, 70000u);
+    EXPECT_EQ(header.header.color_type, PNGColorType::kIndexed);
+    EXPECT_TRUE(header.indices.empty() && header.rgba.empty());
+    EXPECT_EQ(input.Position(), 0u);
+    EXPECT_EQ(DecodePNG(input).status, PNGDecodeStatus::kTooBig);
+
+    for (const Bytes& faulty : {test::ToBytes("GIF89a"), Bytes{0x89, 'P', 'N'},
+                                WithIHDR(IHDRData(0, 1, 8, PNGColorType::kGrey), {IENDChunk()})}) {
+        MemoryInput other("other.png", faulty);
+        const DecodedPNG refused = DecodePNGHeader(other);
+        const DecodedPNG whole = DecodePNG(faulty);
+        EXPECT_EQ(refused.status, whole.status);
+        EXPECT_EQ(refused.reason, whole.reason);
+    }
+}
 
 // Pictures that exercise each decoding path: palette at 2 bits interlaced
 // with tRNS, and 16-bit truecolour with alpha.

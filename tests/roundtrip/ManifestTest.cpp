@@ -95,6 +95,12 @@ const HostileManifest kHostile[] = {
      "manifest \"tt.bytes_4_to_7\" is not 4 bytes"},
     {R"({"kind": "tt", "source": "a.tt", "images": [null], "width": 0, "height": 0, "tt": {"bytes_4_to_7": "zz000000"}})",
      "manifest \"tt.bytes_4_to_7\" is not hexadecimal"},
+    {R"({"kind": "cod", "source": "a.cod", "images": [null], "width": 0, "height": 0, "layer_png": "indices"})",
+     "manifest \"layer_png\" is \"indices\"; it must be \"grey levels\""},
+    {R"({"kind": "cod", "source": "a.cod", "images": [null], "width": 0, "height": 0, "layer_png": 1})",
+     "manifest \"layer_png\" is not a text"},
+    {R"({"frames": [{"filename": "a_0.png", "frame": {"x": 0}}], "meta": {"image": "a.sheet.png"}})",
+     "is a sprite sheet's layout, which is export-only"},
 };
 
 TEST(ManifestTest, HostileManifestsAreRefusedWithTheirReason) {

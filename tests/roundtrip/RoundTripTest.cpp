@@ -14,6 +14,8 @@
 #include "formats/SSReader.h"
 #include "formats/TTFormat.h"
 #include "png/PNGDecoder.h"
+#include "png/PNGEncoder.h"
+#include "roundtrip/PictureColours.h"
 #include "roundtrip/ExportNames.h"
 #include "roundtrip/RoundTrip.h"
 #include "roundtrip/RoundTripFixtures.h"
@@ -103,6 +105,7 @@ void AsSixteenBit(const fs::path& png) {
 // palette optimizer does.
 void AsReorderedPalette(const fs::path& png) {
     QImage image(QString::fromStdString(png.string()));
+    if (image.format() != QImage::Format_Indexed8) image = image.convertToFormat(QImage::Format_Indexed8);
     QList<QRgb> colours;
     for (QRgb colour : image.colorTable())
         if (!colours.contains(colour)) colours.prepend(colour);
@@ -115,7 +118,6 @@ TEST(RoundTripTest, PicturesResavedByAnotherProgramGiveTheFileBack) {
         {"truecolour", AsTrueColour}, {"16-bit", AsSixteenBit}, {"reordered palette", AsReorderedPalette}};
     for (const auto& [how, resave] : resaves) {
         for (const GameFile& file : EveryKind()) {
-            if (std::string(file.name).ends_with(".cod")) continue;  // COD takes indexed PNGs only (below)
             SCOPED_TRACE(std::string(file.name) + " " + how);
             RoundTrip trip(file);
             for (const fs::path& png : trip.Pictures()) resave(png);
@@ -175,6 +177,165 @@ TTImage ReadTT(const fs::path& path) {
     return image;
 }
 
+// Re-saves as the palette tools do, written with the project's encoder
+// from the decoded pixels: the PNG is indexed with a palette of its own.
+PNGColor ColourAt(const DecodedPNG& png, std::size_t offset) {
+    if (png.Indexed()) {
+        const PNGPaletteEntry& entry = png.palette[png.indices[offset]];
+        return PNGColor{entry.red, entry.green, entry.blue};
+    }
+    return PNGColor{png.rgba[4 * offset], png.rgba[4 * offset + 1], png.rgba[4 * offset + 2]};
+}
+void WriteIndexed(const fs::path& path, const DecodedPNG& png, const std::vector<std::uint8_t>& indices,
+                  const std::vector<PNGColor>& palette) {
+    SaveIndexedPNG(path.string(), IndexedPNGImage{static_cast<std::int32_t>(png.header.width),
+                                                  static_cast<std::int32_t>(png.header.height), indices, palette});
+}
+DecodedPNG Decoded(const fs::path& path) {
+    const DecodedPNG png = DecodePNG(test::ReadFileBytes(path));
+    EXPECT_TRUE(png.Decoded()) << png.reason;
+    return png;
+}
+// One entry per colour in the order the pixels first show it, as
+// ImageMagick's PNG8 and Pillow's adaptive palette give it.
+void AsColoursOfFirstUse(const fs::path& path) {
+    const DecodedPNG png = Decoded(path);
+    std::vector<PNGColor> palette;
+    std::vector<std::uint8_t> indices(png.header.width * png.header.height);
+    for (std::size_t offset = 0; offset < indices.size(); ++offset) {
+        const PNGColor colour = ColourAt(png, offset);
+        auto found = std::find(palette.begin(), palette.end(), colour);
+        if (found == palette.end()) found = palette.insert(palette.end(), colour);
+        indices[offset] = static_cast<std::uint8_t>(found - palette.begin());
+    }
+    WriteIndexed(path, png, indices, palette);
+}
+// The entries in use kept in their order, the others dropped, as an
+// optimizer cuts a palette down: an entry of a shared colour may land in
+// the place of another entry of that colour.
+void AsUsedEntriesOnly(const fs::path& path) {
+    const DecodedPNG png = Decoded(path);
+    ASSERT_TRUE(png.Indexed());
+    std::array<int, 256> place;
+    place.fill(-1);
+    std::vector<PNGColor> palette;
+    for (std::size_t i = 0; i < png.palette.size(); ++i)
+        if (std::find(png.indices.begin(), png.indices.end(), i) != png.indices.end()) {
+            place[i] = static_cast<int>(palette.size());
+            palette.push_back(PNGColor{png.palette[i].red, png.palette[i].green, png.palette[i].blue});
+        }
+    std::vector<std::uint8_t> indices;
+    for (std::uint8_t index : png.indices) indices.push_back(static_cast<std::uint8_t>(place[index]));
+    WriteIndexed(path, png, indices, palette);
+}
+
+// The picture from the reproducer of shared colours: entries 0 and 2 hold
+// 10,20,50 and 74,148,114, whose top bits fall away in the 8-bit colour,
+// and the first pixels use 0, 1 and 2.
+Bytes TTWithSharedColours() {
+    TPalette palette{};
+    const std::uint8_t entries[4][4] = {{10, 20, 50, 0}, {50, 5, 30, 1}, {74, 148, 114, 2}, {0, 40, 0, 3}};
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < 4; ++c) palette[4 * i + c] = entries[i][c];
+    Bytes pixels;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 16; ++x) pixels.push_back(static_cast<std::uint8_t>((x * 7 + y * 3) % 3));
+    pixels[0] = 0;
+    pixels[1] = 1;
+    pixels[2] = 2;
+    TTImage image;
+    image.Header.Magic = kTTMagic;
+    image.Header.Width = 16;
+    image.Header.Height = 9;
+    image.Header.TilesAcross = 1;
+    image.Header.TilesDown = 1;
+    image.Header.TileWidth = 16;
+    image.Header.TileHeight = 9;
+    image.Header.Palette = palette;
+    image.Pixels = pixels;
+    return EncodeTT(image).Value();
+}
+
+// Palette blocks of 3 and 16 entries; the first block's frames use
+// indices beyond its entries (3 and 255, black like every entry it lacks).
+Bytes SSWithShortPalette() {
+    test::Draw draw(21);
+    SSContents contents;
+    contents.PaletteEntries = 0;
+    contents.Sprites.push_back({SSFramePicture{4, 2, {0, 1, 2, 3, 255, 3, 1, 255}}, SSFramePicture{3, 1, {255, 0, 3}}});
+    contents.Sprites.push_back({SSFramePicture{2, 2, {5, 21, 5, 200}}});
+    const SSSpriteFile built = BuildSSFile(contents).Value();
+    SSSpriteFile file;
+    file.Blocks.push_back(test::PaletteBlock(draw, 3));
+    file.Blocks.push_back(built.Blocks[1]);
+    file.Blocks.push_back(test::PaletteBlock(draw, 16));
+    file.Blocks.push_back(built.Blocks[2]);
+    return test::SSBytes(file);
+}
+
+// A colour that several entries share keeps the index each pixel had in
+// every PNG whose palette is not the picture's own, indexed ones included.
+TEST(RoundTripTest, APaletteCutShortOrMergedKeepsTheIndicesOfSharedColours) {
+    const std::pair<const char*, Resave> resaves[] = {{"colours of first use", AsColoursOfFirstUse},
+                                                      {"used entries only", AsUsedEntriesOnly}};
+    const GameFile files[] = {{"dots.tt", TTWithSharedColours()},
+                              {"short.ss", SSWithShortPalette()},
+                              {"edges.tt", test::TTWithCutTiles(13)},
+                              {"blocks.ss", test::SSBytes(test::SSWithSeveralBlocks(14))}};
+    for (const auto& [how, resave] : resaves) {
+        for (const GameFile& file : files) {
+            SCOPED_TRACE(std::string(file.name) + " " + how);
+            RoundTrip trip(file);
+            for (const fs::path& png : trip.Pictures()) resave(png);
+            ExpectImportGives(trip, file.bytes);
+        }
+    }
+}
+
+// A walk layer's PNG holds its values as grey levels, which every lossless
+// re-save keeps: as a palette of the greys in use, in any order, as
+// truecolour or 16-bit grey.
+TEST(RoundTripTest, AWalkLayerSurvivesOrdinaryResaves) {
+    const std::pair<const char*, Resave> resaves[] = {
+        {"colours of first use", AsColoursOfFirstUse}, {"reordered palette", AsReorderedPalette},
+        {"truecolour", AsTrueColour}, {"16-bit", AsSixteenBit}};
+    const Bytes layer = test::CODPicture(15, 40, 9);
+    for (const auto& [how, resave] : resaves) {
+        SCOPED_TRACE(how);
+        RoundTrip trip({"walk.cod", layer});
+        const DecodedPNG exported = Decoded(trip.Out("walk.png"));
+        ASSERT_EQ(exported.header.color_type, PNGColorType::kGrey);
+        for (std::size_t offset = 0; offset < 40 * 9; ++offset)
+            ASSERT_EQ(exported.rgba[4 * offset], layer[4 + offset]) << offset;
+        resave(trip.Out("walk.png"));
+        ExpectImportGives(trip, layer);
+    }
+}
+
+// A manifest written before grey levels names a PNG with layerdump's grey
+// palette, which still imports as it did: by its indices, and only so.
+TEST(RoundTripTest, AnEarlierWalkLayerManifestImportsItsIndexedPNG) {
+    const Bytes layer = test::CODPicture(16, 12, 5);
+    RoundTrip trip({"old.cod", layer});
+    const Bytes manifest_bytes = test::ReadFileBytes(trip.Manifest());
+    const std::string manifest(manifest_bytes.begin(), manifest_bytes.end());
+    const std::string grey_key = ",\n  \"layer_png\": \"grey levels\"";
+    ASSERT_NE(manifest.find(grey_key), std::string::npos) << manifest;
+    std::string earlier = manifest;
+    earlier.erase(earlier.find(grey_key), grey_key.size());
+    test::WriteFileText(trip.Manifest(), earlier);
+    const PNGPalette grey = LayerPNGPalette();
+    SaveIndexedPNG(trip.Out("old.png").string(),
+                   IndexedPNGImage{12, 5, std::span<const std::uint8_t>(layer).subspan(4), grey});
+    ExpectImportGives(trip, layer);
+    AsTrueColour(trip.Out("old.png"));
+    const ImportOutcome refused = trip.Import();
+    ASSERT_TRUE(refused.failure);
+    EXPECT_EQ(refused.failure->reason,
+              "is not an indexed PNG; a COD layer's grey palette repeats colours, so only the indices of an indexed PNG "
+              "tell its pixels");
+}
+
 // In a truecolour edit, a colour several entries share keeps the index the
 // pixel had where it still has that colour, else takes the lowest.
 TEST(RoundTripTest, EditedTrueColourTakesTheIndicesOfItsColours) {
@@ -209,10 +370,10 @@ TEST(RoundTripTest, EditedTrueColourTakesTheIndicesOfItsColours) {
     EXPECT_EQ(after.Trailing, before.Trailing);
 }
 
-TEST(RoundTripTest, EditedIndexedPNGKeepsItsIndices) {
+TEST(RoundTripTest, AnEditedWalkLayerTakesItsGreyLevels) {
     RoundTrip trip({"layer.cod", test::CODPicture(9)});
     QImage image(QString::fromStdString(trip.Out("layer.png").string()));
-    image.setPixel(4, 2, 200);
+    image.setPixel(4, 2, qRgb(200, 200, 200));
     ASSERT_TRUE(image.save(QString::fromStdString(trip.Out("layer.png").string()), "PNG"));
     ASSERT_FALSE(trip.Import().failure);
     Bytes expected = test::CODPicture(9);
@@ -263,6 +424,49 @@ struct Refused {
 void Save(const QImage& image, const fs::path& path) { ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG")); }
 QImage Load(const fs::path& path) { return QImage(QString::fromStdString(path.string())); }
 
+// PNG chunks put together by hand: length, type, data, CRC.
+std::uint32_t Crc32(const Bytes& bytes, std::size_t from, std::size_t count) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = from; i < from + count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+void PutBigEndian(Bytes& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+Bytes Chunk(const char* type, const Bytes& data) {
+    Bytes chunk(8);
+    PutBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()));
+    chunk.insert(chunk.begin() + 4, type, type + 4);
+    chunk.resize(8);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    chunk.resize(chunk.size() + 4);
+    PutBigEndian(chunk, chunk.size() - 4, Crc32(chunk, 4, 4 + data.size()));
+    return chunk;
+}
+constexpr std::size_t kAfterIHDR = 8 + 25;  // signature, IHDR chunk
+// The exported PNG with its PLTE chunk, which follows IHDR, twice.
+Bytes WithSecondPalette(Bytes png) {
+    const std::size_t length = (std::size_t{png[kAfterIHDR]} << 24) | (png[kAfterIHDR + 1] << 16) |
+                               (png[kAfterIHDR + 2] << 8) | png[kAfterIHDR + 3];
+    const Bytes plte(png.begin() + kAfterIHDR, png.begin() + static_cast<std::ptrdiff_t>(kAfterIHDR + 12 + length));
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(kAfterIHDR + plte.size()), plte.begin(), plte.end());
+    return png;
+}
+// The exported PNG claiming 60000 x 60000 pixels of 1 bit, with a chunk of
+// padding large enough that the compressed data could seem to hold them.
+Bytes AsBomb(Bytes png) {
+    PutBigEndian(png, 16, 60000);
+    PutBigEndian(png, 20, 60000);
+    png[24] = 1;  // bit depth
+    PutBigEndian(png, 29, Crc32(png, 12, 17));
+    const Bytes padding = Chunk("prVt", Bytes(500000, 0));
+    png.insert(png.begin() + kAfterIHDR, padding.begin(), padding.end());
+    return png;
+}
+
 const Refused kRefusals[] = {
     {"a colour in no entry", "edges.tt",
      [](const fs::path& out) {
@@ -274,18 +478,49 @@ const Refused kRefusals[] = {
     {"a TT of another size", "edges.tt",
      [](const fs::path& out) { Save(Load(out / "edges.png").copy(0, 0, 36, 23), out / "edges.png"); }, "edges.png",
      "is 36 x 23 pixels; the tt picture must stay 37 x 23"},
-    {"a COD as truecolour", "layer.cod",
-     [](const fs::path& out) { Save(Load(out / "layer.png").convertToFormat(QImage::Format_RGB32), out / "layer.png"); },
-     "layer.png",
-     "is not an indexed PNG; a COD layer's grey palette repeats colours, so only the indices of an indexed PNG tell "
-     "its pixels"},
+    {"a COD pixel that is not grey", "layer.cod",
+     [](const fs::path& out) {
+         QImage image = Load(out / "layer.png").convertToFormat(QImage::Format_RGB32);
+         image.setPixel(2, 3, qRgb(9, 9, 10));
+         Save(image, out / "layer.png");
+     },
+     "layer.png", "pixel (2, 3) has colour #09090A, which is not a grey; a COD layer's values are the grey levels of its PNG"},
+    {"a half-transparent COD pixel", "layer.cod",
+     [](const fs::path& out) {
+         QImage image = Load(out / "layer.png").convertToFormat(QImage::Format_ARGB32);
+         image.setPixel(1, 1, qRgba(7, 7, 7, 200));
+         Save(image, out / "layer.png");
+     },
+     "layer.png", "pixel (1, 1) is not opaque, and the picture has no transparent colour"},
     {"a transparent pixel", "edges.tt",
      [](const fs::path& out) {
          QImage image = Load(out / "edges.png").convertToFormat(QImage::Format_ARGB32);
          image.setPixel(0, 2, qRgba(0, 0, 0, 0));
          Save(image, out / "edges.png");
      },
-     "edges.png", "pixel (0, 2) is fully transparent, and the picture has no transparent colour"},
+     "edges.png", "pixel (0, 2) is not opaque, and the picture has no transparent colour"},
+    {"a half-transparent pixel", "edges.tt",
+     [](const fs::path& out) {
+         QImage image = Load(out / "edges.png").convertToFormat(QImage::Format_ARGB32);
+         image.setPixel(4, 1, (image.pixel(4, 1) & 0x00FFFFFFu) | 0x80000000u);
+         Save(image, out / "edges.png");
+     },
+     "edges.png", "pixel (4, 1) is not opaque, and the picture has no transparent colour"},
+    {"a half-transparent palette entry", "edges.tt",
+     [](const fs::path& out) {
+         QImage image = Load(out / "edges.png");
+         QList<QRgb> colours = image.colorTable();
+         const int used = image.pixelIndex(5, 0);
+         colours[used] = (colours[used] & 0x00FFFFFFu) | 0xFE000000u;
+         image.setColorTable(colours);
+         Save(image, out / "edges.png");
+     },
+     "edges.png", "pixel (5, 0) is not opaque, and the picture has no transparent colour"},
+    {"two palettes", "edges.tt", [](const fs::path& out) { test::WriteFileBytes(out / "edges.png", WithSecondPalette(test::ReadFileBytes(out / "edges.png"))); },
+     "edges.png", "the file holds more than one palette (PLTE chunk)"},
+    {"a decompression bomb", "empty16x9.tt",
+     [](const fs::path& out) { test::WriteFileBytes(out / "empty16x9.png", AsBomb(test::ReadFileBytes(out / "empty16x9.png"))); },
+     "empty16x9.png", "is 60000 x 60000 pixels; the tt picture must stay 16 x 9"},
     {"a PNG that is none", "edges.tt", [](const fs::path& out) { test::WriteFileText(out / "edges.png", "GIF89a"); },
      "edges.png", "not a PNG file"},
     {"a missing PNG", "walker.ss", [](const fs::path& out) { fs::remove(out / "walker_3.png"); }, "walker_3.png",
@@ -297,6 +532,7 @@ const Refused kRefusals[] = {
 TEST(RoundTripTest, RefusedImportsNameTheFileAndWriteNothing) {
     std::vector<GameFile> files = EveryKind();
     files.push_back({"edges.tt", test::TTWithCutTiles(11)});
+    files.push_back({"empty16x9.tt", test::TTWithCutTiles(17, 16, 9)});
     for (const Refused& refused : kRefusals) {
         SCOPED_TRACE(refused.what);
         const auto file = std::find_if(files.begin(), files.end(), [&](const GameFile& f) { return std::string(f.name) == refused.file; });
