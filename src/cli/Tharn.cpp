@@ -86,8 +86,11 @@ struct NounFile {
 };
 
 constexpr NounFile kNounFiles[] = {
-    {{"scene"}, AddSceneCommands}, {{"hag"}, AddHagCommands},       {{"game"}, AddGameCommands},
-    {{"export", "import"}, AddExportCommands}, {{"mod"}, AddModCommands},
+    {{"scene"}, AddSceneCommands},
+    {{"hag"}, AddHagCommands},
+    {{"game"}, AddGameCommands},
+    {{"export", "import"}, AddExportCommands},
+    {{"mod"}, AddModCommands},
 };
 
 bool NamesAnyOf(const NounFile& file, const std::vector<std::string>& words) {
