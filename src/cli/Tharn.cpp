@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Tharn.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "cli/ExportCommands.h"
 #include "cli/GameCommands.h"
@@ -75,39 +78,71 @@ int RunVerb(const CommandSet& commands, const CLI::App& verb, const std::vector<
     }
 }
 
-}  // namespace
+// Each noun's file and the names of what it registers below tharn, in the
+// order of tharn's help.
+struct NounFile {
+    std::string_view names[2];
+    void (*add)(CommandSet&);
+};
 
-void AddEveryNoun(CommandSet& commands) {
-    AddSceneCommands(commands);
-    AddHagCommands(commands);
-    AddGameCommands(commands);
-    AddExportCommands(commands);
-    AddModCommands(commands);
+constexpr NounFile kNounFiles[] = {
+    {{"scene"}, AddSceneCommands},
+    {{"hag"}, AddHagCommands},
+    {{"game"}, AddGameCommands},
+    {{"export", "import"}, AddExportCommands},
+    {{"mod"}, AddModCommands},
+};
+
+bool NamesAnyOf(const NounFile& file, const std::vector<std::string>& words) {
+    for (std::string_view name : file.names) {
+        if (!name.empty() && std::find(words.begin(), words.end(), name) != words.end()) return true;
+    }
+    return false;
 }
 
-int RunTharn(const std::vector<std::string>& arguments) {
+// Which nouns a parse is given: every one, or only those the words name.
+enum class NounChoice { kEvery, kNamedByTheWords };
+
+// Parses the arguments over the chosen nouns and runs the verb they name.
+// A parse can only enter a noun that one of its words names, so the nouns
+// left out change nothing below tharn; but tharn's own help, and a usage
+// failure that ends at tharn or at its help command, list every noun. With
+// kNamedByTheWords such an outcome gives nullopt before anything is printed
+// or run, for the caller to parse again over every noun.
+std::optional<int> ParseAndRun(const std::vector<std::string>& arguments, NounChoice choice) {
     CLI::App tharn;
     // "/x/room.def" is a path on every system; CLI11 would read it as an
     // option on Windows. Set before the nouns, which inherit it.
     tharn.allow_windows_style_options(false);
     CommandSet commands(tharn);
-    AddEveryNoun(commands);
+    for (const NounFile& file : kNounFiles) {
+        if (choice == NounChoice::kEvery || NamesAnyOf(file, arguments)) file.add(commands);
+    }
+    const auto needs_every_noun = [choice](const CLI::App& reached) {
+        const CommandLevel level = LevelOf(reached);
+        return choice == NounChoice::kNamedByTheWords && (level == CommandLevel::kTharn || level == CommandLevel::kHelp);
+    };
     // CLI11 takes the words last first.
     std::vector<std::string> words(arguments.rbegin(), arguments.rend());
     try {
         tharn.parse(words);
     } catch (const CLI::CallForHelp&) {
-        return PrintHelp(DeepestParsed(tharn));
+        const CLI::App& reached = DeepestParsed(tharn);
+        if (needs_every_noun(reached)) return std::nullopt;
+        return PrintHelp(reached);
     } catch (const CLI::ParseError& error) {
         const CLI::App& reached = DeepestParsed(tharn);
+        if (needs_every_noun(reached)) return std::nullopt;
         return UsageFailure(ParseErrorMessage(error, reached), reached);
     }
     const CLI::App& reached = DeepestParsed(tharn);
-    if (const std::string leftover = LeftoverMessage(reached); !leftover.empty()) return UsageFailure(leftover, reached);
-    if (commands.VersionFlag().count() > 0) {
+    const std::string leftover = LeftoverMessage(reached);
+    if (leftover.empty() && commands.VersionFlag().count() > 0) {
         WriteLine("tharn " THARN_VERSION);
         return 0;
     }
+    if (needs_every_noun(reached)) return std::nullopt;
+    if (!leftover.empty()) return UsageFailure(leftover, reached);
     switch (LevelOf(reached)) {
         case CommandLevel::kTharn: return UsageFailure("no command given", reached);
         case CommandLevel::kHelp: return HelpCommand(commands);
@@ -116,6 +151,29 @@ int RunTharn(const std::vector<std::string>& arguments) {
         case CommandLevel::kVerb: break;
     }
     return RunVerb(commands, reached, arguments);
+}
+
+}  // namespace
+
+void AddEveryNoun(CommandSet& commands) {
+    for (const NounFile& file : kNounFiles) file.add(commands);
+}
+
+std::vector<std::string_view> NounFileNames() {
+    std::vector<std::string_view> names;
+    for (const NounFile& file : kNounFiles) {
+        for (std::string_view name : file.names)
+            if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+int RunTharn(const std::vector<std::string>& arguments) {
+    // Building every noun's verbs takes longer than most small runs: build
+    // only the nouns the command line names, and all of them when the
+    // outcome needs them.
+    if (const std::optional<int> status = ParseAndRun(arguments, NounChoice::kNamedByTheWords)) return *status;
+    return *ParseAndRun(arguments, NounChoice::kEvery);
 }
 
 }  // namespace tharn::cli

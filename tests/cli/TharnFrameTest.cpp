@@ -85,6 +85,30 @@ TEST(TharnFrameTest, HelpListsEveryVerbAndOption) {
         EXPECT_NE(render.find(option), std::string::npos) << option;
 }
 
+// A run builds only the nouns its words name, unless what it prints lists
+// them all: these command lines must say the same as the help of tharn, of
+// each noun and of each verb asked for otherwise.
+TEST(TharnFrameTest, EveryWayToAskForAHelpGivesTheSameText) {
+    const std::string tharn = RunTharn({"help"}).out;
+    EXPECT_EQ(RunTharn({"-h", "--version"}).out, tharn);
+    EXPECT_EQ(RunTharn({"frobnicate"}).err, "tharn: unknown command 'frobnicate'\n" + tharn);
+    EXPECT_EQ(RunTharn({"frobnicate", "--version"}).err, "tharn: unknown command 'frobnicate'\n" + tharn);
+    EXPECT_EQ(RunTharn({"help", "mod", "frobnicate"}).err,
+              "tharn: unknown command 'mod frobnicate'\n" + RunTharn({"mod", "--help"}).out);
+    for (const Words& command : {Words{"hag"}, Words{"game"}, Words{"mod"}, Words{"export"}, Words{"import"},
+                                 Words{"hag", "replace"}, Words{"game", "export"}, Words{"mod", "apply"}}) {
+        Words help = {"help"};
+        help.insert(help.end(), command.begin(), command.end());
+        Words option = command;
+        option.push_back("--help");
+        EXPECT_EQ(RunTharn(help).out, RunTharn(option).out) << command.back();
+        // Another noun's name among the words changes nothing.
+        option.insert(option.end() - 1, "scene");
+        EXPECT_EQ(RunTharn(help).out, RunTharn(option).out) << command.back();
+    }
+    EXPECT_EQ(RunTharn({"--version", "scene", "check", "hall.def"}).out, "tharn " THARN_VERSION "\n");
+}
+
 TEST(TharnFrameTest, ANounWithoutAVerbListsItsVerbs) {
     const test::RunResult run = RunTharn({"scene"});
     EXPECT_EQ(run.exit_status, 64);
