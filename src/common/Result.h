@@ -19,7 +19,7 @@ namespace tharn {
 // the system (I/O, memory) in the described programs throw CheckedError.
 struct Refusal {
     std::string reason;
-    std::string file;
+    std::string file = {};  // a default, so that Refusal{reason} names no file
 
     // "file: reason", or the reason alone when no file is named.
     std::string Message() const { return file.empty() ? reason : file + ": " + reason; }
