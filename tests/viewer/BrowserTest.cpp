@@ -569,8 +569,13 @@ void TBrowserTest::anArchiveSceneIsSavedOnlyIntoAChosenFile() {
     QCOMPARE(ReadFileBytes(saved), ToBytes(DEFFileText(lines)));
     QCOMPARE(windows.State().CurrentDEF.hotspots[0].x1, 11);
     QCOMPARE(ReadFileBytes(game.Folder() / "Rooms.HAG"), archive);
+    // The scene is the chosen file from now on; the archive's opens as before.
+    QVERIFY2(windows.Main().windowTitle().endsWith("saved.def"), qPrintable(windows.Main().windowTitle()));
+    QVERIFY(!windows.Main().windowTitle().contains("ROOMS.HAG"));
+    game.Activate(0);
     QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek - ROOMS.HAG:hall.def"));
     // Stepping on with changes asks first; Cancel stays.
+    windows.Main().Editor().Select({SceneSelection::Kind::kHotspot, 0});
     windows.Main().Editor().Nudge(1, 0);
     windows.Dialogs().AnswerUnsaved(UnsavedChoice::kCancel);
     Trigger(windows.Main(), "NextSceneAction");

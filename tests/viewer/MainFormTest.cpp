@@ -19,6 +19,7 @@
 #include "viewer/MinimizeName.h"
 #include "viewer/ViewerFixtures.h"
 #include "viewer/ViewerTests.h"
+#include "viewer/qt/ViewerFonts.h"
 
 namespace tharn::test {
 namespace {
@@ -105,12 +106,14 @@ void TMainFormTest::startsWithTheControlsOfTheTable_data() {
     row("OpenDEFButton", "QPushButton", {8, 8, 75, 25}, "&Open DEF");
     row("ExportDEFButton", "QPushButton", {8, 40, 75, 25}, "Export &DEF");
     row("ExportBMPButton", "QPushButton", {8, 72, 75, 25}, "Export &BMP");
-    row("Label1", "QLabel", {8, 120, 50, 13}, "Draw all ...");
+    // A label is as wide as described, or as its text where the font needs more.
+    const QFontMetrics metrics(FormFont());
+    row("Label1", "QLabel", {8, 120, std::max(50, metrics.horizontalAdvance("Draw all ...")), 13}, "Draw all ...");
     row("DrawRailsCheckBox", "QCheckBox", {8, 136, 97, 17}, "... rails");
     row("DrawFacingsCheckBox", "QCheckBox", {8, 152, 97, 17}, "... facings");
     row("DrawHotspotsCheckBox", "QCheckBox", {8, 168, 97, 17}, "... hotspots");
     row("DrawFeetCheckBox", "QCheckBox", {8, 184, 97, 17}, "... feet positions");
-    row("Label2", "QLabel", {8, 216, 69, 13}, "Draw active ...");
+    row("Label2", "QLabel", {8, 216, std::max(69, metrics.horizontalAdvance("Draw active ...")), 13}, "Draw active ...");
     row("DrawActiveFacingsCheckBox", "QCheckBox", {8, 232, 97, 17}, "... facings");
     row("DrawActiveHotspotsCheckBox", "QCheckBox", {8, 248, 97, 17}, "... hotspots");
     row("DrawActiveFeetCheckBox", "QCheckBox", {8, 264, 97, 17}, "... feet positions");

@@ -25,6 +25,8 @@ constexpr TestClass kTestClasses[] = {
     {"TBrowserTest", tharn::test::RunBrowserTests},
     {"THighDpiTest", tharn::test::RunHighDpiTests},
     {"TSceneEditTest", tharn::test::RunSceneEditTests},
+    {"TGameWindowTest", tharn::test::RunGameWindowTests},
+    {"TMenuAndPanelTest", tharn::test::RunMenuAndPanelTests},
 #if THARN_HAS_MODS
     {"TModViewTest", tharn::test::RunModViewTests},
 #endif

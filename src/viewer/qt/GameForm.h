@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSortFilterProxyModel;
 class QSpinBox;
+class QSplitter;
 class QTimer;
 class QTreeView;
 
@@ -70,6 +71,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
@@ -84,6 +86,10 @@ private:
     template <typename Body>
     void Guarded(Body&& body);
     void ReadMod(const QString& mod_file);
+    void FitColumns();
+    // The tree's width that shows all its columns whole.
+    int TreeWidthForColumns() const;
+    void FilterChanged(const QString& text);
 
     TMainForm& main_form_;
     std::shared_ptr<Catalogue> catalogue_;
@@ -104,6 +110,9 @@ private:
     QPushButton* open_mod_button_ = nullptr;
     QLineEdit* filter_edit_ = nullptr;
     QTreeView* tree_ = nullptr;
+    QLabel* no_match_label_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool columns_fitted_ = false;  // once, at the first show
     QWidget* preview_panel_ = nullptr;
     TPictureView* preview_view_ = nullptr;
     QPlainTextEdit* scene_text_ = nullptr;

@@ -9,7 +9,9 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
@@ -42,6 +44,7 @@
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"
 #include "viewer/qt/SceneEditor.h"
+#include "viewer/qt/ScrollingPanel.h"
 #include "viewer/qt/ViewerFonts.h"
 
 namespace tharn {
@@ -59,6 +62,9 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kCheckBoxHeight = 17;
 constexpr int kControlLeft = 8;
+constexpr int kPanelBottomMargin = 8;
+const char* const kLastSceneText = " is the last scene.";
+const char* const kFirstSceneText = " is the first scene.";
 
 std::string FileBytes(const QString& file_name) { return QFile::encodeName(file_name).toStdString(); }
 QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
@@ -163,6 +169,11 @@ void TMainForm::CreateActions() {
     CreateEditActions();
 }
 
+QList<QAction*> TMainForm::SharedWindowActions() const {
+    return {open_scene_action_, open_game_action_, zoom_in_action_, zoom_out_action_,
+            actual_size_action_, reopen_action_,   close_action_};
+}
+
 QList<QAction*> TMainForm::ContextActions() const {
     return {open_scene_action_, open_game_action_,     zoom_in_action_,  zoom_out_action_, actual_size_action_,
             next_scene_action_, previous_scene_action_, show_game_action_, reopen_action_};
@@ -223,7 +234,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::CreateControls() {
-    left_panel_ = new QFrame(this);
+    left_panel_ = new TScrollingPanel(this);
     left_panel_->setObjectName("LeftPanel");
     left_panel_->setFrameShape(QFrame::NoFrame);
 
@@ -233,10 +244,11 @@ void TMainForm::CreateControls() {
         created->setGeometry(kControlLeft, top, kButtonWidth, kButtonHeight);
         return created;
     };
+    // A label is never narrower than its text in the window's font.
     auto label = [this](const char* name, const QString& caption, int top, int width) {
         auto* created = new QLabel(caption, left_panel_);
         created->setObjectName(name);
-        created->setGeometry(kControlLeft, top, width, 13);
+        created->setGeometry(kControlLeft, top, std::max(width, created->fontMetrics().horizontalAdvance(caption)), 13);
         return created;
     };
     auto check_box = [this](const char* name, const QString& caption, int top, int width) {
@@ -260,6 +272,7 @@ void TMainForm::CreateControls() {
     show_def_check_box_ = check_box("ShowDEFCheckBox", "Show DEF content", 296, 113);
     // In the panel's free space, below the described controls.
     edit_scene_check_box_ = check_box("EditSceneCheckBox", "Edit scene", 328, 113);
+    left_panel_->SetContentHeight(edit_scene_check_box_->geometry().bottom() + 1 + kPanelBottomMargin);
 
     left_bevel_ = new QFrame(this);
     left_bevel_->setObjectName("LeftBevel");
@@ -532,17 +545,21 @@ void TMainForm::ReadCatalogueScene(std::size_t entry) {
 void TMainForm::FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background) {
     // Qt drops a "[*]" from a window title (its mark for unsaved changes);
     // doubled, it is shown once, so the caption shows the name as it stands.
-    QString caption = kCaptionPrefix + caption_name;
-    caption_ = caption.replace("[*]", "[*][*]");
-    UpdateCaption();
+    SetCaptionName(caption_name);
     ProposeExportNames();
     if (const Result<void> loaded = load_background(); !loaded) return ShowError(loaded.Reason());
 
-    FitToPicture();
+    FitToPicture(WindowFit::kKeepEnlarged);
     picture_.MatchBackgroundSize();
     image_->PictureResized();
     if (show_def_check_box_->isChecked()) ShowDEFContent();
     RedrawImage();
+}
+
+void TMainForm::SetCaptionName(const QString& caption_name) {
+    QString caption = kCaptionPrefix + caption_name;
+    caption_ = caption.replace("[*]", "[*][*]");
+    UpdateCaption();
 }
 
 // Export DEF and Export BMP propose the open scene's own name until the user
@@ -567,25 +584,29 @@ void TMainForm::ReadGame(const QString& hash_file) {
     game_form_->show();
 }
 
+// At either end the status bar says so, and nothing else happens.
 void TMainForm::StepScene(StepDirection direction) {
     if (scene_name_.isEmpty()) return;
+    const char* const end_text = direction == StepDirection::kNext ? kLastSceneText : kFirstSceneText;
     if (scene_origin_ == SceneOrigin::kFolder) {
         const std::optional<std::string> next = NeighbourSceneFile(FileBytes(scene_name_), direction);
         if (next) OpenFile(FileName(*next));
+        else ShowStatus(QFileInfo(scene_name_).fileName() + end_text);
         return;
     }
     if (scene_catalogue_ == nullptr || scene_catalogue_ != catalogue_) return;
-    // Asked before the game window moves its selection to the next scene.
-    if (!MaySetSceneAside()) return;
-    editor_->Reset();
     const std::vector<CatalogueEntry>& entries = catalogue_->Entries();
     std::size_t at = scene_entry_;
     while (direction == StepDirection::kNext ? at + 1 < entries.size() : at > 0) {
         at = direction == StepDirection::kNext ? at + 1 : at - 1;
         if (entries[at].kind != EntryKind::kScene) continue;
+        // Asked before the game window moves its selection to the next scene.
+        if (!MaySetSceneAside()) return;
+        editor_->Reset();
         if (game_form_ != nullptr) game_form_->SelectEntry(at);
         return OpenCatalogueScene(at);
     }
+    ShowStatus(FromWindows1252(entries[scene_entry_].ShownName()) + end_text);
 }
 
 void TMainForm::ReopenScene() {
@@ -598,12 +619,12 @@ int TMainForm::Zoom() const { return image_->Zoom(); }
 
 void TMainForm::SetZoom(int zoom) {
     image_->SetZoom(zoom);
-    if (!state_.Background.Empty()) FitToPicture();
+    if (!state_.Background.Empty()) FitToPicture(WindowFit::kExact);
 }
 
 // The client size for the background at the zoom, capped at what the
 // screen leaves beside the window's frame; the picture scrolls beyond.
-void TMainForm::FitToPicture() {
+void TMainForm::FitToPicture(WindowFit fit) {
     WindowSize available{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
     if (const QScreen* desktop = screen()) {
         const QSize frame = frameGeometry().size() - size();
@@ -612,7 +633,13 @@ void TMainForm::FitToPicture() {
     }
     const WindowSize fitted = FittedClientSize(state_.Background.Width(), state_.Background.Height(), Zoom(),
                                                kPictureLeft, kStatusHeight, available);
-    resize(fitted.width, fitted.height);
+    QSize target(fitted.width, fitted.height);
+    // Larger than the last fit in either direction: the user enlarged it.
+    const bool enlarged = width() > fitted_size_.width() || height() > fitted_size_.height();
+    if (fit == WindowFit::kKeepEnlarged && enlarged)
+        target = target.expandedTo(size()).boundedTo(QSize(available.width, available.height));
+    fitted_size_ = QSize(fitted.width, fitted.height);
+    resize(target);
 }
 
 // The core writes the file (beside its target, moved over it only once it

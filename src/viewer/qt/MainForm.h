@@ -35,6 +35,7 @@ class TDEFShowForm;
 class TGameForm;
 class TPictureView;
 class TSceneEditor;
+class TScrollingPanel;
 struct PropertySheet;
 
 // The viewer's main window: the three commands, the drawing check boxes, the
@@ -92,6 +93,9 @@ public:
 
     // The context menu's actions, in its order (also the window's keys).
     QList<QAction*> ContextActions() const;
+    // The window's keys that the game window shares (the same actions, so
+    // each key has one meaning): the opens, zoom, F5 and Ctrl+Q.
+    QList<QAction*> SharedWindowActions() const;
     TGameForm* GameForm() const { return game_form_.get(); }
 
     // Editing. Off at start; while it is off the window behaves as the
@@ -159,9 +163,18 @@ private:
     // A parse result as Open DEF shows it: true when the scene was read.
     bool ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics);
     void ProposeExportNames();
-    void FitToPicture();
+    // kExact sizes the window to the picture; kKeepEnlarged (an open)
+    // keeps a window the user made larger than the last fit, growing it
+    // only where the new picture needs more.
+    enum class WindowFit { kExact, kKeepEnlarged };
+    void FitToPicture(WindowFit fit);
+    void SetCaptionName(const QString& caption_name);
+    // After Save as: the scene is now that file.
+    void AdoptSavedFile(const QString& file_name);
     bool ExportDEFFile();
     void CreateEditActions();
+    // The arrow keys' move of the selection.
+    void NudgeSelection(std::int32_t dx, std::int32_t dy);
     // The editor's marks over the picture drawn by the overlays: the rail
     // points while rails are drawn, the selection with its handles.
     void DrawEditMarks();
@@ -191,6 +204,7 @@ private:
     ScenePicture picture_;
     TDEFShowForm* def_show_form_ = nullptr;
     bool shown_before_ = false;
+    QSize fitted_size_{kClientWidth, kClientHeight};  // the window's size by the last fit
 
     // Editing.
     TSceneEditor* editor_ = nullptr;
@@ -241,7 +255,7 @@ private:
     QAction* clear_selection_action_ = nullptr;
     QList<QAction*> nudge_actions_;  // enabled with the edit mode, as are the five above
 
-    QFrame* left_panel_ = nullptr;
+    TScrollingPanel* left_panel_ = nullptr;
     QPushButton* open_def_button_ = nullptr;
     QPushButton* export_def_button_ = nullptr;
     QPushButton* export_bmp_button_ = nullptr;
