@@ -6,8 +6,15 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+
+#include "render/ScenePicture.h"
+#include "viewer/HelpTexts.h"
 
 #include "viewer/ViewerFixtures.h"
 #include "viewer/ViewerTests.h"
@@ -39,13 +46,13 @@ const char* const kPanelControls[] = {"OpenDEFButton",          "ExportDEFButton
                                       "DrawActiveHotspotsCheckBox", "DrawActiveFeetCheckBox",
                                       "ShowDEFCheckBox",        "EditSceneCheckBox"};
 
-// Where the panel shows its controls, in the window's coordinates.
+// Where the panel shows its controls, in the client area's coordinates.
 QRect ShownPanel(ViewerWindows& windows) {
-    return QRect(0, 0, TMainForm::kPanelWidth, windows.Main().height() - TMainForm::kStatusHeight);
+    return QRect(0, 0, TMainForm::kPanelWidth, windows.Main().ClientSize().height() - TMainForm::kStatusHeight);
 }
 
 QRect InWindow(ViewerWindows& windows, const QWidget& control) {
-    return QRect(control.mapTo(&windows.Main(), QPoint(0, 0)), control.size());
+    return QRect(control.mapTo(windows.Find<QWidget>("ClientArea"), QPoint(0, 0)), control.size());
 }
 
 }  // namespace
@@ -61,6 +68,10 @@ private slots:
     void steppingPastTheEndSaysSo();
     void aRefusedValueGetsTheFocus();
     void saveAsNamesTheNewFileInTheCaption();
+    void menusHoldTheWindowsActionsWithTheirKeys();
+    void everyKeyTriggersItsActionOnce();
+    void menuSwitchesAreTheCheckBoxes();
+    void helpTellsTheKeysAndTheVersion();
 };
 
 void TMenuAndPanelTest::everyPanelControlOfASmallSceneIsReachable() {
@@ -68,7 +79,7 @@ void TMenuAndPanelTest::everyPanelControlOfASmallSceneIsReachable() {
     ViewerWindows windows;
     windows.Main().OpenFile(folder.WriteHall());
     QVERIFY(QTest::qWaitForWindowExposed(&windows.Main()));
-    QCOMPARE(windows.Main().size(), QSize(482, 219));  // the described size stays
+    QCOMPARE(windows.Main().ClientSize(), QSize(482, 219));  // the described size stays
     Settle();
     for (const char* name : kPanelControls) {
         auto* control = windows.Find<QWidget>(name);
@@ -108,17 +119,17 @@ void TMenuAndPanelTest::aWindowTheUserEnlargedIsNotShrunk() {
     SceneFolder folder;
     ViewerWindows windows;
     windows.Main().OpenFile(folder.WriteHall());
-    QCOMPARE(windows.Main().size(), QSize(482, 219));
-    windows.Main().resize(600, 400);
+    QCOMPARE(windows.Main().ClientSize(), QSize(482, 219));
+    windows.Main().resize(600, 400 + TMainForm::kMenuBarHeight);
     Settle();
     Trigger(windows.Main(), "ReopenAction");
-    QCOMPARE(windows.Main().size(), QSize(600, 400));
+    QCOMPARE(windows.Main().ClientSize(), QSize(600, 400));
     windows.Main().OpenFile(folder.PathOf("hall.def"));
-    QCOMPARE(windows.Main().size(), QSize(600, 400));
+    QCOMPARE(windows.Main().ClientSize(), QSize(600, 400));
     // A larger scene still gets its room.
     folder.WriteBackground("rooms/big.tt", PatternPicture(500, 300, 64, 64));
     windows.Main().OpenFile(folder.WriteScene("big.def", "scenefile v5_00 artbase: \"rooms\\big\""));
-    QCOMPARE(windows.Main().size(), QSize(662, 400));
+    QCOMPARE(windows.Main().ClientSize(), QSize(662, 400));
 }
 
 void TMenuAndPanelTest::arrowKeysShowTheMovedValues() {
@@ -202,6 +213,126 @@ void TMenuAndPanelTest::saveAsNamesTheNewFileInTheCaption() {
     QCOMPARE(windows.Dialogs().requests.size(), asked);
     QVERIFY(!windows.Main().HasUnsavedChanges());
     QVERIFY(!windows.Dialogs().unanswered);
+}
+
+void TMenuAndPanelTest::menusHoldTheWindowsActionsWithTheirKeys() {
+    ViewerWindows windows;
+    auto* bar = windows.Find<QMenuBar>("MenuBar");
+    QVERIFY(bar != nullptr);
+    QVERIFY(bar->sizeHint().height() <= TMainForm::kMenuBarHeight);  // its texts are not cut
+    const auto names = [&](const char* menu) {
+        QStringList found;
+        for (const QAction* action : windows.Find<QMenu>(menu)->actions())
+            if (!action->isSeparator()) found.append(action->objectName());
+        return found;
+    };
+    QCOMPARE(names("FileMenu"), QStringList({"OpenSceneAction", "OpenGameAction", "OpenModAction", "SaveAction",
+                                             "SaveAsAction", "ExportDEFAction", "ExportBMPAction", "NextSceneAction",
+                                             "PreviousSceneAction", "ReopenAction", "CloseAction"}));
+    QCOMPARE(names("EditMenu"), QStringList({"UndoAction", "RedoAction", "EditModeAction", "PropertiesAction",
+                                             "SceneFieldsAction", "DepthsAction", "InsertAction", "DeleteAction"}));
+    QVERIFY(names("ViewMenu").contains("DrawRailsAction") && names("ViewMenu").contains("ZoomInAction") &&
+            names("ViewMenu").contains("ShowDEFAction"));
+    QCOMPARE(names("HelpMenu"), QStringList({"KeysAction", "AboutAction"}));
+    QCOMPARE(windows.Find<QAction>("CloseAction")->text(), QString("&Quit"));
+    // The described buttons stay where they are.
+    QCOMPARE(windows.Find<QWidget>("OpenDEFButton")->geometry(), QRect(8, 8, 75, 25));
+
+    // Undo and Redo name the step they take.
+    SceneFolder folder;
+    windows.Main().OpenFile(folder.WriteHall());
+    windows.Main().SetEditMode(true);
+    windows.Main().Editor().Select({SceneSelection::Kind::kHotspot, 0});
+    auto* undo = windows.Find<QAction>("UndoAction");
+    auto* redo = windows.Find<QAction>("RedoAction");
+    QCOMPARE(undo->text().remove('&'), QString("Undo"));
+    Trigger(windows.Main(), "MoveRightAction");
+    QCOMPARE(undo->text().remove('&'), QString("Undo move hotspot"));
+    Trigger(windows.Main(), "UndoAction");
+    QCOMPARE(redo->text().remove('&'), QString("Redo move hotspot"));
+    QCOMPARE(undo->text().remove('&'), QString("Undo"));
+}
+
+// Each key of the tables reaches its action exactly once, pressed for real
+// in the active window: a key that two actions claimed would reach neither.
+void TMenuAndPanelTest::everyKeyTriggersItsActionOnce() {
+    ViewerWindows windows;
+    QMap<QString, QString> claimed;  // each key, and the action that has it
+    for (const QAction* action : windows.Main().findChildren<QAction*>()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            const QString text = key.toString();
+            QVERIFY2(!claimed.contains(text), qPrintable(text + ": " + claimed.value(text) + ", " + action->objectName()));
+            claimed.insert(text, action->objectName());
+        }
+    }
+    SceneFolder folder;
+    windows.Main().OpenFile(folder.WriteHall());
+    windows.Main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.Main()));
+    struct Key {
+        const char* action;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {"OpenSceneAction", Qt::Key_O, Qt::ControlModifier},   {"OpenGameAction", Qt::Key_G, Qt::ControlModifier},
+        {"ZoomInAction", Qt::Key_Plus, Qt::ControlModifier},   {"ZoomOutAction", Qt::Key_Minus, Qt::ControlModifier},
+        {"ActualSizeAction", Qt::Key_0, Qt::ControlModifier},  {"NextSceneAction", Qt::Key_PageDown, Qt::NoModifier},
+        {"PreviousSceneAction", Qt::Key_PageUp, Qt::NoModifier}, {"ReopenAction", Qt::Key_F5, Qt::NoModifier},
+        {"EditModeAction", Qt::Key_E, Qt::NoModifier},          {"UndoAction", Qt::Key_Z, Qt::ControlModifier},
+        {"RedoAction", Qt::Key_Y, Qt::ControlModifier},         {"SaveAction", Qt::Key_S, Qt::ControlModifier},
+        {"SaveAsAction", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
+        {"ClearSelectionAction", Qt::Key_Escape, Qt::NoModifier}, {"KeysAction", Qt::Key_F1, Qt::NoModifier},
+        {"CloseAction", Qt::Key_Q, Qt::ControlModifier},
+    };
+    for (int i = 0; i < 4; ++i) windows.Dialogs().Cancel();  // Ctrl+O, Ctrl+G, Ctrl+S, Ctrl+Shift+S
+    for (const Key& key : keys) {
+        auto* action = windows.Find<QAction>(key.action);
+        QVERIFY2(action != nullptr, key.action);
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keyClick(&windows.Main(), key.key, key.modifiers);
+        QVERIFY2(triggered.count() == 1, qPrintable(QString("%1: %2 times").arg(key.action).arg(triggered.count())));
+    }
+    QVERIFY(!windows.Main().isVisible());
+}
+
+void TMenuAndPanelTest::menuSwitchesAreTheCheckBoxes() {
+    ViewerWindows windows;
+    const char* const pairs[][2] = {{"DrawRailsAction", "DrawRailsCheckBox"},
+                                    {"DrawFacingsAction", "DrawFacingsCheckBox"},
+                                    {"DrawHotspotsAction", "DrawHotspotsCheckBox"},
+                                    {"DrawFeetAction", "DrawFeetCheckBox"},
+                                    {"DrawActiveFacingsAction", "DrawActiveFacingsCheckBox"},
+                                    {"DrawActiveHotspotsAction", "DrawActiveHotspotsCheckBox"},
+                                    {"DrawActiveFeetAction", "DrawActiveFeetCheckBox"},
+                                    {"ShowDEFAction", "ShowDEFCheckBox"}};
+    for (const auto& pair : pairs) {
+        auto* action = windows.Find<QAction>(pair[0]);
+        QVERIFY2(action != nullptr && action->isCheckable() && !action->isChecked(), pair[0]);
+        action->trigger();
+        QVERIFY2(windows.Box(pair[1])->isChecked(), pair[1]);
+        windows.Box(pair[1])->setChecked(false);
+        QVERIFY2(!action->isChecked(), pair[0]);
+    }
+    // What the menu switches on is drawn, as by the box.
+    SceneFolder folder;
+    folder.WriteHall();
+    windows.Main().OpenFile(folder.WriteScene("rails.def", "scenefile v5_00 artbase: \"rooms\\hall\" rails { (0, 5) (30, 5) }"));
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    Trigger(windows.Main(), "DrawRailsAction");
+    QCOMPARE(windows.Main().Picture().Pixel(10, 5), kRailColor);
+}
+
+void TMenuAndPanelTest::helpTellsTheKeysAndTheVersion() {
+    ViewerWindows windows;
+    Trigger(windows.Main(), "KeysAction");
+    Trigger(windows.Main(), "AboutAction");
+    QCOMPARE(windows.Dialogs().informations.size(), 2u);
+    QCOMPARE(windows.Dialogs().informations[0].text, QString(kViewerKeysText));
+    QVERIFY(windows.Dialogs().informations[0].text.contains("Ctrl+Q"));
+    const QString about = windows.Dialogs().informations[1].text;
+    QVERIFY(about.startsWith("ScenePeek " THARN_VERSION "\n"));
+    QVERIFY(about.contains("MIT") && about.contains("Qt 6 (LGPL 3)"));
 }
 
 int RunMenuAndPanelTests(int argc, char** argv) {

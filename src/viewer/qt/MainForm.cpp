@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
 #include <QFontMetrics>
@@ -115,9 +116,10 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
     CreateControls();
     SetTabOrder();
     CreateActions();
+    CreateMenus();
     SetAccessibleTexts();
     setAcceptDrops(true);
-    resize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight + kMenuBarHeight);
     caption_ = kCaption;
 }
 
@@ -233,8 +235,12 @@ void TMainForm::dropEvent(QDropEvent* event) {
     Guarded([this, &file_name] { OpenFile(file_name); });
 }
 
+// The described controls lie in the client area below the menu bar, at
+// their described places.
 void TMainForm::CreateControls() {
-    left_panel_ = new TScrollingPanel(this);
+    client_area_ = new QWidget(this);
+    client_area_->setObjectName("ClientArea");
+    left_panel_ = new TScrollingPanel(client_area_);
     left_panel_->setObjectName("LeftPanel");
     left_panel_->setFrameShape(QFrame::NoFrame);
 
@@ -274,15 +280,15 @@ void TMainForm::CreateControls() {
     edit_scene_check_box_ = check_box("EditSceneCheckBox", "Edit scene", 328, 113);
     left_panel_->SetContentHeight(edit_scene_check_box_->geometry().bottom() + 1 + kPanelBottomMargin);
 
-    left_bevel_ = new QFrame(this);
+    left_bevel_ = new QFrame(client_area_);
     left_bevel_->setObjectName("LeftBevel");
     left_bevel_->setFrameShape(QFrame::VLine);
     left_bevel_->setFrameShadow(QFrame::Sunken);
 
-    image_ = new TPictureView(picture_.Picture(), this);
+    image_ = new TPictureView(picture_.Picture(), client_area_);
     image_->setObjectName("Image");
 
-    status_bar_ = new QStatusBar(this);
+    status_bar_ = new QStatusBar(client_area_);
     status_bar_->setObjectName("StatusBar");
     status_bar_->setSizeGripEnabled(false);
 
@@ -323,11 +329,14 @@ void TMainForm::SetTabOrder() {
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-// The kept edges: the panel and the separator follow the window's height,
-// the picture area and the status bar its size.
+// The kept edges: the menu bar on top, below it the client area, whose
+// panel and separator follow its height, the picture area and the status
+// bar its size.
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int above_status = std::max(0, height() - kStatusHeight);
+    menu_bar_->setGeometry(0, 0, width(), kMenuBarHeight);
+    client_area_->setGeometry(0, kMenuBarHeight, width(), std::max(0, height() - kMenuBarHeight));
+    const int above_status = std::max(0, client_area_->height() - kStatusHeight);
     left_panel_->setGeometry(0, 0, kPanelWidth, above_status);
     left_bevel_->setGeometry(kPanelWidth, 0, kBevelWidth, above_status);
     image_->setGeometry(kPictureLeft, 0, std::max(0, width() - kPictureLeft), above_status);
@@ -366,6 +375,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::ShowError(const std::string& utf8_text) { dialogs_.ShowError(this, FromUtf8(utf8_text)); }
 
 QString TMainForm::StatusText() const { return status_bar_->currentMessage(); }
+
+QSize TMainForm::ClientSize() const { return client_area_->size(); }
 
 void TMainForm::ReadSwitches() {
     OverlaySwitches& switches = picture_.Switches();
@@ -582,6 +593,8 @@ void TMainForm::ReadGame(const QString& hash_file) {
     game_form_ = std::make_unique<TGameForm>(*this, catalogue_, dialogs_);
     game_form_->setWindowTitle("Game - " + hash_file);
     game_form_->show();
+    show_game_action_->setEnabled(true);
+    open_mod_action_->setEnabled(true);
 }
 
 // At either end the status bar says so, and nothing else happens.
@@ -627,7 +640,7 @@ void TMainForm::SetZoom(int zoom) {
 void TMainForm::FitToPicture(WindowFit fit) {
     WindowSize available{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
     if (const QScreen* desktop = screen()) {
-        const QSize frame = frameGeometry().size() - size();
+        const QSize frame = frameGeometry().size() - size() + QSize(0, kMenuBarHeight);
         const QSize room = desktop->availableGeometry().size() - frame;
         available = {room.width(), room.height()};
     }
@@ -635,11 +648,12 @@ void TMainForm::FitToPicture(WindowFit fit) {
                                                kPictureLeft, kStatusHeight, available);
     QSize target(fitted.width, fitted.height);
     // Larger than the last fit in either direction: the user enlarged it.
-    const bool enlarged = width() > fitted_size_.width() || height() > fitted_size_.height();
+    const QSize client = ClientSize();
+    const bool enlarged = client.width() > fitted_size_.width() || client.height() > fitted_size_.height();
     if (fit == WindowFit::kKeepEnlarged && enlarged)
-        target = target.expandedTo(size()).boundedTo(QSize(available.width, available.height));
+        target = target.expandedTo(client).boundedTo(QSize(available.width, available.height));
     fitted_size_ = QSize(fitted.width, fitted.height);
-    resize(target);
+    resize(target + QSize(0, kMenuBarHeight));
 }
 
 // The core writes the file (beside its target, moved over it only once it

@@ -24,6 +24,7 @@
 class QAction;
 class QCheckBox;
 class QMenu;
+class QMenuBar;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -54,6 +55,9 @@ public:
     static constexpr int kStatusHeight = 19;
     static constexpr int kPictureLeft = kPanelWidth + kBevelWidth;
     static constexpr int kCaptionMargin = 200;  // the caption's file name gets the outer width less this
+    // The menu bar above the client area, as a window's menu lies outside
+    // its client area: the window is this much higher than the client area.
+    static constexpr int kMenuBarHeight = 20;
 
     TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* parent = nullptr);
 
@@ -65,6 +69,9 @@ public:
 
     const Raster& Picture() const { return picture_.Picture(); }
     QString StatusText() const;
+    // The client area: the window below its menu bar, which holds the
+    // described controls at their described places.
+    QSize ClientSize() const;
 
     // Operations of the window, also called by the handlers.
     void RedrawImage();
@@ -155,6 +162,9 @@ private:
     void ReadCatalogueScene(std::size_t entry);
     void ReadGame(const QString& hash_file);
     void CreateActions();
+    // The menu bar over the window's actions (MainFormMenus.cpp).
+    void CreateMenus();
+    QAction* AddToggle(const char* name, const QString& text, QCheckBox* box);
     void SetAccessibleTexts();
     void ShowStatus(const QString& text);
     // The steps after a parse that succeeded: caption, background, window.
@@ -253,7 +263,11 @@ private:
     QAction* insert_action_ = nullptr;
     QAction* delete_action_ = nullptr;
     QAction* clear_selection_action_ = nullptr;
-    QList<QAction*> nudge_actions_;  // enabled with the edit mode, as are the five above
+    QList<QAction*> nudge_actions_;
+    QAction* open_mod_action_ = nullptr;
+    QMenuBar* menu_bar_ = nullptr;
+    QMenu* file_menu_ = nullptr;
+    QWidget* client_area_ = nullptr;  // enabled with the edit mode, as are the five above
 
     TScrollingPanel* left_panel_ = nullptr;
     QPushButton* open_def_button_ = nullptr;

@@ -57,6 +57,13 @@ UnsavedChoice TQtViewerDialogs::AskUnsavedChanges(QWidget* parent, const QString
     }
 }
 
+void TQtViewerDialogs::ShowInformation(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setObjectName("InformationBox");
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 bool TQtViewerDialogs::RunPropertyDialog(QWidget* parent, PropertySheet& sheet) {
     TPropertyDialog dialog(sheet, parent);
     if (dialog.exec() != QDialog::Accepted) return false;

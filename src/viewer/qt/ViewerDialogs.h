@@ -55,6 +55,12 @@ public:
         (void)sheet;
         return false;
     }
+    // A box that tells something (the Help menu's texts), with one OK button.
+    virtual void ShowInformation(QWidget* parent, const QString& title, const QString& text) {
+        (void)parent;
+        (void)title;
+        (void)text;
+    }
 };
 
 // The real dialogs: QFileDialog and QMessageBox.
@@ -65,6 +71,7 @@ public:
     void ShowErrorWithDetails(QWidget* parent, const QString& text, const QString& details) override;
     UnsavedChoice AskUnsavedChanges(QWidget* parent, const QString& text) override;
     bool RunPropertyDialog(QWidget* parent, PropertySheet& sheet) override;
+    void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
 };
 
 }  // namespace tharn
