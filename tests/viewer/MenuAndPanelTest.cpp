@@ -223,12 +223,13 @@ void TMenuAndPanelTest::menusHoldTheWindowsActionsWithTheirKeys() {
     const auto names = [&](const char* menu) {
         QStringList found;
         for (const QAction* action : windows.Find<QMenu>(menu)->actions())
-            if (!action->isSeparator()) found.append(action->objectName());
+            if (!action->isSeparator()) found.append(action->menu() != nullptr ? action->menu()->objectName() : action->objectName());
         return found;
     };
     QCOMPARE(names("FileMenu"), QStringList({"OpenSceneAction", "OpenGameAction", "OpenModAction", "SaveAction",
                                              "SaveAsAction", "ExportDEFAction", "ExportBMPAction", "NextSceneAction",
-                                             "PreviousSceneAction", "ReopenAction", "CloseAction"}));
+                                             "PreviousSceneAction", "ReopenAction", "RecentScenesMenu",
+                                             "RecentGamesMenu", "RecentModsMenu", "CloseAction"}));
     QCOMPARE(names("EditMenu"), QStringList({"UndoAction", "RedoAction", "EditModeAction", "PropertiesAction",
                                              "SceneFieldsAction", "DepthsAction", "InsertAction", "DeleteAction"}));
     QVERIFY(names("ViewMenu").contains("DrawRailsAction") && names("ViewMenu").contains("ZoomInAction") &&

@@ -13,5 +13,6 @@ int RunSceneEditTests(int argc, char** argv);
 int RunModViewTests(int argc, char** argv);
 int RunGameWindowTests(int argc, char** argv);
 int RunMenuAndPanelTests(int argc, char** argv);
+int RunSettingsTests(int argc, char** argv);
 
 }  // namespace tharn::test

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QSplitter>
@@ -44,6 +45,9 @@ constexpr int kMinimumPreviewWidth = 320;
 constexpr int kMinimumPreviewHeight = 240;
 constexpr int kMaxFrameRate = 60;
 const char* const kNoMatchText = "no entry matches";
+const char* const kGeometryKey = "game/geometry";
+const char* const kSplitterKey = "game/splitter";
+const char* const kColumnsKey = "game/columns";
 
 std::string FileBytes(const QString& file_name) { return QFile::encodeName(file_name).toStdString(); }
 
@@ -245,6 +249,7 @@ void TGameForm::ReadMod(const QString& mod_file) {
     if (unmodded_title_.isEmpty()) unmodded_title_ = windowTitle();
     mod_file_ = mod_file;
     setWindowTitle(unmodded_title_ + " - modded by " + mod_file);
+    main_form_.NoteRecentFile(RecentKind::kMod, mod_file);
     const std::optional<std::size_t> shown = shown_entry_;
     model_->CatalogueChanged();
     tree_->expandAll();
@@ -279,6 +284,20 @@ void TGameForm::FilterChanged(const QString& text) {
         preview_view_->show();
         ClearPreview({});
     }
+}
+
+void TGameForm::SaveLayout(QSettings& settings) const {
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.setValue(kSplitterKey, splitter_->saveState());
+    settings.setValue(kColumnsKey, tree_->header()->saveState());
+}
+
+// What was kept replaces the first show's fitting of columns and tree.
+void TGameForm::RestoreLayout(const QSettings& settings) {
+    if (settings.contains(kGeometryKey)) restoreGeometry(settings.value(kGeometryKey).toByteArray());
+    const bool splitter = settings.contains(kSplitterKey) && splitter_->restoreState(settings.value(kSplitterKey).toByteArray());
+    const bool columns = settings.contains(kColumnsKey) && tree_->header()->restoreState(settings.value(kColumnsKey).toByteArray());
+    if (splitter && columns) columns_fitted_ = true;
 }
 
 void TGameForm::showEvent(QShowEvent* event) {

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSortFilterProxyModel;
+class QSettings;
 class QSpinBox;
 class QSplitter;
 class QTimer;
@@ -64,6 +65,11 @@ public:
     // "Open mod...": asks for the mod through the dialogs.
     void OpenModClick();
     const QString& ModFile() const { return mod_file_; }
+
+    // The window's place, the splitter and the columns, kept in settings;
+    // restored before the first show.
+    void SaveLayout(QSettings& settings) const;
+    void RestoreLayout(const QSettings& settings);
 
     // Frame stepping and playback (Left, Right, the play button).
     void StepFrame(int steps);

@@ -367,6 +367,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     bool may_close = false;
     Guarded([this, &may_close] { may_close = MaySetSceneAside(); });
     if (!may_close) return event->ignore();
+    SaveSettings();
     if (def_show_form_ != nullptr) def_show_form_->hide();
     if (game_form_ != nullptr) game_form_->hide();
     event->accept();
@@ -512,6 +513,7 @@ void TMainForm::ReadScene(const QString& file_name) {
         throw CheckedError(path, error.what());  // named as tharn names it
     }
     if (!ParseSucceeded(ParseDEFMessage(result, path), diagnostics)) return;
+    NoteRecentFile(RecentKind::kScene, file_name);
     scene_name_ = file_name;
     scene_origin_ = SceneOrigin::kFolder;
     scene_catalogue_.reset();
@@ -590,9 +592,13 @@ void TMainForm::ReadGame(const QString& hash_file) {
     Catalogue::Opened opened = Catalogue::Open(FileBytes(hash_file));
     if (!opened.catalogue) return ShowError(opened.failure);
     catalogue_ = std::make_shared<Catalogue>(std::move(*opened.catalogue));
+    if (game_form_ != nullptr && settings_ != nullptr) game_form_->SaveLayout(*settings_);
     game_form_ = std::make_unique<TGameForm>(*this, catalogue_, dialogs_);
     game_form_->setWindowTitle("Game - " + hash_file);
+    if (settings_ != nullptr) game_form_->RestoreLayout(*settings_);
     game_form_->show();
+    NoteRecentFile(RecentKind::kGame, hash_file);
+    RebuildRecentMenu(RecentKind::kMod);  // a mod needs the game
     show_game_action_->setEnabled(true);
     open_mod_action_->setEnabled(true);
 }

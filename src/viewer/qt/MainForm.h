@@ -20,11 +20,13 @@
 #include "viewer/qt/GuardedHandler.h"
 #include "viewer/qt/QtText.h"
 #include "viewer/qt/ViewerDialogs.h"
+#include "viewer/qt/ViewerSettings.h"
 
 class QAction;
 class QCheckBox;
 class QMenu;
 class QMenuBar;
+class QSettings;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -105,6 +107,14 @@ public:
     QList<QAction*> SharedWindowActions() const;
     TGameForm* GameForm() const { return game_form_.get(); }
 
+    // Remembers between runs through these settings (which must outlive the
+    // window): restores the window's place, the drawing switches, the zoom
+    // and the recent files now, and writes them back when the window
+    // closes. Without settings the window remembers nothing.
+    void UseSettings(QSettings* settings);
+    // A file opened: first in its recent list.
+    void NoteRecentFile(RecentKind kind, const QString& file);
+
     // Editing. Off at start; while it is off the window behaves as the
     // viewer alone. The undo, redo and save keys work in either mode.
     bool EditMode() const { return edit_mode_; }
@@ -165,6 +175,11 @@ private:
     // The menu bar over the window's actions (MainFormMenus.cpp).
     void CreateMenus();
     QAction* AddToggle(const char* name, const QString& text, QCheckBox* box);
+    // MainFormSettings.cpp.
+    QList<QCheckBox*> DrawingCheckBoxes() const;
+    void SaveSettings();
+    QMenu* RecentMenu(RecentKind kind) const;
+    void RebuildRecentMenu(RecentKind kind);
     void SetAccessibleTexts();
     void ShowStatus(const QString& text);
     // The steps after a parse that succeeded: caption, background, window.
@@ -267,6 +282,10 @@ private:
     QAction* open_mod_action_ = nullptr;
     QMenuBar* menu_bar_ = nullptr;
     QMenu* file_menu_ = nullptr;
+    QMenu* recent_scenes_menu_ = nullptr;
+    QMenu* recent_games_menu_ = nullptr;
+    QMenu* recent_mods_menu_ = nullptr;
+    QSettings* settings_ = nullptr;
     QWidget* client_area_ = nullptr;  // enabled with the edit mode, as are the five above
 
     TScrollingPanel* left_panel_ = nullptr;

@@ -61,6 +61,14 @@ void TMainForm::CreateMenus() {
     file_menu_->addSeparator();
     file_menu_->addActions({next_scene_action_, previous_scene_action_, reopen_action_});
     file_menu_->addSeparator();
+    recent_scenes_menu_ = file_menu_->addMenu("Recent &scenes");
+    recent_scenes_menu_->setObjectName("RecentScenesMenu");
+    recent_games_menu_ = file_menu_->addMenu("Recent &games");
+    recent_games_menu_->setObjectName("RecentGamesMenu");
+    recent_mods_menu_ = file_menu_->addMenu("Recent m&ods");
+    recent_mods_menu_->setObjectName("RecentModsMenu");
+    for (RecentKind kind : {RecentKind::kScene, RecentKind::kGame, RecentKind::kMod}) RebuildRecentMenu(kind);
+    file_menu_->addSeparator();
     file_menu_->addAction(close_action_);
 
     QMenu* edit = menu_bar_->addMenu("&Edit");

@@ -3,6 +3,7 @@
 // picture, or browses a game's archives through its hash file.
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <cstdio>
 #include <cstring>
 
@@ -97,10 +98,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ScenePeek: %s\n%s%s", arguments.failure, kUsageHead, tharn::kViewerKeysText);
         return kUsageError;
     }
-    tharn::TQtViewerDialogs dialogs;
+    // What the windows remember between runs, in the user's settings.
+    QApplication::setOrganizationName("Tharnwick");
+    QApplication::setApplicationName("ScenePeek");
+    QSettings settings;
+    tharn::TQtViewerDialogs dialogs(&settings);
     // The main window comes first, which makes its closing end the program.
     tharn::TMainForm main_form(state, dialogs);
     tharn::TDEFShowForm def_show_form(main_form);
+    main_form.UseSettings(&settings);
     main_form.show();
     if (arguments.has_file) main_form.OpenFile(arguments.file);
     if (!arguments.mod.isEmpty() && main_form.GameForm() != nullptr) main_form.GameForm()->OpenMod(arguments.mod);
