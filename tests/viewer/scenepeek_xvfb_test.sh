@@ -14,8 +14,13 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 77
 fi
 unset QT_QPA_PLATFORM
+# The program remembers its windows in the user's settings: these starts use
+# a settings folder of their own, empty at first, never the user's.
+settings_home=$(mktemp -d) || exit 1
+trap 'rm -rf "$settings_home"' EXIT
+export XDG_CONFIG_HOME="$settings_home"
 cd "$3/.." || exit 1
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     # run TITLE EXPECTED-SIZE [ARGUMENT]: one start, probed and closed.
     run() {
         title=$1
