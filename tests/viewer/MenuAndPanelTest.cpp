@@ -286,7 +286,8 @@ void TMenuAndPanelTest::everyKeyTriggersItsActionOnce() {
         {"ClearSelectionAction", Qt::Key_Escape, Qt::NoModifier}, {"KeysAction", Qt::Key_F1, Qt::NoModifier},
         {"CloseAction", Qt::Key_Q, Qt::ControlModifier},
     };
-    for (int i = 0; i < 4; ++i) windows.Dialogs().Cancel();  // Ctrl+O, Ctrl+G, Ctrl+S, Ctrl+Shift+S
+    // Ctrl+O, Ctrl+G and Ctrl+Shift+S ask for a file; Ctrl+S writes the scene's own.
+    for (int i = 0; i < 3; ++i) windows.Dialogs().Cancel();
     for (const Key& key : keys) {
         auto* action = windows.Find<QAction>(key.action);
         QVERIFY2(action != nullptr, key.action);
@@ -295,6 +296,8 @@ void TMenuAndPanelTest::everyKeyTriggersItsActionOnce() {
         QVERIFY2(triggered.count() == 1, qPrintable(QString("%1: %2 times").arg(key.action).arg(triggered.count())));
     }
     QVERIFY(!windows.Main().isVisible());
+    QCOMPARE(windows.Dialogs().requests.size(), 3u);
+    QVERIFY(!windows.Dialogs().unanswered);
 }
 
 void TMenuAndPanelTest::menuSwitchesAreTheCheckBoxes() {

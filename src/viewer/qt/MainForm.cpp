@@ -9,7 +9,6 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
