@@ -69,6 +69,13 @@ std::vector<PropertyChoice> FacingChoices() {
     return choices;
 }
 
+std::string RefusedField(const PropertySheet& sheet, const std::string& reason) {
+    const std::size_t colon = reason.find(": ");
+    if (colon == std::string::npos) return {};
+    const std::string key = reason.substr(0, colon);
+    return sheet.Field(key) != nullptr ? key : std::string();
+}
+
 PropertySheet HotspotSheet(const THotspot& hotspot) {
     PropertyField facing = Number("facing", hotspot.facing);
     facing.choices = FacingChoices();

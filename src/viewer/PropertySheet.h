@@ -31,11 +31,18 @@ struct PropertyField {
 struct PropertySheet {
     std::string title;  // UTF-8
     std::vector<PropertyField> fields;
+    // The key of the field that gets the focus when the dialog opens (the
+    // one refused last); empty for the first field.
+    std::string focus_key = {};
 
     // The field of that key; null when there is none.
     PropertyField* Field(const std::string& key);
     const PropertyField* Field(const std::string& key) const;
 };
+
+// The field a refusal of the sheet names ("key: reason"); empty when it
+// names none of the sheet's fields.
+std::string RefusedField(const PropertySheet& sheet, const std::string& reason);
 
 // The twelve facing directions, clockwise from straight up, and "none" (-1).
 std::vector<PropertyChoice> FacingChoices();

@@ -53,8 +53,10 @@ void Trigger(const QWidget& window, const char* name) {
     action->trigger();
 }
 
+// The client area that fits a picture of that size on the test screen.
 QSize ExpectedWindow(const QWidget& window, int width, int height) {
-    const QSize available = window.screen()->availableGeometry().size() - (window.frameGeometry().size() - window.size());
+    const QSize available = window.screen()->availableGeometry().size() - (window.frameGeometry().size() - window.size()) -
+                            QSize(0, TMainForm::kMenuBarHeight);
     return {std::min(width + 162, available.width()), std::min(height + 19, available.height())};
 }
 
@@ -150,7 +152,7 @@ void TBrowserTest::aFileArgumentOpensASceneOrAGame() {
     QCOMPARE(windows.Dialogs().errors, QStringList());
     QCOMPARE(windows.Dialogs().requests.size(), 0u);  // no dialog: the argument names the file
     QVERIFY(windows.Main().windowTitle().endsWith("hall.def"));
-    QCOMPARE(windows.Main().size(), QSize(482, 219));
+    QCOMPARE(windows.Main().ClientSize(), QSize(482, 219));
 
     GameWindows game;
     QVERIFY(game.Windows().Main().GameForm() != nullptr);
@@ -194,12 +196,12 @@ void TBrowserTest::zoomStepsFitTheWindowAndKeepPicturePixels() {
     folder.WriteBackground("rooms/hall.tt", SmallBackground());
     ViewerWindows windows;
     windows.Main().OpenFile(folder.WriteScene("hall.def", kSmallScene));
-    QCOMPARE(windows.Main().size(), QSize(202, 49));
+    QCOMPARE(windows.Main().ClientSize(), QSize(202, 49));
     windows.Box("DrawHotspotsCheckBox")->setChecked(true);
     Trigger(windows.Main(), "ZoomInAction");
     Trigger(windows.Main(), "ZoomInAction");
     QCOMPARE(windows.Main().Zoom(), 3);
-    QCOMPARE(windows.Main().size(), ExpectedWindow(windows.Main(), 120, 90));
+    QCOMPARE(windows.Main().ClientSize(), ExpectedWindow(windows.Main(), 120, 90));
     QCOMPARE(windows.Image()->size(), QSize(120, 90));
 
     // The pointer pass works in picture pixels: the position over the picture
@@ -219,10 +221,10 @@ void TBrowserTest::zoomStepsFitTheWindowAndKeepPicturePixels() {
 
     Trigger(windows.Main(), "ZoomOutAction");
     QCOMPARE(windows.Main().Zoom(), 2);
-    QCOMPARE(windows.Main().size(), QSize(242, 79));
+    QCOMPARE(windows.Main().ClientSize(), QSize(242, 79));
     Trigger(windows.Main(), "ActualSizeAction");
     QCOMPARE(windows.Main().Zoom(), 1);
-    QCOMPARE(windows.Main().size(), QSize(202, 49));
+    QCOMPARE(windows.Main().ClientSize(), QSize(202, 49));
     Trigger(windows.Main(), "ZoomOutAction");
     QCOMPARE(windows.Main().Zoom(), 1);
 
@@ -242,12 +244,13 @@ void TBrowserTest::zoomBeyondTheScreenScrollsAndExportsOneToOne() {
     windows.Main().OpenFile(scene);
     windows.Main().SetZoom(8);  // 2560 x 1600: larger than any test screen
     const QSize available =
-        windows.Main().screen()->availableGeometry().size() - (windows.Main().frameGeometry().size() - windows.Main().size());
-    QCOMPARE(windows.Main().size(), available);
+        windows.Main().screen()->availableGeometry().size() - (windows.Main().frameGeometry().size() - windows.Main().size()) -
+        QSize(0, TMainForm::kMenuBarHeight);
+    QCOMPARE(windows.Main().ClientSize(), available);
     auto* horizontal = windows.Image()->findChild<QScrollBar*>("ImageHorizontalScrollBar");
     auto* vertical = windows.Image()->findChild<QScrollBar*>("ImageVerticalScrollBar");
     QVERIFY(horizontal->isVisible() && vertical->isVisible());
-    QVERIFY(windows.Find<QStatusBar>("StatusBar")->geometry().bottom() < windows.Main().height());
+    QVERIFY(windows.Find<QStatusBar>("StatusBar")->geometry().bottom() < windows.Main().ClientSize().height());
     horizontal->setValue(800);  // 100 picture pixels
     vertical->setValue(400);
     windows.MovePointer(4, 9);
@@ -258,7 +261,7 @@ void TBrowserTest::zoomBeyondTheScreenScrollsAndExportsOneToOne() {
     QCOMPARE(bmp.width, 320);
     QCOMPARE(bmp.height, 200);
     windows.Main().SetZoom(1);
-    QCOMPARE(windows.Main().size(), QSize(482, 219));
+    QCOMPARE(windows.Main().ClientSize(), QSize(482, 219));
     QVERIFY(!horizontal->isVisible() && !vertical->isVisible());
 }
 
@@ -527,7 +530,7 @@ void TBrowserTest::aSceneOpensFromTheArchivesWithItsBackground() {
     QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek - ROOMS.HAG:hall.def"));
     QCOMPARE(windows.Main().Picture().Width(), 40);
     QCOMPARE(windows.Main().Picture().Pixel(5, 25), game.Files().background.ColorAt(5, 25));
-    QCOMPARE(windows.Main().size(), QSize(202, 49));
+    QCOMPARE(windows.Main().ClientSize(), QSize(202, 49));
     // Export DEF asks for a name, proposing the scene's, never the archive.
     windows.Dialogs().Cancel();
     windows.Click("ExportDEFButton");
@@ -569,8 +572,13 @@ void TBrowserTest::anArchiveSceneIsSavedOnlyIntoAChosenFile() {
     QCOMPARE(ReadFileBytes(saved), ToBytes(DEFFileText(lines)));
     QCOMPARE(windows.State().CurrentDEF.hotspots[0].x1, 11);
     QCOMPARE(ReadFileBytes(game.Folder() / "Rooms.HAG"), archive);
+    // The scene is the chosen file from now on; the archive's opens as before.
+    QVERIFY2(windows.Main().windowTitle().endsWith("saved.def"), qPrintable(windows.Main().windowTitle()));
+    QVERIFY(!windows.Main().windowTitle().contains("ROOMS.HAG"));
+    game.Activate(0);
     QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek - ROOMS.HAG:hall.def"));
     // Stepping on with changes asks first; Cancel stays.
+    windows.Main().Editor().Select({SceneSelection::Kind::kHotspot, 0});
     windows.Main().Editor().Nudge(1, 0);
     windows.Dialogs().AnswerUnsaved(UnsavedChoice::kCancel);
     Trigger(windows.Main(), "NextSceneAction");
@@ -616,7 +624,7 @@ void TBrowserTest::sampleGameBrowsesAndStepsThroughItsScenes() {
     Trigger(files.Main(), "NextSceneAction");
     QCOMPARE(files.State().CurrentDEF.scene, std::string("tower"));
     QCOMPARE(files.Main().Picture().Width(), 640);
-    QCOMPARE(files.Main().size(), ExpectedWindow(files.Main(), 640, 480));
+    QCOMPARE(files.Main().ClientSize(), ExpectedWindow(files.Main(), 640, 480));
 }
 
 void TBrowserTest::entriesExportAsRawBytesOrPNG() {

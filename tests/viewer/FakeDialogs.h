@@ -78,7 +78,16 @@ public:
         return answer(sheet);
     }
 
+    struct Information {
+        QString title;
+        QString text;
+    };
+    void ShowInformation(QWidget*, const QString& title, const QString& text) override {
+        informations.push_back({title, text});
+    }
+
     std::vector<Request> requests;
+    std::vector<Information> informations;
     QStringList unsaved_questions;
     std::vector<PropertySheet> sheets;  // each property dialog as it was offered
     QStringList errors;

@@ -25,8 +25,9 @@ void THighDpiTest::picturePixelsCoverWholeDevicePixels() {
     // Logical pixels as at scale 1, capped at what the screen leaves beside
     // the frame (half of its device pixels each way).
     const QSize available = windows.Main().screen()->availableGeometry().size() -
-                            (windows.Main().frameGeometry().size() - windows.Main().size());
-    QCOMPARE(windows.Main().size(), QSize(std::min(482, available.width()), std::min(219, available.height())));
+                            (windows.Main().frameGeometry().size() - windows.Main().size()) -
+                            QSize(0, TMainForm::kMenuBarHeight);
+    QCOMPARE(windows.Main().ClientSize(), QSize(std::min(482, available.width()), std::min(219, available.height())));
     const qreal scale = windows.Image()->devicePixelRatioF();
     if (scale != 2.0) QSKIP("the screen's scale factor is not 2 (QT_SCALE_FACTOR unset?)");
     const Raster& picture = windows.Main().Picture();

@@ -19,6 +19,7 @@
 #include "viewer/MinimizeName.h"
 #include "viewer/ViewerFixtures.h"
 #include "viewer/ViewerTests.h"
+#include "viewer/qt/ViewerFonts.h"
 
 namespace tharn::test {
 namespace {
@@ -105,12 +106,14 @@ void TMainFormTest::startsWithTheControlsOfTheTable_data() {
     row("OpenDEFButton", "QPushButton", {8, 8, 75, 25}, "&Open DEF");
     row("ExportDEFButton", "QPushButton", {8, 40, 75, 25}, "Export &DEF");
     row("ExportBMPButton", "QPushButton", {8, 72, 75, 25}, "Export &BMP");
-    row("Label1", "QLabel", {8, 120, 50, 13}, "Draw all ...");
+    // A label is as wide as described, or as its text where the font needs more.
+    const QFontMetrics metrics(FormFont());
+    row("Label1", "QLabel", {8, 120, std::max(50, metrics.horizontalAdvance("Draw all ...")), 13}, "Draw all ...");
     row("DrawRailsCheckBox", "QCheckBox", {8, 136, 97, 17}, "... rails");
     row("DrawFacingsCheckBox", "QCheckBox", {8, 152, 97, 17}, "... facings");
     row("DrawHotspotsCheckBox", "QCheckBox", {8, 168, 97, 17}, "... hotspots");
     row("DrawFeetCheckBox", "QCheckBox", {8, 184, 97, 17}, "... feet positions");
-    row("Label2", "QLabel", {8, 216, 69, 13}, "Draw active ...");
+    row("Label2", "QLabel", {8, 216, std::max(69, metrics.horizontalAdvance("Draw active ...")), 13}, "Draw active ...");
     row("DrawActiveFacingsCheckBox", "QCheckBox", {8, 232, 97, 17}, "... facings");
     row("DrawActiveHotspotsCheckBox", "QCheckBox", {8, 248, 97, 17}, "... hotspots");
     row("DrawActiveFeetCheckBox", "QCheckBox", {8, 264, 97, 17}, "... feet positions");
@@ -133,7 +136,7 @@ void TMainFormTest::startsWithTheControlsOfTheTable() {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) QCOMPARE(button->text(), caption);
     if (auto* label = qobject_cast<QLabel*>(control)) QCOMPARE(label->text(), caption);
     const bool in_panel = geometry.left() == 8;
-    QCOMPARE(control->parentWidget()->objectName(), in_panel ? QString("LeftPanel") : QString("MainForm"));
+    QCOMPARE(control->parentWidget()->objectName(), in_panel ? QString("LeftPanel") : QString("ClientArea"));
 }
 
 void TMainFormTest::startsBlankWithEverythingCleared() {
@@ -141,7 +144,11 @@ void TMainFormTest::startsBlankWithEverythingCleared() {
     TMainForm& form = windows.Main();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QString("ScenePeek"));
-    QCOMPARE(form.size(), QSize(802, 499));
+    QCOMPARE(form.ClientSize(), QSize(802, 499));
+    // The menu bar lies above the client area, outside it.
+    QCOMPARE(form.size(), QSize(802, 499 + TMainForm::kMenuBarHeight));
+    QCOMPARE(windows.Find<QWidget>("ClientArea")->geometry(), QRect(0, TMainForm::kMenuBarHeight, 802, 499));
+    QCOMPARE(windows.Find<QWidget>("MenuBar")->geometry(), QRect(0, 0, 802, TMainForm::kMenuBarHeight));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
@@ -171,8 +178,8 @@ void TMainFormTest::focusMovesInTheTabOrder() {
 
 void TMainFormTest::resizingKeepsTheEdgesAndNeverScalesThePicture() {
     ViewerWindows windows;
-    windows.Main().resize(900, 600);
-    QTRY_COMPARE(windows.Main().size(), QSize(900, 600));
+    windows.Main().resize(900, 600 + TMainForm::kMenuBarHeight);
+    QTRY_COMPARE(windows.Main().ClientSize(), QSize(900, 600));
     QCOMPARE(windows.Find<QWidget>("LeftPanel")->geometry(), QRect(0, 0, 160, 581));
     QCOMPARE(windows.Find<QWidget>("LeftBevel")->geometry(), QRect(160, 0, 2, 581));
     QCOMPARE(windows.Find<QWidget>("Image")->geometry(), QRect(162, 0, 738, 581));
@@ -190,7 +197,7 @@ void TMainFormTest::openDEFLoadsSceneAndBackgroundAndFitsTheWindow() {
     QCOMPARE(windows.Dialogs().errors, QStringList());
     QCOMPARE(windows.State().CurrentDEF.scene, std::string("hall"));
     QCOMPARE(windows.State().CurrentDEF.hotspots.size(), std::size_t{3});
-    QCOMPARE(windows.Main().size(), QSize(482, 219));  // 320 + 162, 200 + 19
+    QCOMPARE(windows.Main().ClientSize(), QSize(482, 219));  // 320 + 162, 200 + 19
     QCOMPARE(windows.Find<QWidget>("Image")->size(), QSize(320, 200));
     QCOMPARE(windows.Main().Picture().Width(), 320);
     QCOMPARE(windows.Main().Picture().Height(), 200);
@@ -293,7 +300,7 @@ void TMainFormTest::openDEFFailuresShowTheirBoxAndStop() {
     QCOMPARE(windows.Dialogs().errors, QStringList({QString(message).replace("{dir}", folder.PathOf("").chopped(1))}));
     QCOMPARE(windows.State().CurrentDEF.scene != "before", scene_replaced);
     QCOMPARE(windows.Main().windowTitle() != "ScenePeek", caption_set);
-    QCOMPARE(windows.Main().size(), QSize(802, 499));
+    QCOMPARE(windows.Main().ClientSize(), QSize(802, 499));
     QVERIFY(SamePixels(windows.Main().Picture(), picture_before));
     QCOMPARE(windows.Memo()->toPlainText(), shown_text);
     QVERIFY(windows.State().Background.Empty());
@@ -309,7 +316,7 @@ void TMainFormTest::failedBackgroundKeepsTheOldPictureUnderTheNewCaption() {
     windows.Open(second);
     QCOMPARE(windows.Dialogs().errors, QStringList({"Could not open " + folder.PathOf("missing.tt") + "."}));
     QVERIFY(windows.Main().windowTitle().endsWith("other.def"));
-    QCOMPARE(windows.Main().size(), QSize(482, 219));
+    QCOMPARE(windows.Main().ClientSize(), QSize(482, 219));
     QVERIFY(SamePixels(windows.Main().Picture(), picture_before));
     // The next redraw draws the kept background with the new scene's rails.
     windows.Box("DrawRailsCheckBox")->setChecked(true);
@@ -353,7 +360,7 @@ void TMainFormTest::captionIsShortenedToTheWindowWidthLess200() {
     QCOMPARE(windows.Main().windowTitle(), expected(802 - 200));
     // The limit is the outer width before the window took the background's
     // size: 40 + 162 = 202 now, so 2 pixels are left and the bare name shows.
-    QCOMPARE(windows.Main().size(), QSize(202, 49));
+    QCOMPARE(windows.Main().ClientSize(), QSize(202, 49));
     windows.Open(scene);
     QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek - hall.def"));
 
@@ -460,7 +467,7 @@ void TMainFormTest::pictureIsShownOneToOneFromTheTopLeft() {
     ViewerWindows windows;
     windows.Open(folder.WriteHall());
     windows.Box("DrawHotspotsCheckBox")->setChecked(true);
-    windows.Main().resize(700, 400);  // the picture area is now larger than the picture
+    windows.Main().resize(700, 400 + TMainForm::kMenuBarHeight);  // the picture area is now larger than the picture
     QTRY_COMPARE(windows.Image()->size(), QSize(538, 381));
     const QImage shown = windows.Image()->grab().toImage();
     const Raster& picture = windows.Main().Picture();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QString>
 #include <QTest>
 #include <filesystem>
@@ -62,12 +63,14 @@ private:
 
 // The program's two windows over a fresh state, with answered dialogs, as
 // ScenePeek creates them: the main window first, shown; the content window
-// second, hidden.
+// second, hidden. Given settings (a test's own file, never the user's), the
+// main window uses them from before it is shown, as the program does.
 class ViewerWindows {
 public:
-    ViewerWindows()
+    explicit ViewerWindows(QSettings* settings = nullptr)
         : main_form_(std::make_unique<TMainForm>(state_, dialogs_)),
           def_show_form_(std::make_unique<TDEFShowForm>(*main_form_)) {
+        if (settings != nullptr) main_form_->UseSettings(settings);
         main_form_->show();
     }
     ~ViewerWindows() {

@@ -2,6 +2,9 @@
 // viewer_tests [CLASS] [Qt Test options]: runs the one Qt Test class named
 // (each is its own ctest entry), or every class when none is named.
 #include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,9 @@ constexpr TestClass kTestClasses[] = {
     {"TBrowserTest", tharn::test::RunBrowserTests},
     {"THighDpiTest", tharn::test::RunHighDpiTests},
     {"TSceneEditTest", tharn::test::RunSceneEditTests},
+    {"TGameWindowTest", tharn::test::RunGameWindowTests},
+    {"TMenuAndPanelTest", tharn::test::RunMenuAndPanelTests},
+    {"TSettingsTest", tharn::test::RunSettingsTests},
 #if THARN_HAS_MODS
     {"TModViewTest", tharn::test::RunModViewTests},
 #endif
@@ -40,6 +46,15 @@ const TestClass* FindTestClass(std::string_view name) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Whatever a test might write through default settings lands in a
+    // folder of this run, never in the user's own settings.
+    QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir settings_folder;
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, settings_folder.path());
+    QApplication::setOrganizationName("TharnwickTests");
+    QApplication::setApplicationName("viewer_tests");
     std::vector<char*> arguments(argv, argv + argc);
     std::vector<const TestClass*> chosen;
     if (arguments.size() > 1 && arguments[1][0] != '-') {

@@ -11,5 +11,8 @@ int RunBrowserTests(int argc, char** argv);
 int RunHighDpiTests(int argc, char** argv);
 int RunSceneEditTests(int argc, char** argv);
 int RunModViewTests(int argc, char** argv);
+int RunGameWindowTests(int argc, char** argv);
+int RunMenuAndPanelTests(int argc, char** argv);
+int RunSettingsTests(int argc, char** argv);
 
 }  // namespace tharn::test

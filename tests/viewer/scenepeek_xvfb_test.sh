@@ -3,7 +3,8 @@
 # Starts the real ScenePeek under Xvfb twice: bare, where its window must
 # appear with a client area of 802 x 499, and as "ScenePeek samples/hall.def"
 # from the folder above SAMPLES, where the caption must name the scene and
-# the client area fit its 320 x 200 picture (482 x 219). Each window is
+# the client area fit its 320 x 200 picture (482 x 219). X counts the menu
+# bar (20 pixels high) into the window, so the probe sees it 20 higher. Each window is
 # closed as a window manager would, and the program must end with status 0.
 # Skipped (status 77) without xvfb-run.
 # Usage: scenepeek_xvfb_test.sh SCENEPEEK XWINDOWPROBE SAMPLES
@@ -13,8 +14,13 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 77
 fi
 unset QT_QPA_PLATFORM
+# The program remembers its windows in the user's settings: these starts use
+# a settings folder of their own, empty at first, never the user's.
+settings_home=$(mktemp -d) || exit 1
+trap 'rm -rf "$settings_home"' EXIT
+export XDG_CONFIG_HOME="$settings_home"
 cd "$3/.." || exit 1
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     # run TITLE EXPECTED-SIZE [ARGUMENT]: one start, probed and closed.
     run() {
         title=$1
@@ -42,6 +48,6 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     }
     viewer_program=$1
     probe=$2
-    run ScenePeek 802x499 &&
-        run "ScenePeek - samples/hall.def" 482x219 samples/hall.def
+    run ScenePeek 802x519 &&
+        run "ScenePeek - samples/hall.def" 482x239 samples/hall.def
 ' sh "$1" "$2"

@@ -17,6 +17,15 @@ std::size_t TCatalogueModel::NodeOf(const QModelIndex& index) const {
     return index.isValid() ? static_cast<std::size_t>(index.internalId()) : CatalogueTree::kRoot;
 }
 
+std::string TCatalogueModel::PathOf(std::size_t node) const {
+    std::string path = tree_.At(node).name;
+    for (std::size_t above = tree_.At(node).parent; above != CatalogueTree::kRoot; above = tree_.At(above).parent) {
+        const bool archive = tree_.At(above).parent == CatalogueTree::kRoot;
+        path = tree_.At(above).name + (archive ? ":" : "/") + path;
+    }
+    return path;
+}
+
 QModelIndex TCatalogueModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0 || column >= kColumnCount) return {};
     const CatalogueTree::Node& node = tree_.At(NodeOf(parent));
@@ -68,6 +77,8 @@ QVariant TCatalogueModel::data(const QModelIndex& index, int role) const {
         }
         case kChangedByModRole:
             return entry != nullptr && entry->changed_by_mod;
+        case kPathRole:
+            return FromWindows1252(PathOf(NodeOf(index)));
         case kEntryRole:
             return entry == nullptr ? -1 : static_cast<qlonglong>(node.entry);
         default: return {};

@@ -22,6 +22,9 @@ public:
     // True for an entry whose bytes a mod over the catalogue changes; such
     // rows are shown in bold with a tool tip that says so.
     static constexpr int kChangedByModRole = Qt::UserRole + 1;
+    // The row's whole path, which the filter matches: "ARCHIVE" for an
+    // archive, "ARCHIVE:folder/name" below it, folders joined by '/'.
+    static constexpr int kPathRole = Qt::UserRole + 2;
 
     explicit TCatalogueModel(const Catalogue& catalogue, QObject* parent = nullptr);
 
@@ -41,6 +44,7 @@ public:
 
 private:
     std::size_t NodeOf(const QModelIndex& index) const;
+    std::string PathOf(std::size_t node) const;
 
     const Catalogue& catalogue_;
     CatalogueTree tree_;

@@ -11,9 +11,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -42,6 +44,10 @@ const FileDialogSetup kPNGSaveDialog{"PNGSaveDialog", FileDialogMode::Save, "png
 constexpr int kMinimumPreviewWidth = 320;
 constexpr int kMinimumPreviewHeight = 240;
 constexpr int kMaxFrameRate = 60;
+const char* const kNoMatchText = "no entry matches";
+const char* const kGeometryKey = "game/geometry";
+const char* const kSplitterKey = "game/splitter";
+const char* const kColumnsKey = "game/columns";
 
 std::string FileBytes(const QString& file_name) { return QFile::encodeName(file_name).toStdString(); }
 
@@ -65,13 +71,14 @@ void TGameForm::CreateControls() {
     filter_model_->setSourceModel(model_);
     filter_model_->setFilterCaseSensitivity(Qt::CaseInsensitive);
     filter_model_->setFilterKeyColumn(TCatalogueModel::kNameColumn);
+    filter_model_->setFilterRole(TCatalogueModel::kPathRole);
     filter_model_->setRecursiveFilteringEnabled(true);
 
     open_mod_button_ = new QPushButton("Open &mod...", this);
     open_mod_button_->setObjectName("OpenModButton");
     filter_edit_ = new QLineEdit(this);
     filter_edit_->setObjectName("FilterEdit");
-    filter_edit_->setPlaceholderText("Filter names");
+    filter_edit_->setPlaceholderText("Filter paths");
     filter_edit_->setClearButtonEnabled(true);
     tree_ = new QTreeView(this);
     tree_->setObjectName("CatalogueTree");
@@ -79,8 +86,11 @@ void TGameForm::CreateControls() {
     tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree_->setUniformRowHeights(true);
     tree_->expandAll();
-    tree_->header()->setSectionResizeMode(TCatalogueModel::kNameColumn, QHeaderView::Stretch);
+    tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
     tree_->header()->setStretchLastSection(false);
+    no_match_label_ = new QLabel(kNoMatchText, this);
+    no_match_label_->setObjectName("NoMatchLabel");
+    no_match_label_->hide();
 
     preview_panel_ = new QWidget(this);
     preview_panel_->setObjectName("PreviewPanel");
@@ -107,6 +117,9 @@ void TGameForm::CreateControls() {
     frame_rate_->setSuffix(" per second");
     frame_label_ = new QLabel(preview_panel_);
     frame_label_->setObjectName("FrameLabel");
+    // Its text changes with every entry; were its width to follow, the
+    // preview's minimum would, and the splitter would move the tree.
+    frame_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     playback_timer_ = new QTimer(this);
     playback_timer_->setObjectName("PlaybackTimer");
     playback_timer_->setInterval(1000 / kDefaultFrameRate);
@@ -129,12 +142,16 @@ void TGameForm::CreateControls() {
     top->addWidget(open_mod_button_);
     left_layout->addLayout(top);
     left_layout->addWidget(tree_, 1);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(left);
-    splitter->addWidget(preview_panel_);
-    splitter->setStretchFactor(1, 1);
+    left_layout->addWidget(no_match_label_);
+    splitter_ = new QSplitter(this);
+    splitter_->setObjectName("GameSplitter");
+    splitter_->addWidget(left);
+    splitter_->addWidget(preview_panel_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
+    layout->addWidget(splitter_);
 
     // Left and Right step frames while the preview or its controls have the
     // focus; in the tree they keep moving through it.
@@ -148,11 +165,18 @@ void TGameForm::CreateControls() {
     };
     frame_key("PreviousFrameAction", Qt::Key_Left, -1);
     frame_key("NextFrameAction", Qt::Key_Right, 1);
+    // Escape in the filter field empties it.
+    auto* clear_filter = new QAction(filter_edit_);
+    clear_filter->setObjectName("ClearFilterAction");
+    clear_filter->setShortcut(QKeySequence(Qt::Key_Escape));
+    clear_filter->setShortcutContext(Qt::WidgetShortcut);
+    filter_edit_->addAction(clear_filter);
+    connect(clear_filter, &QAction::triggered, filter_edit_, &QLineEdit::clear);
+    // The main window's keys work here too (the same actions, so each key
+    // has one meaning); Page Down and Page Up stay the tree's.
+    addActions(main_form_.SharedWindowActions());
 
-    connect(filter_edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        filter_model_->setFilterFixedString(text);
-        tree_->expandAll();
-    });
+    connect(filter_edit_, &QLineEdit::textChanged, this, [this](const QString& text) { FilterChanged(text); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         const qlonglong entry = current.data(TCatalogueModel::kEntryRole).toLongLong();
         if (entry >= 0) Guarded([this, entry] { ShowEntry(static_cast<std::size_t>(entry)); });
@@ -171,7 +195,8 @@ void TGameForm::SetAccessibleTexts() {
     tree_->setAccessibleName("Catalogue");
     tree_->setAccessibleDescription("The archives of the game, their folders and files with size and kind.");
     filter_edit_->setAccessibleName("Filter");
-    filter_edit_->setAccessibleDescription("Shows only the files whose names contain this text, in any letter case.");
+    filter_edit_->setAccessibleDescription(
+        "Shows only the archives, folders and files whose paths contain this text, in any letter case.");
     preview_view_->setAccessibleName("Preview");
     preview_view_->setAccessibleDescription("The picture of the selected file, read from its archive.");
     scene_text_->setAccessibleName("Scene text");
@@ -217,13 +242,65 @@ void TGameForm::ReadMod(const QString& mod_file) {
     if (unmodded_title_.isEmpty()) unmodded_title_ = windowTitle();
     mod_file_ = mod_file;
     setWindowTitle(unmodded_title_ + " - modded by " + mod_file);
+    main_form_.NoteRecentFile(RecentKind::kMod, mod_file);
     const std::optional<std::size_t> shown = shown_entry_;
     model_->CatalogueChanged();
     tree_->expandAll();
+    FitColumns();  // a reset model forgets the widths, and changed names are bold
     if (shown) {
         SelectEntry(*shown);
         ShowEntry(*shown);
     }
+}
+
+// Each column as wide as its widest name; the tree as wide as its columns,
+// so that every name shows whole. The user may resize both afterwards.
+void TGameForm::FitColumns() {
+    for (int column = 0; column < TCatalogueModel::kColumnCount; ++column) tree_->resizeColumnToContents(column);
+}
+
+int TGameForm::TreeWidthForColumns() const {
+    return tree_->header()->length() + 2 * tree_->frameWidth() +
+           tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_);
+}
+
+void TGameForm::FilterChanged(const QString& text) {
+    QString path = text;
+    filter_model_->setFilterFixedString(path.replace('\\', '/'));
+    tree_->expandAll();
+    no_match_label_->setVisible(!text.isEmpty() && filter_model_->rowCount() == 0);
+    // The preview never shows what the filter hides.
+    if (shown_entry_ && !filter_model_->mapFromSource(model_->IndexOfEntry(*shown_entry_)).isValid()) {
+        shown_entry_.reset();
+        scene_text_->clear();
+        scene_text_->hide();
+        preview_view_->show();
+        ClearPreview({});
+    }
+}
+
+void TGameForm::SaveLayout(QSettings& settings) const {
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.setValue(kSplitterKey, splitter_->saveState());
+    settings.setValue(kColumnsKey, tree_->header()->saveState());
+}
+
+// What was kept replaces the first show's fitting of columns and tree.
+void TGameForm::RestoreLayout(const QSettings& settings) {
+    if (settings.contains(kGeometryKey)) restoreGeometry(settings.value(kGeometryKey).toByteArray());
+    const bool splitter = settings.contains(kSplitterKey) && splitter_->restoreState(settings.value(kSplitterKey).toByteArray());
+    const bool columns = settings.contains(kColumnsKey) && tree_->header()->restoreState(settings.value(kColumnsKey).toByteArray());
+    if (splitter && columns) columns_fitted_ = true;
+}
+
+void TGameForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (columns_fitted_) return;
+    columns_fitted_ = true;
+    FitColumns();
+    const int tree_width = TreeWidthForColumns();
+    const int total = splitter_->width() - splitter_->handleWidth();
+    splitter_->setSizes({tree_width, std::max(0, total - tree_width)});
 }
 
 void TGameForm::SelectEntry(std::size_t entry) {

@@ -14,7 +14,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSortFilterProxyModel;
+class QSettings;
 class QSpinBox;
+class QSplitter;
 class QTimer;
 class QTreeView;
 
@@ -64,12 +66,18 @@ public:
     void OpenModClick();
     const QString& ModFile() const { return mod_file_; }
 
+    // The window's place, the splitter and the columns, kept in settings;
+    // restored before the first show.
+    void SaveLayout(QSettings& settings) const;
+    void RestoreLayout(const QSettings& settings);
+
     // Frame stepping and playback (Left, Right, the play button).
     void StepFrame(int steps);
     void SetPlaying(bool playing);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
@@ -84,6 +92,10 @@ private:
     template <typename Body>
     void Guarded(Body&& body);
     void ReadMod(const QString& mod_file);
+    void FitColumns();
+    // The tree's width that shows all its columns whole.
+    int TreeWidthForColumns() const;
+    void FilterChanged(const QString& text);
 
     TMainForm& main_form_;
     std::shared_ptr<Catalogue> catalogue_;
@@ -104,6 +116,9 @@ private:
     QPushButton* open_mod_button_ = nullptr;
     QLineEdit* filter_edit_ = nullptr;
     QTreeView* tree_ = nullptr;
+    QLabel* no_match_label_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool columns_fitted_ = false;  // once, at the first show
     QWidget* preview_panel_ = nullptr;
     TPictureView* preview_view_ = nullptr;
     QPlainTextEdit* scene_text_ = nullptr;

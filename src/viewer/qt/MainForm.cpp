@@ -10,7 +10,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
 #include <QFontMetrics>
@@ -43,6 +45,7 @@
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"
 #include "viewer/qt/SceneEditor.h"
+#include "viewer/qt/ScrollingPanel.h"
 #include "viewer/qt/ViewerFonts.h"
 
 namespace tharn {
@@ -60,6 +63,9 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kCheckBoxHeight = 17;
 constexpr int kControlLeft = 8;
+constexpr int kPanelBottomMargin = 8;
+const char* const kLastSceneText = " is the last scene.";
+const char* const kFirstSceneText = " is the first scene.";
 
 std::string FileBytes(const QString& file_name) { return QFile::encodeName(file_name).toStdString(); }
 QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
@@ -110,9 +116,10 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
     CreateControls();
     SetTabOrder();
     CreateActions();
+    CreateMenus();
     SetAccessibleTexts();
     setAcceptDrops(true);
-    resize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight + kMenuBarHeight);
     caption_ = kCaption;
 }
 
@@ -162,6 +169,11 @@ void TMainForm::CreateActions() {
     reopen_action_ = action("ReopenAction", "&Reopen scene", {QKeySequence(Qt::Key_F5)}, [this] { ReopenScene(); });
     close_action_ = action("CloseAction", "&Close", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
     CreateEditActions();
+}
+
+QList<QAction*> TMainForm::SharedWindowActions() const {
+    return {open_scene_action_, open_game_action_, zoom_in_action_, zoom_out_action_,
+            actual_size_action_, reopen_action_,   close_action_};
 }
 
 QList<QAction*> TMainForm::ContextActions() const {
@@ -223,8 +235,12 @@ void TMainForm::dropEvent(QDropEvent* event) {
     Guarded([this, &file_name] { OpenFile(file_name); });
 }
 
+// The described controls lie in the client area below the menu bar, at
+// their described places.
 void TMainForm::CreateControls() {
-    left_panel_ = new QFrame(this);
+    client_area_ = new QWidget(this);
+    client_area_->setObjectName("ClientArea");
+    left_panel_ = new TScrollingPanel(client_area_);
     left_panel_->setObjectName("LeftPanel");
     left_panel_->setFrameShape(QFrame::NoFrame);
 
@@ -234,10 +250,11 @@ void TMainForm::CreateControls() {
         created->setGeometry(kControlLeft, top, kButtonWidth, kButtonHeight);
         return created;
     };
+    // A label is never narrower than its text in the window's font.
     auto label = [this](const char* name, const QString& caption, int top, int width) {
         auto* created = new QLabel(caption, left_panel_);
         created->setObjectName(name);
-        created->setGeometry(kControlLeft, top, width, 13);
+        created->setGeometry(kControlLeft, top, std::max(width, created->fontMetrics().horizontalAdvance(caption)), 13);
         return created;
     };
     auto check_box = [this](const char* name, const QString& caption, int top, int width) {
@@ -261,16 +278,17 @@ void TMainForm::CreateControls() {
     show_def_check_box_ = check_box("ShowDEFCheckBox", "Show DEF content", 296, 113);
     // In the panel's free space, below the described controls.
     edit_scene_check_box_ = check_box("EditSceneCheckBox", "Edit scene", 328, 113);
+    left_panel_->SetContentHeight(edit_scene_check_box_->geometry().bottom() + 1 + kPanelBottomMargin);
 
-    left_bevel_ = new QFrame(this);
+    left_bevel_ = new QFrame(client_area_);
     left_bevel_->setObjectName("LeftBevel");
     left_bevel_->setFrameShape(QFrame::VLine);
     left_bevel_->setFrameShadow(QFrame::Sunken);
 
-    image_ = new TPictureView(picture_.Picture(), this);
+    image_ = new TPictureView(picture_.Picture(), client_area_);
     image_->setObjectName("Image");
 
-    status_bar_ = new QStatusBar(this);
+    status_bar_ = new QStatusBar(client_area_);
     status_bar_->setObjectName("StatusBar");
     status_bar_->setSizeGripEnabled(false);
 
@@ -311,11 +329,14 @@ void TMainForm::SetTabOrder() {
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-// The kept edges: the panel and the separator follow the window's height,
-// the picture area and the status bar its size.
+// The kept edges: the menu bar on top, below it the client area, whose
+// panel and separator follow its height, the picture area and the status
+// bar its size.
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int above_status = std::max(0, height() - kStatusHeight);
+    menu_bar_->setGeometry(0, 0, width(), kMenuBarHeight);
+    client_area_->setGeometry(0, kMenuBarHeight, width(), std::max(0, height() - kMenuBarHeight));
+    const int above_status = std::max(0, client_area_->height() - kStatusHeight);
     left_panel_->setGeometry(0, 0, kPanelWidth, above_status);
     left_bevel_->setGeometry(kPanelWidth, 0, kBevelWidth, above_status);
     image_->setGeometry(kPictureLeft, 0, std::max(0, width() - kPictureLeft), above_status);
@@ -346,6 +367,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     bool may_close = false;
     Guarded([this, &may_close] { may_close = MaySetSceneAside(); });
     if (!may_close) return event->ignore();
+    SaveSettings();
     if (def_show_form_ != nullptr) def_show_form_->hide();
     if (game_form_ != nullptr) game_form_->hide();
     event->accept();
@@ -354,6 +376,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::ShowError(const std::string& utf8_text) { dialogs_.ShowError(this, FromUtf8(utf8_text)); }
 
 QString TMainForm::StatusText() const { return status_bar_->currentMessage(); }
+
+QSize TMainForm::ClientSize() const { return client_area_->size(); }
 
 void TMainForm::ReadSwitches() {
     OverlaySwitches& switches = picture_.Switches();
@@ -496,6 +520,7 @@ void TMainForm::ReadScene(const QString& file_name) {
     const bool parsed = ParseScene(
         [this, &path](const DiagnosticSink& sink) { return tharn::ReadScene(path, state_.CurrentDEF, sink); }, path);
     if (!parsed) return;
+    NoteRecentFile(RecentKind::kScene, file_name);
     scene_name_ = file_name;
     scene_origin_ = SceneOrigin::kFolder;
     scene_catalogue_.reset();
@@ -537,17 +562,21 @@ void TMainForm::ReadCatalogueScene(std::size_t entry) {
 void TMainForm::FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background) {
     // Qt drops a "[*]" from a window title (its mark for unsaved changes);
     // doubled, it is shown once, so the caption shows the name as it stands.
-    QString caption = kCaptionPrefix + caption_name;
-    caption_ = caption.replace("[*]", "[*][*]");
-    UpdateCaption();
+    SetCaptionName(caption_name);
     ProposeExportNames();
     if (const Result<void> loaded = load_background(); !loaded) return ShowError(loaded.Reason());
 
-    FitToPicture();
+    FitToPicture(WindowFit::kKeepEnlarged);
     picture_.MatchBackgroundSize();
     image_->PictureResized();
     if (show_def_check_box_->isChecked()) ShowDEFContent();
     RedrawImage();
+}
+
+void TMainForm::SetCaptionName(const QString& caption_name) {
+    QString caption = kCaptionPrefix + caption_name;
+    caption_ = caption.replace("[*]", "[*][*]");
+    UpdateCaption();
 }
 
 // Export DEF and Export BMP propose the open scene's own name until the user
@@ -567,30 +596,40 @@ void TMainForm::ReadGame(const QString& hash_file) {
     Result<Catalogue> opened = Catalogue::Open(FileBytes(hash_file));
     if (!opened) return ShowError(opened.Refused().Message());
     catalogue_ = std::make_shared<Catalogue>(std::move(opened).Value());
+    if (game_form_ != nullptr && settings_ != nullptr) game_form_->SaveLayout(*settings_);
     game_form_ = std::make_unique<TGameForm>(*this, catalogue_, dialogs_);
     game_form_->setWindowTitle("Game - " + hash_file);
+    if (settings_ != nullptr) game_form_->RestoreLayout(*settings_);
     game_form_->show();
+    NoteRecentFile(RecentKind::kGame, hash_file);
+    RebuildRecentMenu(RecentKind::kMod);  // a mod needs the game
+    show_game_action_->setEnabled(true);
+    open_mod_action_->setEnabled(true);
 }
 
+// At either end the status bar says so, and nothing else happens.
 void TMainForm::StepScene(StepDirection direction) {
     if (scene_name_.isEmpty()) return;
+    const char* const end_text = direction == StepDirection::kNext ? kLastSceneText : kFirstSceneText;
     if (scene_origin_ == SceneOrigin::kFolder) {
         const std::optional<std::string> next = NeighbourSceneFile(FileBytes(scene_name_), direction);
         if (next) OpenFile(FileName(*next));
+        else ShowStatus(QFileInfo(scene_name_).fileName() + end_text);
         return;
     }
     if (scene_catalogue_ == nullptr || scene_catalogue_ != catalogue_) return;
-    // Asked before the game window moves its selection to the next scene.
-    if (!MaySetSceneAside()) return;
-    editor_->Reset();
     const std::vector<CatalogueEntry>& entries = catalogue_->Entries();
     std::size_t at = scene_entry_;
     while (direction == StepDirection::kNext ? at + 1 < entries.size() : at > 0) {
         at = direction == StepDirection::kNext ? at + 1 : at - 1;
         if (entries[at].kind != GameFileKind::kScene) continue;
+        // Asked before the game window moves its selection to the next scene.
+        if (!MaySetSceneAside()) return;
+        editor_->Reset();
         if (game_form_ != nullptr) game_form_->SelectEntry(at);
         return OpenCatalogueScene(at);
     }
+    ShowStatus(FromWindows1252(entries[scene_entry_].ShownName()) + end_text);
 }
 
 void TMainForm::ReopenScene() {
@@ -603,21 +642,28 @@ int TMainForm::Zoom() const { return image_->Zoom(); }
 
 void TMainForm::SetZoom(int zoom) {
     image_->SetZoom(zoom);
-    if (!state_.Background.Empty()) FitToPicture();
+    if (!state_.Background.Empty()) FitToPicture(WindowFit::kExact);
 }
 
 // The client size for the background at the zoom, capped at what the
 // screen leaves beside the window's frame; the picture scrolls beyond.
-void TMainForm::FitToPicture() {
+void TMainForm::FitToPicture(WindowFit fit) {
     WindowSize available{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
     if (const QScreen* desktop = screen()) {
-        const QSize frame = frameGeometry().size() - size();
+        const QSize frame = frameGeometry().size() - size() + QSize(0, kMenuBarHeight);
         const QSize room = desktop->availableGeometry().size() - frame;
         available = {room.width(), room.height()};
     }
     const WindowSize fitted = FittedClientSize(state_.Background.Width(), state_.Background.Height(), Zoom(),
                                                kPictureLeft, kStatusHeight, available);
-    resize(fitted.width, fitted.height);
+    QSize target(fitted.width, fitted.height);
+    // Larger than the last fit in either direction: the user enlarged it.
+    const QSize client = ClientSize();
+    const bool enlarged = client.width() > fitted_size_.width() || client.height() > fitted_size_.height();
+    if (fit == WindowFit::kKeepEnlarged && enlarged)
+        target = target.expandedTo(client).boundedTo(QSize(available.width, available.height));
+    fitted_size_ = QSize(fitted.width, fitted.height);
+    resize(target + QSize(0, kMenuBarHeight));
 }
 
 // The core writes the file (beside its target, moved over it only once it

@@ -21,10 +21,13 @@
 #include "viewer/qt/GuardedHandler.h"
 #include "viewer/qt/QtText.h"
 #include "viewer/qt/ViewerDialogs.h"
+#include "viewer/qt/ViewerSettings.h"
 
 class QAction;
 class QCheckBox;
 class QMenu;
+class QMenuBar;
+class QSettings;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -36,6 +39,7 @@ class TDEFShowForm;
 class TGameForm;
 class TPictureView;
 class TSceneEditor;
+class TScrollingPanel;
 struct PropertySheet;
 
 // The viewer's main window: the three commands, the drawing check boxes, the
@@ -54,6 +58,9 @@ public:
     static constexpr int kStatusHeight = 19;
     static constexpr int kPictureLeft = kPanelWidth + kBevelWidth;
     static constexpr int kCaptionMargin = 200;  // the caption's file name gets the outer width less this
+    // The menu bar above the client area, as a window's menu lies outside
+    // its client area: the window is this much higher than the client area.
+    static constexpr int kMenuBarHeight = 20;
 
     TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* parent = nullptr);
 
@@ -65,6 +72,9 @@ public:
 
     const Raster& Picture() const { return picture_.Picture(); }
     QString StatusText() const;
+    // The client area: the window below its menu bar, which holds the
+    // described controls at their described places.
+    QSize ClientSize() const;
 
     // Operations of the window, also called by the handlers.
     void RedrawImage();
@@ -93,7 +103,18 @@ public:
 
     // The context menu's actions, in its order (also the window's keys).
     QList<QAction*> ContextActions() const;
+    // The window's keys that the game window shares (the same actions, so
+    // each key has one meaning): the opens, zoom, F5 and Ctrl+Q.
+    QList<QAction*> SharedWindowActions() const;
     TGameForm* GameForm() const { return game_form_.get(); }
+
+    // Remembers between runs through these settings (which must outlive the
+    // window): restores the window's place, the drawing switches, the zoom
+    // and the recent files now, and writes them back when the window
+    // closes. Without settings the window remembers nothing.
+    void UseSettings(QSettings* settings);
+    // A file opened: first in its recent list.
+    void NoteRecentFile(RecentKind kind, const QString& file);
 
     // Editing. Off at start; while it is off the window behaves as the
     // viewer alone. The undo, redo and save keys work in either mode.
@@ -152,6 +173,14 @@ private:
     void ReadCatalogueScene(std::size_t entry);
     void ReadGame(const QString& hash_file);
     void CreateActions();
+    // The menu bar over the window's actions (MainFormMenus.cpp).
+    void CreateMenus();
+    QAction* AddToggle(const char* name, const QString& text, QCheckBox* box);
+    // MainFormSettings.cpp.
+    QList<QCheckBox*> DrawingCheckBoxes() const;
+    void SaveSettings();
+    QMenu* RecentMenu(RecentKind kind) const;
+    void RebuildRecentMenu(RecentKind kind);
     void SetAccessibleTexts();
     void ShowStatus(const QString& text);
     // The steps after a parse that succeeded: caption, background, window.
@@ -165,9 +194,18 @@ private:
     bool ParseScene(const std::function<Result<void>(const DiagnosticSink&)>& read, const std::string& checked_name);
     bool ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics);
     void ProposeExportNames();
-    void FitToPicture();
+    // kExact sizes the window to the picture; kKeepEnlarged (an open)
+    // keeps a window the user made larger than the last fit, growing it
+    // only where the new picture needs more.
+    enum class WindowFit { kExact, kKeepEnlarged };
+    void FitToPicture(WindowFit fit);
+    void SetCaptionName(const QString& caption_name);
+    // After Save as: the scene is now that file.
+    void AdoptSavedFile(const QString& file_name);
     bool ExportDEFFile();
     void CreateEditActions();
+    // The arrow keys' move of the selection.
+    void NudgeSelection(std::int32_t dx, std::int32_t dy);
     // The editor's marks over the picture drawn by the overlays: the rail
     // points while rails are drawn, the selection with its handles.
     void DrawEditMarks();
@@ -197,6 +235,7 @@ private:
     ScenePicture picture_;
     TDEFShowForm* def_show_form_ = nullptr;
     bool shown_before_ = false;
+    QSize fitted_size_{kClientWidth, kClientHeight};  // the window's size by the last fit
 
     // Editing.
     TSceneEditor* editor_ = nullptr;
@@ -245,9 +284,17 @@ private:
     QAction* insert_action_ = nullptr;
     QAction* delete_action_ = nullptr;
     QAction* clear_selection_action_ = nullptr;
-    QList<QAction*> nudge_actions_;  // enabled with the edit mode, as are the five above
+    QList<QAction*> nudge_actions_;
+    QAction* open_mod_action_ = nullptr;
+    QMenuBar* menu_bar_ = nullptr;
+    QMenu* file_menu_ = nullptr;
+    QMenu* recent_scenes_menu_ = nullptr;
+    QMenu* recent_games_menu_ = nullptr;
+    QMenu* recent_mods_menu_ = nullptr;
+    QSettings* settings_ = nullptr;
+    QWidget* client_area_ = nullptr;  // enabled with the edit mode, as are the five above
 
-    QFrame* left_panel_ = nullptr;
+    TScrollingPanel* left_panel_ = nullptr;
     QPushButton* open_def_button_ = nullptr;
     QPushButton* export_def_button_ = nullptr;
     QPushButton* export_bmp_button_ = nullptr;

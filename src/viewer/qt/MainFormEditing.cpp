@@ -72,16 +72,24 @@ void TMainForm::CreateEditActions() {
     constexpr std::int32_t kFarStep = 10;
     for (const Nudge& nudge : nudges) {
         nudge_actions_.append(action(nudge.name, nudge.text, {QKeySequence(nudge.key)},
-                                     [this, nudge] { editor_->Nudge(nudge.dx, nudge.dy); }));
+                                     [this, nudge] { NudgeSelection(nudge.dx, nudge.dy); }));
         nudge_actions_.append(action((std::string(nudge.name) + "Far").c_str(), QString(nudge.text) + " by 10",
                                      {QKeySequence(Qt::SHIFT | nudge.key)},
-                                     [this, nudge] { editor_->Nudge(nudge.dx * kFarStep, nudge.dy * kFarStep); }));
+                                     [this, nudge] { NudgeSelection(nudge.dx * kFarStep, nudge.dy * kFarStep); }));
     }
     for (QAction* edit_only : EditActions().mid(1, 6 + nudge_actions_.size())) edit_only->setEnabled(false);
 
     connect(editor_, &TSceneEditor::SceneChanged, this, [this] { Guarded([this] { SceneEdited(); }); });
     connect(editor_, &TSceneEditor::SelectionChanged, this, [this] { Guarded([this] { ShowEditedPicture(); }); });
     connect(&editor_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateCaption(); });
+}
+
+// Where the pointer has not been over the picture, the status has nothing
+// to follow: it then shows the moved values, as during a drag.
+void TMainForm::NudgeSelection(std::int32_t dx, std::int32_t dy) {
+    editor_->Nudge(dx, dy);
+    if (pointer_known_) return;
+    if (const std::string values = editor_->SelectionStatus(); !values.empty()) ShowStatus(FromUtf8(values));
 }
 
 QList<QAction*> TMainForm::EditActions() const {
@@ -201,7 +209,19 @@ bool TMainForm::SaveScene() {
 
 bool TMainForm::SaveSceneAs() {
     editor_->Release();
-    return ExportDEFFile();
+    if (!ExportDEFFile()) return false;
+    AdoptSavedFile(def_save_name_);
+    return true;
+}
+
+// The scene is now the file it was saved as: the caption names it, Ctrl+S
+// and F5 use it, Page Down steps through its folder.
+void TMainForm::AdoptSavedFile(const QString& file_name) {
+    scene_name_ = file_name;
+    scene_origin_ = SceneOrigin::kFolder;
+    scene_catalogue_.reset();
+    def_open_name_ = file_name;
+    SetCaptionName(ShortenedFileName(file_name));
 }
 
 template <typename Value, typename Read, typename Apply>
@@ -210,6 +230,7 @@ void TMainForm::RunSheet(PropertySheet sheet, Read read, const Value& current, A
         const Result<Value> value = read(sheet);
         if (!value) {
             ShowError(value.Reason());
+            sheet.focus_key = RefusedField(sheet, value.Reason());
             continue;
         }
         if (!(value.Value() == current)) apply(value.Value());

@@ -34,6 +34,15 @@ TPropertyDialog::TPropertyDialog(const PropertySheet& sheet, QWidget* parent) : 
         }
         edits_.append(edit);
         choices_.append(choice);
+        // The field refused last gets the focus, its text selected for retyping.
+        if (!sheet.focus_key.empty() && field.key == sheet.focus_key) {
+            if (edit != nullptr) {
+                edit->setFocus(Qt::OtherFocusReason);
+                edit->selectAll();
+            } else {
+                choice->setFocus(Qt::OtherFocusReason);
+            }
+        }
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addRow(buttons);

@@ -27,6 +27,15 @@ TSceneEditor::TSceneEditor(TDEF& def, QObject* parent) : QObject(parent), def_(d
 
 std::string TSceneEditor::DragStatus() const { return drag_ ? EditStatus(def_, drag_->Grab()) : std::string(); }
 
+std::string TSceneEditor::SelectionStatus() const {
+    EditGrab grab;
+    if (selection_.IsHotspot()) grab.kind = EditGrab::Kind::kHotspot;
+    else if (selection_.IsRailPoint()) grab.kind = EditGrab::Kind::kRailPoint;
+    else return {};
+    grab.index = selection_.index;
+    return EditStatus(def_, grab);
+}
+
 void TSceneEditor::Reset() {
     drag_.reset();
     drag_undo_.reset();

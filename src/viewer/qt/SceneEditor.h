@@ -30,6 +30,8 @@ public:
     bool Dragging() const { return drag_.has_value(); }
     // The values of what is being dragged, for the status bar (UTF-8).
     std::string DragStatus() const;
+    // The same values for the selection; empty for none.
+    std::string SelectionStatus() const;
 
     // A new scene was read: no selection, no steps to undo, nothing unsaved.
     void Reset();

@@ -3,9 +3,11 @@
 // picture, or browses a game's archives through its hash file.
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <cstdio>
 #include <cstring>
 
+#include "viewer/HelpTexts.h"
 #include "viewer/ViewerState.h"
 #include "viewer/qt/GameForm.h"
 #include "viewer/qt/DEFContent.h"
@@ -14,7 +16,8 @@
 
 namespace {
 
-constexpr const char* kUsage =
+// The arguments; the keys follow them in --help (tharn::kViewerKeysText).
+constexpr const char* kUsageHead =
     "Usage: ScenePeek [FILE]\n"
     "Shows a scene definition file over its background picture, with its rails\n"
     "and hotspots. Open a scene with the Open DEF button.\n"
@@ -27,38 +30,7 @@ constexpr const char* kUsage =
     "  --help        print this text and end\n"
     "  --version     print the version and end\n"
     "A scene or hash file dropped on the window opens the same way.\n"
-    "\n"
-    "Keys:\n"
-    "  Ctrl+O              open a scene (Open DEF)\n"
-    "  Ctrl+G              open a game's hash file\n"
-    "  Ctrl+Plus, Ctrl+Minus, Ctrl+wheel\n"
-    "                      zoom in and out (1 to 8 times, square pixels)\n"
-    "  Ctrl+0              actual size\n"
-    "  Page Down, Page Up  the next or previous scene of the folder or game\n"
-    "  F5                  open the current scene again\n"
-    "  Ctrl+Q              close the window\n"
-    "  Left, Right         in the Game window's preview: the previous or next frame\n"
-    "  Enter, double-click in the Game window: open the scene in the main window\n"
-    "\n"
-    "Editing (E or the \"Edit scene\" box switches it on and off):\n"
-    "  click               select the hotspot under the pointer; clicked again,\n"
-    "                      the one below it\n"
-    "  drag                move a hotspot, its feet or a rail point; resize a\n"
-    "                      selected hotspot by a corner or edge handle\n"
-    "  Left, Right, Up, Down\n"
-    "                      move the selection by one pixel, with Shift by ten\n"
-    "  Insert              add a hotspot at the pointer, or a rail point after the\n"
-    "                      selected one\n"
-    "  Delete              remove the selected hotspot or rail point\n"
-    "  Escape              clear the selection\n"
-    "  Enter, double-click the selected hotspot's properties\n"
-    "  Ctrl+Z              undo\n"
-    "  Ctrl+Shift+Z, Ctrl+Y\n"
-    "                      redo\n"
-    "  Ctrl+S              save the scene into its file (a scene from an archive\n"
-    "                      asks for a file)\n"
-    "  Ctrl+Shift+S        save the scene as a file of your choice\n"
-    "The context menu also edits the scene's fields and its depths.\n";
+    "\n";
 
 constexpr int kUsageError = 64;
 
@@ -102,7 +74,8 @@ Arguments ReadArguments(int argc, char** argv) {
 bool AnsweredInformationRequest(int argc, char** argv) {
     if (argc != 2) return false;
     if (std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kUsage, stdout);
+        std::fputs(kUsageHead, stdout);
+        std::fputs(tharn::kViewerKeysText, stdout);
         return true;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
@@ -122,13 +95,18 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const Arguments arguments = ReadArguments(argc, argv);
     if (arguments.failure != nullptr) {
-        std::fprintf(stderr, "ScenePeek: %s\n%s", arguments.failure, kUsage);
+        std::fprintf(stderr, "ScenePeek: %s\n%s%s", arguments.failure, kUsageHead, tharn::kViewerKeysText);
         return kUsageError;
     }
-    tharn::TQtViewerDialogs dialogs;
+    // What the windows remember between runs, in the user's settings.
+    QApplication::setOrganizationName("Tharnwick");
+    QApplication::setApplicationName("ScenePeek");
+    QSettings settings;
+    tharn::TQtViewerDialogs dialogs(&settings);
     // The main window comes first, which makes its closing end the program.
     tharn::TMainForm main_form(state, dialogs);
     tharn::TDEFShowForm def_show_form(main_form);
+    main_form.UseSettings(&settings);
     main_form.show();
     if (arguments.has_file) main_form.OpenFile(arguments.file);
     if (!arguments.mod.isEmpty() && main_form.GameForm() != nullptr) main_form.GameForm()->OpenMod(arguments.mod);

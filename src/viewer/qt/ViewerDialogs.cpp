@@ -2,9 +2,11 @@
 #include "viewer/qt/ViewerDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "viewer/qt/PropertyDialog.h"
+#include "viewer/qt/ViewerSettings.h"
 
 namespace tharn {
 
@@ -22,9 +24,14 @@ bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSetup& set
     }
     dialog.setDefaultSuffix(setup.default_suffix);
     dialog.setNameFilters(setup.filters);
+    if (settings_ != nullptr && (file_name.isEmpty() || QFileInfo(file_name).isRelative())) {
+        const QString folder = LastFolder(*settings_, setup.name);
+        if (!folder.isEmpty()) dialog.setDirectory(folder);
+    }
     if (!file_name.isEmpty()) dialog.selectFile(file_name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     file_name = dialog.selectedFiles().constFirst();
+    if (settings_ != nullptr) RememberFolder(*settings_, setup.name, file_name);
     return true;
 }
 
@@ -55,6 +62,13 @@ UnsavedChoice TQtViewerDialogs::AskUnsavedChanges(QWidget* parent, const QString
         case QMessageBox::Discard: return UnsavedChoice::kDiscard;
         default: return UnsavedChoice::kCancel;
     }
+}
+
+void TQtViewerDialogs::ShowInformation(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setObjectName("InformationBox");
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 bool TQtViewerDialogs::RunPropertyDialog(QWidget* parent, PropertySheet& sheet) {

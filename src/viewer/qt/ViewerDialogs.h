@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QSettings;
 class QWidget;
 
 namespace tharn {
@@ -55,16 +56,29 @@ public:
         (void)sheet;
         return false;
     }
+    // A box that tells something (the Help menu's texts), with one OK button.
+    virtual void ShowInformation(QWidget* parent, const QString& title, const QString& text) {
+        (void)parent;
+        (void)title;
+        (void)text;
+    }
 };
 
-// The real dialogs: QFileDialog and QMessageBox.
+// The real dialogs: QFileDialog and QMessageBox. Given settings, each file
+// dialog opens in the folder it was left in last, where the name it is
+// given names none.
 class TQtViewerDialogs final : public TViewerDialogs {
 public:
+    explicit TQtViewerDialogs(QSettings* settings = nullptr) : settings_(settings) {}
     bool RunFileDialog(QWidget* parent, const FileDialogSetup& setup, QString& file_name) override;
     void ShowError(QWidget* parent, const QString& text) override;
     void ShowErrorWithDetails(QWidget* parent, const QString& text, const QString& details) override;
     UnsavedChoice AskUnsavedChanges(QWidget* parent, const QString& text) override;
     bool RunPropertyDialog(QWidget* parent, PropertySheet& sheet) override;
+    void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
+
+private:
+    QSettings* settings_;
 };
 
 }  // namespace tharn

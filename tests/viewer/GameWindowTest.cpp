@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// The Game window over the sample game as a person uses it: names shown
+// whole, a splitter that stays where it was put, the main window's keys,
+// and the filter over whole paths.
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStyle>
+#include <QTest>
+#include <QTreeView>
+
+#include "viewer/ViewerFixtures.h"
+#include "viewer/ViewerTests.h"
+#include "viewer/qt/GameForm.h"
+
+namespace tharn::test {
+
+namespace {
+
+const char* const kSampleGame = THARN_SOURCE_DIR "/samples/tharn.has";
+
+// The sample game open in the Game window, shown as a person sees it.
+class SampleGame {
+public:
+    SampleGame() {
+        windows_.Main().OpenFile(kSampleGame);
+        QVERIFY(windows_.Main().GameForm() != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(&Game()));
+    }
+    ViewerWindows& Windows() { return windows_; }
+    TGameForm& Game() { return *windows_.Main().GameForm(); }
+    QTreeView* Tree() { return Game().findChild<QTreeView*>("CatalogueTree"); }
+    QLineEdit* Filter() { return Game().findChild<QLineEdit*>("FilterEdit"); }
+    std::size_t Entry(const char* stored_name) { return Game().Games().Find(stored_name).value(); }
+
+private:
+    ViewerWindows windows_;
+};
+
+// Every row of the view below parent, depth first.
+QModelIndexList AllRows(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
+    QModelIndexList rows;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        rows.append(index);
+        rows.append(AllRows(model, index));
+    }
+    return rows;
+}
+
+QStringList RowNames(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
+    QStringList names;
+    for (int row = 0; row < model.rowCount(parent); ++row) names.append(model.index(row, 0, parent).data().toString());
+    return names;
+}
+
+// Layout requests are posted; a person sees the window after they ran.
+void Settle() {
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+}
+
+}  // namespace
+
+class TGameWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nameColumnShowsEveryNameWhole();
+    void previewNeverResizesTheTree();
+    void mainWindowKeysWorkInTheGameWindow();
+    void filterMatchesWholePathsAndSaysWhenNothingMatches();
+};
+
+void TGameWindowTest::nameColumnShowsEveryNameWhole() {
+    SampleGame sample;
+    QTreeView* tree = sample.Tree();
+    Settle();
+    QCOMPARE(tree->header()->sectionResizeMode(0), QHeaderView::Interactive);  // the user may resize it
+    // The item's text is drawn inside the cell less a margin on each side.
+    const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const QModelIndexList rows = AllRows(*tree->model());
+    QCOMPARE(rows.size(), 10);  // 2 archives, 2 folders, 6 entries
+    for (const QModelIndex& index : rows) {
+        const QString name = index.data().toString();
+        const int needed = QFontMetrics(tree->font()).horizontalAdvance(name) + margins;
+        const QRect cell = tree->visualRect(index);
+        QVERIFY2(cell.width() >= needed, qPrintable(QString("%1: %2 < %3").arg(name).arg(cell.width()).arg(needed)));
+        QVERIFY2(cell.left() >= 0 && cell.left() + needed <= tree->viewport()->width(),
+                 qPrintable(QString("%1 beyond the tree's width %2").arg(name).arg(tree->viewport()->width())));
+    }
+}
+
+void TGameWindowTest::previewNeverResizesTheTree() {
+    SampleGame sample;
+    auto* splitter = sample.Game().findChild<QSplitter*>();
+    QVERIFY(splitter != nullptr);
+    // A narrow window, where the preview has no room to spare.
+    sample.Game().resize(700, 500);
+    Settle();
+    const int total = splitter->sizes()[0] + splitter->sizes()[1];
+    constexpr int kChosenWidth = 200;
+    splitter->setSizes({kChosenWidth, total - kChosenWidth});
+    Settle();
+    QCOMPARE(splitter->sizes()[0], kChosenWidth);
+    for (const char* name : {"gfx/walker.ss", "hall.tt", "hallwalk.cod", "art/tower.tt", "hall.def", "tower.def",
+                             "gfx/walker.ss"}) {
+        sample.Game().SelectEntry(sample.Entry(name));
+        QCOMPARE(sample.Game().ShownEntry(), std::optional<std::size_t>(sample.Entry(name)));
+        Settle();
+        QVERIFY2(splitter->sizes()[0] == kChosenWidth,
+                 qPrintable(QString("%1: the tree is %2 wide").arg(name).arg(splitter->sizes()[0])));
+    }
+}
+
+void TGameWindowTest::mainWindowKeysWorkInTheGameWindow() {
+    SampleGame sample;
+    TGameForm& game = sample.Game();
+    game.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&game));
+    sample.Windows().Dialogs().Cancel();
+    QTest::keyClick(sample.Tree(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(sample.Windows().Dialogs().requests.size(), 1u);
+    QCOMPARE(sample.Windows().Dialogs().requests[0].setup.name, QString("DEFOpenDialog"));
+    // Left and Right still step the frames of the preview, not the editor.
+    game.SelectEntry(sample.Entry("gfx/walker.ss"));
+    auto* preview = game.findChild<QWidget*>("PreviewView");
+    preview->setFocus();
+    QTest::keyClick(preview, Qt::Key_Right);
+    QCOMPARE(game.Frame(), std::size_t{1});
+    QTest::keyClick(sample.Tree(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!sample.Windows().Main().isVisible());
+    QVERIFY(!game.isVisible());
+}
+
+void TGameWindowTest::filterMatchesWholePathsAndSaysWhenNothingMatches() {
+    SampleGame sample;
+    QAbstractItemModel& model = *sample.Tree()->model();
+    auto* no_match = sample.Game().findChild<QLabel*>("NoMatchLabel");
+    QVERIFY(no_match != nullptr);
+    QVERIFY(!no_match->isVisible());
+
+    // A folder's name shows the folder with all it holds.
+    QTest::keyClicks(sample.Filter(), "GFX");
+    QCOMPARE(RowNames(model), QStringList({"GLOBAL.HAG"}));
+    QCOMPARE(RowNames(model, model.index(0, 0)), QStringList({"gfx"}));
+    QCOMPARE(RowNames(model, model.index(0, 0, model.index(0, 0))), QStringList({"walker.ss"}));
+    // A path across the folder's separator, and the archive's name.
+    sample.Filter()->setText("art/t");
+    QCOMPARE(RowNames(model, model.index(0, 0)), QStringList({"art"}));
+    QCOMPARE(RowNames(model, model.index(0, 0, model.index(0, 0))), QStringList({"tower.tt"}));
+    sample.Filter()->setText("rooms.hag");
+    QCOMPARE(RowNames(model), QStringList({"ROOMS.HAG"}));
+    QCOMPARE(model.rowCount(model.index(0, 0)), 4);
+
+    // The preview never shows an entry the filter hides.
+    sample.Filter()->clear();
+    sample.Game().SelectEntry(sample.Entry("art/tower.tt"));
+    QVERIFY(!sample.Game().Preview().Empty());
+    sample.Filter()->setText("zzz");
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(no_match->isVisible());
+    QCOMPARE(no_match->text(), QString("no entry matches"));
+    QCOMPARE(sample.Game().ShownEntry(), std::nullopt);
+    QVERIFY(sample.Game().Preview().Empty());
+
+    // Escape in the field clears it.
+    sample.Filter()->setFocus();
+    QTest::keyClick(sample.Filter(), Qt::Key_Escape);
+    QCOMPARE(sample.Filter()->text(), QString());
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(!no_match->isVisible());
+}
+
+int RunGameWindowTests(int argc, char** argv) {
+    TGameWindowTest tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+}  // namespace tharn::test
+
+#include "GameWindowTest.moc"
