@@ -151,8 +151,8 @@ int ModApply(const ApplyLine& given) {
     // A dry run writes nothing, so it needs no target; given one, it checks
     // the run that the target would get.
     const bool to_folder = line.output_option->count() > 0;
-    if (to_folder && line.in_place) throw UsageError{"give either -o OUTDIR or --in-place"};
-    if (!to_folder && !line.in_place && !line.dry_run) throw UsageError{"give either -o OUTDIR or --in-place"};
+    const bool target_missing = !to_folder && !line.in_place && !line.dry_run;
+    if ((to_folder && line.in_place) || target_missing) throw UsageError{"give either -o OUTDIR or --in-place"};
     std::vector<LoadedMod> mods;
     for (const std::string& path : line.mods) {
         std::optional<LoadedMod> mod = LoadMod(path);
