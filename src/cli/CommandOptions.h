@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What several commands share: the help of the game's two arguments, -j N
-// and the progress line.
+// What several commands share: the help of the game's two arguments, -j N,
+// -q and the progress line.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,10 @@ namespace tharn::cli {
 // The help texts of HASHFILE and ARCHIVE-DIR, the same in every command.
 inline constexpr const char* kHashFileDescription = "the hash file (.has)";
 inline constexpr const char* kArchiveDirDescription = "the folder that holds the HAG archives";
+
+// -q, --quiet, the same in every command that prints more than its errors:
+// nothing on standard output, and no progress line.
+inline constexpr const char* kQuietDescription = "print nothing but errors";
 
 // The number of files at a time that -j gives: its text when the option was
 // given, else the machine's cores. Anything but a number from 1 to 1000 is

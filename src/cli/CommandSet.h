@@ -15,8 +15,8 @@ namespace tharn::cli {
 inline constexpr int kUsageError = 64;
 
 // Thrown by a verb whose arguments parse but cannot be used; tharn writes
-// "tharn: MESSAGE" and the verb's help on standard error and exits with
-// kUsageError.
+// "tharn: MESSAGE" and where the verb's help is on standard error and
+// exits with kUsageError.
 struct UsageError {
     std::string message;
 };

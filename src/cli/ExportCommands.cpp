@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/CommandOptions.h"
+#include "cli/CountedNoun.h"
 #include "common/CheckedError.h"
 #include "common/Console.h"
 #include "common/OrderedWork.h"
@@ -62,7 +63,7 @@ unsigned JobCount(const ExportLine& line) { return cli::JobCount(line.jobs, line
 
 std::string ExportedLine(const std::string& file, const ExportOutcome& outcome) {
     if (outcome.kind == GameFileKind::kSS)
-        return file + " -> " + std::to_string(outcome.frames) + " frames in " + outcome.folder;
+        return file + " -> " + Counted(outcome.frames, "frame", "frames") + " in " + outcome.folder;
     std::string line = file + " ->";
     for (const std::string& written : outcome.written) line += " " + written;
     return line;
@@ -141,7 +142,7 @@ void AddExport(CommandSet& commands) {
         ->disable_flag_override();
     line->jobs_option = verb.add_option("-j,--jobs", line->jobs, "convert N files at a time (default: the cores)")
                             ->type_name("N");
-    verb.add_flag("-q,--quiet", line->quiet, "print nothing but errors")->disable_flag_override();
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
 void AddImport(CommandSet& commands) {
@@ -151,7 +152,7 @@ void AddImport(CommandSet& commands) {
         ->required()
         ->option_text("MANIFEST.json...");
     verb.add_option("-o,--output", line->output_folder, "write into DIR, created when missing")->type_name("DIR");
-    verb.add_flag("-q,--quiet", line->quiet, "print nothing but errors")->disable_flag_override();
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "atlas/GameExport.h"
 #include "catalogue/Catalogue.h"
 #include "cli/CommandOptions.h"
+#include "cli/CountedNoun.h"
 #include "common/Console.h"
 
 #if THARN_HAS_MODS
@@ -38,8 +39,8 @@ struct ExportLine {
 };
 
 std::string Summary(const GameExportOutcome& outcome, const std::string& output_folder) {
-    std::string summary = std::to_string(outcome.entries_written) + " entries exported, " +
-                          std::to_string(outcome.scenes_drawn) + " scenes drawn";
+    std::string summary = Counted(outcome.entries_written, "entry", "entries") + " exported, " +
+                          Counted(outcome.scenes_drawn, "scene", "scenes") + " drawn";
     if (outcome.Failed()) summary += ", " + std::to_string(outcome.contents.failures.size()) + " failed";
     std::string index = output_folder;
     if (index.back() != '/') index += '/';
@@ -96,7 +97,7 @@ int GameExportRun(const ExportLine& line) {
             WriteError("tharn: " + failure.Message() + "\n");
         },
         progress.get());
-    WriteLine(Summary(outcome, line.output_folder));
+    if (!line.quiet) WriteLine(Summary(outcome, line.output_folder));
     return outcome.Failed() ? 1 : 0;
 }
 
@@ -114,7 +115,7 @@ void AddExport(CommandSet& commands, CLI::App& game) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     line->jobs_option = verb.add_option("-j,--jobs", line->jobs, "work on N entries at a time (default: the cores)")
                             ->type_name("N");
-    verb.add_flag("-q,--quiet", line->quiet, "show no progress line")->disable_flag_override();
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "archive/HagExtract.h"
 #include "cli/CommandOptions.h"
+#include "cli/CountedNoun.h"
+#include "cli/HelpText.h"
 #include "archive/HagListing.h"
 #include "archive/HagReplace.h"
 #include "archive/HagSet.h"
@@ -68,9 +70,9 @@ int HagExtract(const ExtractLine& line) {
             WriteError("tharn: " + failure.Message() + "\n");
         },
         progress.get());
-    std::string summary = std::to_string(counts.extracted) + " files extracted";
+    std::string summary = Counted(counts.extracted, "file", "files") + " extracted";
     if (counts.failed > 0) summary += ", " + std::to_string(counts.failed) + " failed";
-    WriteLine(summary);
+    if (!line.quiet) WriteLine(summary);
     return counts.failed == 0 ? 0 : 1;
 }
 
@@ -104,9 +106,11 @@ int HagReplace(const ReplaceLine& line) {
     const ReplaceRequest request = RequestOf(line);
     const HagSet set = LoadHagSet(line.hash_file);
     const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
-    for (const ReplacedEntry& entry : ReplaceEntries(set, request, progress.get()))
-        WriteLine("replaced " + entry.name + " in " + entry.archive + ": " + std::to_string(entry.old_size) + " -> " +
-                  std::to_string(entry.new_size) + " bytes at " + std::to_string(entry.new_offset));
+    const std::vector<ReplacedEntry> replaced = ReplaceEntries(set, request, progress.get());
+    if (line.quiet) return 0;
+    for (const ReplacedEntry& entry : replaced)
+        WriteLine("replaced " + entry.name + " in " + entry.archive + ": " + SizeChange(entry.old_size, entry.new_size) +
+                  " at " + std::to_string(entry.new_offset));
     return 0;
 }
 
@@ -125,12 +129,14 @@ void AddExtract(CommandSet& commands, CLI::App& hag) {
     CLI::App& verb = commands.AddVerb(hag, "extract", kExtractDescription, [line] { return HagExtract(*line); });
     verb.add_option("HASHFILE", line->hash_file, kHashFileDescription)->required();
     verb.add_option("ARCHIVE-DIR", line->request.archive_directory, kArchiveDirDescription)->required();
-    verb.add_option("PATTERN", line->request.patterns, "extract only the entries whose names match");
+    verb.add_option("PATTERN", line->request.patterns, "extract only the entries whose names match")
+        ->expected(0, -1)
+        ->option_text("PATTERN...");
     verb.add_option("-C", line->request.target_directory,
                     "extract into DIR (default: the current folder; created when missing)")
         ->type_name("DIR")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_flag("-q", line->quiet, "show no progress line")->disable_flag_override();
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
 void AddReplace(CommandSet& commands, CLI::App& hag) {
@@ -138,13 +144,16 @@ void AddReplace(CommandSet& commands, CLI::App& hag) {
     CLI::App& verb = commands.AddVerb(hag, "replace", kReplaceDescription, [line] { return HagReplace(*line); });
     verb.add_option("HASHFILE", line->hash_file, kHashFileDescription)->required();
     verb.add_option("ARCHIVE-DIR", line->archive_directory, kArchiveDirDescription)->required();
-    verb.add_option("NAME=FILE", line->pairs, "an entry's stored name and the file of its new data")->required();
+    verb.add_option("NAME=FILE", line->pairs, "an entry's stored name and the file of its new data")
+        ->required()
+        ->option_text("NAME=FILE...");
     line->output_option = verb.add_option("-o", line->output_directory, "write the new set into OUTDIR")
                               ->type_name("OUTDIR")
                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_flag("--in-place", line->in_place, "change the set in ARCHIVE-DIR and beside HASHFILE")
-        ->disable_flag_override();
-    verb.add_flag("-q", line->quiet, "show no progress line")->disable_flag_override();
+    CLI::Option* in_place = verb.add_flag("--in-place", line->in_place, "change the set in ARCHIVE-DIR and beside HASHFILE")
+                                ->disable_flag_override();
+    MarkOneNeeded({line->output_option, in_place});
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
 }  // namespace

@@ -27,6 +27,21 @@ std::string ArgumentText(const CLI::Option& argument) {
 
 bool TakesValue(const CLI::Option& option) { return option.get_items_expected_max() > 0; }
 
+// CLI11's group of an option names the part of a help it is listed in; tharn
+// lists every option in one table, so the group is free to mark the options
+// of which the run needs one.
+constexpr const char* kOneNeededGroup = "one needed";
+
+bool IsOneNeeded(const CLI::Option& option) { return option.get_group() == kOneNeededGroup; }
+
+// A needed option stands in a synopsis by one name, without brackets, as a
+// user types it: "-o DIR" for "-o, --output DIR".
+std::string NeededOptionText(const CLI::Option& option) {
+    std::string text = option.get_snames().empty() ? "--" + option.get_lnames().front() : "-" + option.get_snames().front();
+    if (TakesValue(option)) text += " " + option.get_type_name();
+    return text;
+}
+
 // "--pointer X,Y", "-h, --help".
 std::string OptionText(const CLI::Option& option) {
     std::string text;
@@ -123,12 +138,34 @@ std::string HelpOf(const CLI::App& app) {
     return TharnHelp(*tharn);
 }
 
+void MarkOneNeeded(std::initializer_list<CLI::Option*> options) {
+    for (CLI::Option* option : options) option->group(kOneNeededGroup);
+}
+
+bool MayBeLeftOut(const CLI::Option& argument) {
+    return !argument.get_required() && argument.get_items_expected_min() == 0;
+}
+
 std::string VerbSynopsis(const CLI::App& verb) {
     const std::string head = "tharn " + CommandPath(verb) + " ";
     std::vector<std::string> words;
-    for (const CLI::Option* argument : Arguments(verb)) words.push_back(ArgumentText(*argument));
+    for (const CLI::Option* argument : Arguments(verb))
+        words.push_back(MayBeLeftOut(*argument) ? "[" + ArgumentText(*argument) + "]" : ArgumentText(*argument));
+    std::vector<std::string> choice;
+    std::size_t choice_at = 0;  // where the choice stands among the words
     for (const CLI::Option* option : Options(verb)) {
-        if (!IsHelpOption(verb, *option)) words.push_back("[" + OptionText(*option) + "]");
+        if (IsHelpOption(verb, *option)) continue;
+        if (IsOneNeeded(*option)) {
+            if (choice.empty()) choice_at = words.size();
+            choice.push_back(NeededOptionText(*option));
+        } else {
+            words.push_back(option->get_required() ? NeededOptionText(*option) : "[" + OptionText(*option) + "]");
+        }
+    }
+    if (!choice.empty()) {
+        std::string text = choice.front();
+        for (std::size_t i = 1; i < choice.size(); ++i) text += " | " + choice[i];
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(choice_at), choice.size() > 1 ? "(" + text + ")" : text);
     }
     std::string text = head;
     std::size_t line_start = 0;

@@ -3,6 +3,7 @@
 // same options that the parser knows, so the two cannot drift apart.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,19 @@ namespace tharn::cli {
 std::string HelpOf(const CLI::App& app);
 
 // "tharn scene render FILE OUT.bmp|OUT.png [--rails] ...", wrapped at 79
-// columns under the first argument.
+// columns under the first argument. An argument that may be left out and an
+// option that is not needed stand in brackets ("[PATTERN...]", "[-q]");
+// needed options without ("-o MOD.thmod"), and those of which the run needs
+// one as a choice ("(-o OUTDIR | --in-place)").
 std::string VerbSynopsis(const CLI::App& verb);
+
+// Marks options of which the verb's run needs one: the run checks them
+// itself, to say in its refusal what to give and why, and the synopsis
+// shows them as needed. A verb has at most one such set.
+void MarkOneNeeded(std::initializer_list<CLI::Option*> options);
+
+// Whether an argument may be left out: a list that takes no word or more.
+bool MayBeLeftOut(const CLI::Option& argument);
 
 // The text in lines of at most width columns, each starting with indent
 // spaces; words longer than a line stand alone.

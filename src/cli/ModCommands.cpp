@@ -10,6 +10,8 @@
 
 #include "archive/HagSet.h"
 #include "cli/CommandOptions.h"
+#include "cli/CountedNoun.h"
+#include "cli/HelpText.h"
 #include "common/Console.h"
 
 #if THARN_HAS_MODS
@@ -51,6 +53,7 @@ struct MakeLine {
     std::string version;
     std::string author;
     std::string description;
+    bool quiet = false;
 };
 
 struct InfoLine {
@@ -66,6 +69,7 @@ struct ApplyLine {
     CLI::Option* output_option = nullptr;
     bool in_place = false;
     bool dry_run = false;
+    bool quiet = false;
 };
 
 struct RevertLine {
@@ -73,6 +77,7 @@ struct RevertLine {
     std::string hash_file;
     std::string archive_directory;
     bool in_place = false;
+    bool quiet = false;
 };
 
 #if THARN_HAS_MODS
@@ -112,8 +117,9 @@ int ModMake(const MakeLine& line) {
         for (const std::string& refusal : made.refusals) WriteError("tharn: " + refusal + "\n");
         return 1;
     }
-    WriteLine(line.output + ": " + std::to_string(made.entries) + " entries changed, " + std::to_string(made.bytes) +
-              " bytes");
+    if (!line.quiet)
+        WriteLine(line.output + ": " + Counted(made.entries, "entry", "entries") + " changed, " +
+                  Counted(made.bytes, "byte", "bytes"));
     return 0;
 }
 
@@ -129,10 +135,9 @@ int ModInfo(const InfoLine& line) {
     WriteLine("version: " + package.version);
     WriteLine("author: " + package.author);
     WriteLine("description: " + package.description);
-    WriteLine(std::to_string(package.entries.size()) + " entries:");
+    WriteLine(Counted(package.entries.size(), "entry", "entries") + ":");
     for (const ModEntry& entry : package.entries)
-        WriteLine("  " + entry.name + " in " + entry.archive + ": " + std::to_string(entry.old_size) + " -> " +
-                  std::to_string(entry.new_size) + " bytes");
+        WriteLine("  " + entry.name + " in " + entry.archive + ": " + SizeChange(entry.old_size, entry.new_size));
     return 0;
 }
 
@@ -143,8 +148,11 @@ int ModApply(const ApplyLine& given) {
     line.mods.pop_back();
     line.hash_file = line.mods.back();
     line.mods.pop_back();
+    // A dry run writes nothing, so it needs no target; given one, it checks
+    // the run that the target would get.
     const bool to_folder = line.output_option->count() > 0;
-    if (to_folder == line.in_place) throw UsageError{"give either -o OUTDIR or --in-place"};
+    const bool target_missing = !to_folder && !line.in_place && !line.dry_run;
+    if ((to_folder && line.in_place) || target_missing) throw UsageError{"give either -o OUTDIR or --in-place"};
     std::vector<LoadedMod> mods;
     for (const std::string& path : line.mods) {
         std::optional<LoadedMod> mod = LoadMod(path);
@@ -159,9 +167,10 @@ int ModApply(const ApplyLine& given) {
     request.dry_run = line.dry_run;
     const ModRun run = ApplyMods(set, mods, request);
     if (!run.problems.empty()) return Refused(run.problems);
+    if (line.quiet) return 0;
     for (const ModChange& change : run.changes) {
         std::string text = (line.dry_run ? "would replace " : "replaced ") + change.name + " in " + change.archive +
-                           ": " + std::to_string(change.old_size) + " -> " + std::to_string(change.new_size) + " bytes";
+                           ": " + SizeChange(change.old_size, change.new_size);
         if (!line.dry_run) text += " at " + std::to_string(change.new_offset);
         WriteLine(change.mod + ": " + text);
     }
@@ -175,10 +184,10 @@ int ModRevert(const RevertLine& line) {
     const HagSet set = LoadHagSet(line.hash_file);
     const ModRun run = RevertMod(set, *mod, line.archive_directory);
     if (!run.problems.empty()) return Refused(run.problems);
+    if (line.quiet) return 0;
     for (const ModChange& change : run.changes)
         WriteLine(change.mod + ": reverted " + change.name + " in " + change.archive + ": " +
-                  std::to_string(change.old_size) + " -> " + std::to_string(change.new_size) + " bytes at " +
-                  std::to_string(change.new_offset));
+                  SizeChange(change.old_size, change.new_size) + " at " + std::to_string(change.new_offset));
     return 0;
 }
 
@@ -214,6 +223,7 @@ void AddMake(CommandSet& commands, CLI::App& mod) {
     verb.add_option("--description", line->description, "what it changes")
         ->type_name("TEXT")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
 void AddInfo(CommandSet& commands, CLI::App& mod) {
@@ -235,10 +245,13 @@ void AddApply(CommandSet& commands, CLI::App& mod) {
     line->output_option = verb.add_option("-o", line->output_directory, "write the modded set into OUTDIR")
                               ->type_name("OUTDIR")
                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_flag("--in-place", line->in_place, "change the set in ARCHIVE-DIR and beside HASHFILE")
+    CLI::Option* in_place = verb.add_flag("--in-place", line->in_place, "change the set in ARCHIVE-DIR and beside HASHFILE")
+                                ->disable_flag_override();
+    MarkOneNeeded({line->output_option, in_place});
+    verb.add_flag("--dry-run", line->dry_run,
+                  "check and print what would change, write nothing; needs neither -o nor --in-place")
         ->disable_flag_override();
-    verb.add_flag("--dry-run", line->dry_run, "check and print what would change, write nothing")
-        ->disable_flag_override();
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
 void AddRevert(CommandSet& commands, CLI::App& mod) {
@@ -247,8 +260,9 @@ void AddRevert(CommandSet& commands, CLI::App& mod) {
     verb.add_option("MOD.thmod", line->mod, "the applied mod package")->required();
     verb.add_option("HASHFILE", line->hash_file, kHashFileDescription)->required();
     verb.add_option("ARCHIVE-DIR", line->archive_directory, kArchiveDirDescription)->required();
-    verb.add_flag("--in-place", line->in_place, "change the set in ARCHIVE-DIR and beside HASHFILE (required)")
-        ->disable_flag_override();
+    MarkOneNeeded({verb.add_flag("--in-place", line->in_place, "change the set in ARCHIVE-DIR and beside HASHFILE (required)")
+                       ->disable_flag_override()});
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
 }  // namespace

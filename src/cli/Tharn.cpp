@@ -19,13 +19,12 @@ namespace tharn::cli {
 
 namespace {
 
-// Standard error is the last place to report anything, so its failures are
-// not reported.
+// The error and where its help is, not the help itself: the one line that
+// matters would scroll away above it. Standard error is the last place to
+// report anything, so its failures are not reported.
 int UsageFailure(const std::string& message, const CLI::App& app) {
     std::fflush(stdout);
-    std::fprintf(stderr, "tharn: %s\n", message.c_str());
-    const std::string usage = HelpOf(app);
-    std::fwrite(usage.data(), 1, usage.size(), stderr);
+    std::fprintf(stderr, "tharn: %s\n%s\n", message.c_str(), HelpPointer(app).c_str());
     return kUsageError;
 }
 
@@ -131,11 +130,11 @@ std::optional<int> ParseAndRun(const std::vector<std::string>& arguments, NounCh
         if (needs_every_noun(reached)) return std::nullopt;
         return PrintHelp(reached);
     } catch (const CLI::ParseError& error) {
-        const CLI::App& reached = DeepestParsed(tharn);
+        const CLI::App& reached = UsageScope(DeepestParsed(tharn));
         if (needs_every_noun(reached)) return std::nullopt;
         return UsageFailure(ParseErrorMessage(error, reached), reached);
     }
-    const CLI::App& reached = DeepestParsed(tharn);
+    const CLI::App& reached = UsageScope(DeepestParsed(tharn));
     const std::string leftover = LeftoverMessage(reached);
     if (leftover.empty() && commands.VersionFlag().count() > 0) {
         WriteLine("tharn " THARN_VERSION);

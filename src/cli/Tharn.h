@@ -21,8 +21,9 @@ std::vector<std::string_view> NounFileNames();
 
 // Parses the arguments (without the program's name) and runs the verb they
 // name. Help and the version go to standard output with status 0; a command
-// line that cannot be used gives one line "tharn: MESSAGE" and the usage of
-// the command it reached on standard error, status kUsageError. Otherwise
+// line that cannot be used gives one line "tharn: MESSAGE" and one that says
+// where the help of the command is ("See 'tharn help scene render'.") on
+// standard error, status kUsageError. Otherwise
 // the verb's status; its checked failures pass through to the caller.
 // Only the nouns that the arguments name are built, unless the outcome
 // lists every noun (tharn's help, a usage failure at tharn's level).

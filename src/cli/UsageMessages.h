@@ -15,6 +15,17 @@ namespace tharn::cli {
 // none.
 std::string LeftoverMessage(const CLI::App& app);
 
+// The app a usage error is about, given the deepest app the parse reached:
+// the first on the way down to it that left a word over, else that app.
+// CLI11 goes on past a word it does not know, so "tharn text export ..."
+// reaches export with "text" left over in tharn: the error is tharn's.
+const CLI::App& UsageScope(const CLI::App& reached);
+
+// The line under a usage error that says where the usage is: "See 'tharn
+// help scene render'." for a verb, "See 'tharn help scene'." for a noun,
+// "See 'tharn help'." for tharn itself.
+std::string HelpPointer(const CLI::App& app);
+
 // A parse error of CLI11 in tharn's words; app is the deepest app the
 // parse reached.
 std::string ParseErrorMessage(const CLI::ParseError& error, const CLI::App& app);

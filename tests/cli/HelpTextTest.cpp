@@ -63,6 +63,30 @@ TEST(VerbSynopsisTest, NamesArgumentsThenOptionsWrappedUnderTheFirstArgument) {
     for (const std::string& line : Lines(render)) EXPECT_LE(line.size(), 79u) << line;
 }
 
+// What a command line must hold stands without brackets, a choice of which
+// one is needed in parentheses, and only what may be left out in brackets.
+TEST(VerbSynopsisTest, BracketsOnlyWhatMayBeLeftOut) {
+    TharnCommands commands;
+    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
+        {{"hag", "extract"}, "tharn hag extract HASHFILE ARCHIVE-DIR [PATTERN...] [-C DIR] [-q, --quiet]\n"},
+        {{"hag", "replace"},
+         "tharn hag replace HASHFILE ARCHIVE-DIR NAME=FILE... (-o OUTDIR | --in-place)\n"
+         "                  [-q, --quiet]\n"},
+        {{"mod", "make"},
+         "tharn mod make HASHFILE ARCHIVE-DIR CHANGED-DIR -o MOD.thmod [--name NAME]\n"
+         "               [--version V] [--author A] [--description TEXT] [-q, --quiet]\n"},
+        {{"mod", "apply"},
+         "tharn mod apply MOD.thmod... HASHFILE ARCHIVE-DIR (-o OUTDIR | --in-place)\n"
+         "                [--dry-run] [-q, --quiet]\n"},
+        {{"mod", "revert"}, "tharn mod revert MOD.thmod HASHFILE ARCHIVE-DIR --in-place [-q, --quiet]\n"},
+        {{"game", "export"},
+         "tharn game export HASHFILE ARCHIVE-DIR -o DIR [--mod MOD.thmod] [-j, --jobs N]\n"
+         "                  [-q, --quiet]\n"},
+    };
+    for (const auto& [words, synopsis] : cases)
+        EXPECT_EQ(VerbSynopsis(commands.Verb(words.first, words.second)), synopsis) << words.first << " " << words.second;
+}
+
 TEST(HelpOfTest, EveryLineFitsSeventyNineColumns) {
     TharnCommands commands;
     const CLI::App& render = commands.Verb("scene", "render");

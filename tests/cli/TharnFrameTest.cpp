@@ -15,8 +15,6 @@ test::RunResult RunTharn(const Words& words) {
     return test::RunProgram("tharn", words, dir.Path());
 }
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
-
 TEST(TharnFrameTest, HelpAndVersionGoToStandardOutput) {
     auto help = RunTharn({"--help"});
     EXPECT_EQ(help.exit_status, 0);
@@ -113,13 +111,13 @@ TEST(TharnFrameTest, ANounWithoutAVerbListsItsVerbs) {
     const test::RunResult run = RunTharn({"scene"});
     EXPECT_EQ(run.exit_status, 64);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "tharn: 'scene' needs a verb: check, export or render\n" + RunTharn({"help", "scene"}).out);
+    EXPECT_EQ(run.err, "tharn: 'scene' needs a verb: check, export or render\nSee 'tharn help scene'.\n");
 }
 
 struct UsageCase {
     Words words;
     const char* first_line;  // of standard error
-    const char* usage;       // the help that follows it
+    const char* pointer;     // the line under it, which says where the help is
 };
 
 void PrintTo(const UsageCase& usage, std::ostream* out) {
@@ -128,33 +126,64 @@ void PrintTo(const UsageCase& usage, std::ostream* out) {
 
 class TharnUsageTest : public testing::TestWithParam<UsageCase> {};
 
-TEST_P(TharnUsageTest, IsOneLineAndTheUsageOnStandardError) {
+// The error and where to read more, not the help itself: the one line that
+// matters would scroll away above some eighty lines of help.
+TEST_P(TharnUsageTest, IsTheErrorAndWhereTheHelpIsOnStandardError) {
     const test::RunResult run = RunTharn(GetParam().words);
     EXPECT_EQ(run.exit_status, 64);
     EXPECT_TRUE(run.out.empty());
-    EXPECT_EQ(FirstLine(run.err), std::string(GetParam().first_line) + "\n");
-    EXPECT_EQ(run.err.substr(FirstLine(run.err).size()).rfind(GetParam().usage, 0), 0u) << run.err;
+    EXPECT_EQ(run.err, std::string(GetParam().first_line) + "\n" + GetParam().pointer + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, TharnUsageTest,
-    testing::Values(UsageCase{{}, "tharn: no command given", "Usage: tharn COMMAND"},
-                    UsageCase{{"frobnicate"}, "tharn: unknown command 'frobnicate'", "Usage: tharn COMMAND"},
-                    UsageCase{{"-x"}, "tharn: unknown option '-x'", "Usage: tharn COMMAND"},
-                    UsageCase{{"scene", "paint"}, "tharn: unknown command 'scene paint'", "Usage: tharn scene VERB"},
-                    UsageCase{{"help", "frobnicate"}, "tharn: unknown command 'frobnicate'", "Usage: tharn COMMAND"},
+    testing::Values(UsageCase{{}, "tharn: no command given", "See 'tharn help'."},
+                    UsageCase{{"frobnicate"}, "tharn: unknown command 'frobnicate'", "See 'tharn help'."},
+                    UsageCase{{"-x"}, "tharn: unknown option '-x'", "See 'tharn help'."},
+                    UsageCase{{"scene", "paint"}, "tharn: unknown command 'scene paint'", "See 'tharn help scene'."},
+                    UsageCase{{"help", "frobnicate"}, "tharn: unknown command 'frobnicate'", "See 'tharn help'."},
                     UsageCase{{"help", "scene", "paint"}, "tharn: unknown command 'scene paint'",
-                              "Usage: tharn scene VERB"},
+                              "See 'tharn help scene'."},
                     UsageCase{{"help", "scene", "check", "more"}, "tharn: unknown command 'scene check more'",
-                              "tharn scene check FILE"},
+                              "See 'tharn help scene check'."},
                     UsageCase{{"scene", "check", "--version"}, "tharn: unknown option '--version'",
-                              "tharn scene check FILE"},
+                              "See 'tharn help scene check'."},
                     UsageCase{{"scene", "check", "a.def", "b.def"}, "tharn: unexpected argument 'b.def'",
-                              "tharn scene check FILE"},
-                    UsageCase{{"scene", "export"}, "tharn: 'scene export' needs FILE", "tharn scene export FILE"},
+                              "See 'tharn help scene check'."},
+                    UsageCase{{"scene", "export"}, "tharn: 'scene export' needs FILE", "See 'tharn help scene export'."},
+                    UsageCase{{"export", "--rails", "a.tt"}, "tharn: unknown option '--rails'", "See 'tharn help export'."},
                     UsageCase{{"scene", "check", "-"},
                               "tharn: '-' is not a file name here; for a file named '-', write ./- or put -- before it",
-                              "tharn scene check FILE"}));
+                              "See 'tharn help scene check'."},
+                    // A word before a command that names none is an unknown
+                    // command, not a file of the command after it.
+                    UsageCase{{"text", "export", "GAME.has", "DIR", "-o", "x.po"}, "tharn: unknown command 'text'",
+                              "See 'tharn help'."},
+                    UsageCase{{"text", "export"}, "tharn: unknown command 'text'", "See 'tharn help'."},
+                    UsageCase{{"scene", "paint", "check", "a.def"}, "tharn: unknown command 'scene paint'",
+                              "See 'tharn help scene'."},
+                    UsageCase{{"-x", "scene", "check", "a.def"}, "tharn: unknown option '-x'", "See 'tharn help'."},
+                    // A needed option that is missing is named, not the
+                    // arguments that stand.
+                    UsageCase{{"mod", "make", "game/tharn.has", "game", "m1/work"}, "tharn: 'mod make' needs -o MOD.thmod",
+                              "See 'tharn help mod make'."},
+                    UsageCase{{"mod", "make", "game/tharn.has", "game"},
+                              "tharn: 'mod make' needs HASHFILE, ARCHIVE-DIR and CHANGED-DIR",
+                              "See 'tharn help mod make'."},
+                    UsageCase{{"mod", "make", "h.has", "g", "w", "-o"}, "tharn: -o needs MOD.thmod",
+                              "See 'tharn help mod make'."},
+                    UsageCase{{"game", "export", "game/tharn.has", "game"}, "tharn: 'game export' needs -o DIR",
+                              "See 'tharn help game export'."},
+                    UsageCase{{"hag", "extract", "game/tharn.has"}, "tharn: 'hag extract' needs HASHFILE and ARCHIVE-DIR",
+                              "See 'tharn help hag extract'."},
+                    UsageCase{{"hag", "extract", "h.has", "g", "-C"}, "tharn: -C needs DIR",
+                              "See 'tharn help hag extract'."},
+                    UsageCase{{"hag", "replace", "h.has", "g", "a=b"}, "tharn: give either -o OUTDIR or --in-place",
+                              "See 'tharn help hag replace'."},
+                    UsageCase{{"mod", "apply", "a.thmod", "h.has", "g"}, "tharn: give either -o OUTDIR or --in-place",
+                              "See 'tharn help mod apply'."},
+                    UsageCase{{"mod", "revert", "a.thmod", "h.has", "g"},
+                              "tharn: revert changes the set where it is: give --in-place", "See 'tharn help mod revert'."}));
 
 }  // namespace
 }  // namespace tharn

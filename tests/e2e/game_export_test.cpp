@@ -68,7 +68,7 @@ protected:
 
 TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
     const test::RunResult run =
-        Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-q"});
+        Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(run.out, "6 entries exported, 2 scenes drawn; atlas: out/index.html\n");
     EXPECT_EQ(run.err, "");

@@ -239,7 +239,7 @@ TEST_F(HagCommandsTest, MissingArchiveAndDataOutsideTheArchiveFailTheirEntries) 
 
     const test::RunResult run = Extract();
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.out, "1 files extracted, 4 failed\n");
+    EXPECT_EQ(run.out, "1 file extracted, 4 failed\n");
     EXPECT_EQ(run.err,
               "tharn: GONE.HAG: lost: cannot open archive: no such file or directory\n"
               "tharn: A.HAG: past: data at 50 (51 bytes) reach outside the archive (100 bytes)\n"
@@ -267,7 +267,7 @@ TEST_F(HagCommandsTest, HostileNamesAreRefusedAndNothingLeavesDir) {
 
     const test::RunResult run = Extract();
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.out, "1 files extracted, 7 failed\n");
+    EXPECT_EQ(run.out, "1 file extracted, 7 failed\n");
     std::string expected_err;
     for (const auto& [name, reason] : hostile) expected_err += "tharn: A.HAG: " + name + ": refused (" + reason + ")\n";
     EXPECT_EQ(run.err, expected_err);

@@ -96,7 +96,7 @@ protected:
         const test::RunResult run =
             Tharn({"mod", "make", Hash(), Game().string(), changed.string(), "-o", mod, "--name", name});
         EXPECT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_EQ(run.out, mod + ": 1 entries changed, " + std::to_string(fs::file_size(mod)) + " bytes\n");
+        EXPECT_EQ(run.out, mod + ": 1 entry changed, " + std::to_string(fs::file_size(mod)) + " bytes\n");
         return mod;
     }
 
@@ -159,6 +159,29 @@ TEST_F(ModCommandsTest, TwoModsOfOneEntryAreRefusedTogetherNamingBoth) {
     EXPECT_EQ(dry.exit_status, 0);
     EXPECT_EQ(dry.out, first + ": would replace hall.tt in ROOMS.HAG: 93216 -> 93216 bytes\n");
     EXPECT_EQ(Snapshot(Game()), before);
+}
+
+// A dry run checks and tells; it writes nothing, so it needs no target, and
+// with one it still writes nothing.
+TEST_F(ModCommandsTest, ADryRunNeedsNoTargetAndWritesNothing) {
+    const std::string hall = MakeMod("hall", "ROOMS/hall.tt", 10);
+    const auto before = Snapshot(Game());
+    const std::string told = hall + ": would replace hall.tt in ROOMS.HAG: 93216 -> 93216 bytes\n";
+    for (const std::vector<std::string>& target :
+         {std::vector<std::string>{}, std::vector<std::string>{"-o", "out"}, std::vector<std::string>{"--in-place"}}) {
+        std::vector<std::string> arguments = {"mod", "apply", hall, Hash(), Game().string(), "--dry-run"};
+        arguments.insert(arguments.end(), target.begin(), target.end());
+        const test::RunResult run = Tharn(arguments);
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.out, told);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(Snapshot(Game()), before);
+    EXPECT_FALSE(fs::exists(Work() / "out"));
+    // Both targets at once are still refused, dry or not.
+    const test::RunResult both = Tharn({"mod", "apply", hall, Hash(), Game().string(), "--dry-run", "-o", "out", "--in-place"});
+    EXPECT_EQ(both.exit_status, 64);
+    EXPECT_EQ(both.err, "tharn: give either -o OUTDIR or --in-place\nSee 'tharn help mod apply'.\n");
 }
 
 TEST_F(ModCommandsTest, AModMadeAgainstAnotherVersionIsRefusedByName) {

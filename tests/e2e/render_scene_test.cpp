@@ -197,7 +197,7 @@ TEST_P(RenderUsageTest, WrongArgumentsAreUsageErrors) {
     EXPECT_EQ(run.exit_status, 64);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("tharn: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("tharn scene render FILE OUT.bmp"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nSee 'tharn help scene render'.\n"), std::string::npos) << run.err;
     // No picture at all: neither out.bmp nor one named after a flag.
     EXPECT_EQ(test::ListTree(folder.Dir().Path()), (std::vector<std::string>{"hall.def", "rooms/", "rooms/hall.tt"}));
 }

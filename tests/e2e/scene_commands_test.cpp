@@ -153,7 +153,7 @@ TEST(SceneCommandFileTest, WrongArgumentCountIsAUsageError) {
             EXPECT_EQ(result.exit_status, 64) << command;
             EXPECT_EQ(result.out, "") << command;
             EXPECT_EQ(result.err.rfind("tharn: ", 0), 0u) << result.err;
-            EXPECT_NE(result.err.find(std::string("tharn scene ") + command + " FILE"), std::string::npos);
+            EXPECT_NE(result.err.find(std::string("\nSee 'tharn help scene ") + command + "'.\n"), std::string::npos);
         }
     }
 }
