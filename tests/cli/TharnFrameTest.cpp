@@ -89,10 +89,11 @@ TEST(TharnFrameTest, HelpListsEveryVerbAndOption) {
 TEST(TharnFrameTest, EveryWayToAskForAHelpGivesTheSameText) {
     const std::string tharn = RunTharn({"help"}).out;
     EXPECT_EQ(RunTharn({"-h", "--version"}).out, tharn);
-    EXPECT_EQ(RunTharn({"frobnicate"}).err, "tharn: unknown command 'frobnicate'\n" + tharn);
-    EXPECT_EQ(RunTharn({"frobnicate", "--version"}).err, "tharn: unknown command 'frobnicate'\n" + tharn);
+    // A usage failure names where the help is, whichever nouns the run built.
+    EXPECT_EQ(RunTharn({"frobnicate"}).err, "tharn: unknown command 'frobnicate'\nSee 'tharn help'.\n");
+    EXPECT_EQ(RunTharn({"frobnicate", "--version"}).err, "tharn: unknown command 'frobnicate'\nSee 'tharn help'.\n");
     EXPECT_EQ(RunTharn({"help", "mod", "frobnicate"}).err,
-              "tharn: unknown command 'mod frobnicate'\n" + RunTharn({"mod", "--help"}).out);
+              "tharn: unknown command 'mod frobnicate'\nSee 'tharn help mod'.\n");
     for (const Words& command : {Words{"hag"}, Words{"game"}, Words{"mod"}, Words{"export"}, Words{"import"},
                                  Words{"hag", "replace"}, Words{"game", "export"}, Words{"mod", "apply"}}) {
         Words help = {"help"};
