@@ -10,6 +10,7 @@
 #include "archive/SetArchives.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
+#include "common/PathSeparators.h"
 #include "common/SafeFolder.h"
 #include "common/Windows1252.h"
 #include "extract/OutputPath.h"
@@ -178,10 +179,20 @@ private:
     std::uint64_t done_before_ = 0;
 };
 
+// Creates the folders on the way to DIR that are missing, as mkdir -p does
+// (OpenRoot creates DIR itself). The path is the user's, so a link on it is
+// followed as the user would expect; only the tree below DIR is the data's.
+// A failure, usually a level that exists, shows in the open of DIR.
+void MakeLevelsAbove(const std::string& path) {
+    for (std::size_t at = NextSeparator(path); at != std::string::npos; at = NextSeparator(path, at + 1))
+        if (at > 0 && !platform::IsSeparator(path[at - 1])) platform::MakeFolderIn(nullptr, path.substr(0, at));
+}
+
 }  // namespace
 
 ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,
                              const std::function<void(const EntryFailure&)>& report_failure, ProgressSink* progress) {
+    MakeLevelsAbove(request.target_directory);
     SafeFolder root;
     if (int error = SafeFolder::OpenRoot(request.target_directory, FolderCreation::kCreateLast, root))
         throw CheckedError(request.target_directory.empty() ? "." : request.target_directory,

@@ -151,6 +151,7 @@ private:
     // Runs on the pool: reads only files/, the catalogue's table and
     // extracted_.
     EntryWork Work(std::size_t i) const {
+        const ExportTurnEnd turn_end(claims_, i);
         EntryWork work;
         const AtlasEntry& entry = extracted_[i];
         if (entry.file.empty()) return work;
@@ -169,7 +170,11 @@ private:
             return;
         }
         const AtlasEntry& entry = extracted_[i];
-        const ExportOutcome exported = ExportGameFile(prefix_ + entry.file, PNGOptions(i));
+        // A picture that would land on another's names ("walker_3.tt" on a
+        // frame of "walker.ss") is refused as tharn export refuses it.
+        ExportOptions options = PNGOptions(i);
+        options.claim = ExportClaim{&claims_, i, entry.archive + ":" + entry.name};
+        const ExportOutcome exported = ExportGameFile(prefix_ + entry.file, options);
         if (exported.failure) {
             work.failure = exported.failure->reason;
             return;
@@ -236,6 +241,8 @@ private:
     std::map<std::size_t, std::string> png_folder_failures_;
     // The first entry of each manifest path.
     std::map<std::string, std::size_t> manifests_;
+    // The names in png/ that the pictures claim, in the entries' order.
+    mutable ExportClaims claims_;
     ProgressCounts counts_;
 };
 

@@ -53,14 +53,14 @@ bool LayModOver(Catalogue& catalogue, const std::string& path) {
     Result<LoadedMod> mod = ReadModFile(path);
     if (!mod) {
         FlushOutput();
-        WriteError("tharn: " + path + ": " + mod.Reason() + "\n");
+        WriteShownErrorLine("tharn: " + path + ": " + mod.Reason());
         return false;
     }
     const std::vector<ModProblem> problems = OverlayMod(catalogue, mod.Value());
     if (problems.empty()) return true;
     FlushOutput();
     for (const ModProblem& problem : problems)
-        WriteError("tharn: " + problem.mod + ": " + problem.name + ": " + problem.reason + "\n");
+        WriteShownErrorLine("tharn: " + problem.mod + ": " + problem.name + ": " + problem.reason);
     return false;
 #else
     static_cast<void>(catalogue);
@@ -78,7 +78,7 @@ int GameExportRun(const ExportLine& line) {
     Catalogue::Opened opened = Catalogue::Open(line.hash_file, line.archive_directory);
     if (!opened.catalogue) {
         FlushOutput();
-        WriteError("tharn: " + opened.failure + "\n");
+        WriteShownErrorLine("tharn: " + opened.failure);
         return 1;
     }
     if (!line.mod.empty() && !LayModOver(*opened.catalogue, line.mod)) return 1;
@@ -93,10 +93,10 @@ int GameExportRun(const ExportLine& line) {
             // at the next update.
             if (progress) progress->Finish();
             FlushOutput();
-            WriteError("tharn: " + failure.what + ": " + failure.reason + "\n");
+            WriteShownErrorLine("tharn: " + failure.what + ": " + failure.reason);
         },
         progress.get());
-    WriteLine(Summary(outcome, line.output_folder));
+    WriteShownLine(Summary(outcome, line.output_folder));
     return outcome.Failed() ? 1 : 0;
 }
 

@@ -65,7 +65,7 @@ int HagExtract(const ExtractLine& line) {
             // at the next update.
             if (progress) progress->Finish();
             FlushOutput();
-            WriteError("tharn: " + failure.archive + ": " + failure.name + ": " + failure.reason + "\n");
+            WriteShownErrorLine("tharn: " + failure.archive + ": " + failure.name + ": " + failure.reason);
         },
         progress.get());
     std::string summary = std::to_string(counts.extracted) + " files extracted";
@@ -105,7 +105,7 @@ int HagReplace(const ReplaceLine& line) {
     const HagSet set = LoadHagSet(line.hash_file);
     const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     for (const ReplacedEntry& entry : ReplaceEntries(set, request, progress.get()))
-        WriteLine("replaced " + entry.name + " in " + entry.archive + ": " + std::to_string(entry.old_size) + " -> " +
+        WriteShownLine("replaced " + entry.name + " in " + entry.archive + ": " + std::to_string(entry.old_size) + " -> " +
                   std::to_string(entry.new_size) + " bytes at " + std::to_string(entry.new_offset));
     return 0;
 }

@@ -81,7 +81,7 @@ struct RevertLine {
 int Refused(const std::vector<ModProblem>& problems) {
     FlushOutput();
     for (const ModProblem& problem : problems)
-        WriteError("tharn: " + problem.mod + ": " + problem.name + ": " + problem.reason + "\n");
+        WriteShownErrorLine("tharn: " + problem.mod + ": " + problem.name + ": " + problem.reason);
     return 1;
 }
 
@@ -90,7 +90,7 @@ std::optional<LoadedMod> LoadMod(const std::string& path) {
     Result<LoadedMod> mod = ReadModFile(path);
     if (!mod) {
         FlushOutput();
-        WriteError("tharn: " + path + ": " + mod.Reason() + "\n");
+        WriteShownErrorLine("tharn: " + path + ": " + mod.Reason());
         return std::nullopt;
     }
     return std::move(mod).Value();
@@ -109,10 +109,10 @@ int ModMake(const MakeLine& line) {
     const ModMade made = MakeMod(set, request);
     if (!made.refusals.empty()) {
         FlushOutput();
-        for (const std::string& refusal : made.refusals) WriteError("tharn: " + refusal + "\n");
+        for (const std::string& refusal : made.refusals) WriteShownErrorLine("tharn: " + refusal);
         return 1;
     }
-    WriteLine(line.output + ": " + std::to_string(made.entries) + " entries changed, " + std::to_string(made.bytes) +
+    WriteShownLine(line.output + ": " + std::to_string(made.entries) + " entries changed, " + std::to_string(made.bytes) +
               " bytes");
     return 0;
 }
@@ -125,13 +125,13 @@ int ModInfo(const InfoLine& line) {
         WriteText(ModJsonText(package));
         return 0;
     }
-    WriteLine("name: " + package.name);
-    WriteLine("version: " + package.version);
-    WriteLine("author: " + package.author);
-    WriteLine("description: " + package.description);
+    WriteShownLine("name: " + package.name);
+    WriteShownLine("version: " + package.version);
+    WriteShownLine("author: " + package.author);
+    WriteShownLine("description: " + package.description);
     WriteLine(std::to_string(package.entries.size()) + " entries:");
     for (const ModEntry& entry : package.entries)
-        WriteLine("  " + entry.name + " in " + entry.archive + ": " + std::to_string(entry.old_size) + " -> " +
+        WriteShownLine("  " + entry.name + " in " + entry.archive + ": " + std::to_string(entry.old_size) + " -> " +
                   std::to_string(entry.new_size) + " bytes");
     return 0;
 }
@@ -163,7 +163,7 @@ int ModApply(const ApplyLine& given) {
         std::string text = (line.dry_run ? "would replace " : "replaced ") + change.name + " in " + change.archive +
                            ": " + std::to_string(change.old_size) + " -> " + std::to_string(change.new_size) + " bytes";
         if (!line.dry_run) text += " at " + std::to_string(change.new_offset);
-        WriteLine(change.mod + ": " + text);
+        WriteShownLine(change.mod + ": " + text);
     }
     return 0;
 }
@@ -176,7 +176,7 @@ int ModRevert(const RevertLine& line) {
     const ModRun run = RevertMod(set, *mod, line.archive_directory);
     if (!run.problems.empty()) return Refused(run.problems);
     for (const ModChange& change : run.changes)
-        WriteLine(change.mod + ": reverted " + change.name + " in " + change.archive + ": " +
+        WriteShownLine(change.mod + ": reverted " + change.name + " in " + change.archive + ": " +
                   std::to_string(change.old_size) + " -> " + std::to_string(change.new_size) + " bytes at " +
                   std::to_string(change.new_offset));
     return 0;

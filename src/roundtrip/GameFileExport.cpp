@@ -12,6 +12,7 @@
 #include "formats/SSReader.h"
 #include "formats/TTFormat.h"
 #include "png/PNGEncoder.h"
+#include "roundtrip/ExportClaims.h"
 #include "roundtrip/ExportNames.h"
 #include "roundtrip/PictureColours.h"
 #include "roundtrip/RoundTrip.h"
@@ -21,6 +22,9 @@ namespace tharn {
 
 namespace {
 
+// The refusal of a file whose export would land on another file's, which
+// it names.
+constexpr const char* kExportWouldOverwrite = "its export would overwrite that of ";
 constexpr const char* kTooLarge = "too large: beyond the toolkit's limits for its kind";
 
 // Where an export writes, and what it has written so far.
@@ -156,6 +160,33 @@ Result<std::size_t> ExportSS(const SSSpriteFile& file, std::vector<std::uint8_t>
     return frames;
 }
 
+// The names the export of the file will write, the manifest last, as
+// ExportTT, ExportCOD and ExportSS name them.
+std::vector<std::string> NamesToWrite(const ExportTarget& target, std::int64_t width, std::int64_t height,
+                                      const SSSpriteFile* ss, bool sheet) {
+    std::vector<std::string> names;
+    if (ss == nullptr) {
+        if (std::optional<std::string> image = SingleImage(target, width, height)) names.push_back(*image);
+    } else {
+        std::size_t sprite_block = 0;
+        for (const auto& any_block : ss->Blocks) {
+            const auto* block = std::get_if<SSSpriteBlock>(&any_block);
+            if (block == nullptr) continue;
+            const auto frame_count = static_cast<std::int32_t>(block->Frames().size());
+            for (std::int32_t j = 0; j < frame_count; ++j)
+                if (!IsEmptyFrame(block->Frames()[static_cast<std::size_t>(j)].Header))
+                    names.push_back(FrameImageName(target.Base(), sprite_block, j, frame_count));
+            ++sprite_block;
+        }
+        if (sheet && !names.empty()) {
+            names.push_back(target.Base() + ".sheet.png");
+            names.push_back(target.Base() + ".sheet.json");
+        }
+    }
+    names.push_back(target.Base() + ".json");
+    return names;
+}
+
 std::vector<std::uint8_t> WholeFile(Input& input) {
     input.Seek(0);
     std::vector<std::uint8_t> bytes(input.Size());
@@ -221,6 +252,18 @@ ExportOutcome ExportGameFile(const std::string& file, const ExportOptions& optio
     if (verdict == HeaderVerdict::kNotThisFormat) return Failed(file, kNotAGameFile);
     if (verdict == HeaderVerdict::kTooLarge) return Failed(file, kTooLarge);
 
+    if (ExportClaims* claims = options.claim.claims) {
+        std::vector<std::string> paths;
+        const bool is_tt = tt_verdict == HeaderVerdict::kValid;
+        const std::int64_t width = is_tt ? tt.Header.Width : ss ? 0 : cod->Header.Width;
+        const std::int64_t height = is_tt ? tt.Header.Height : ss ? 0 : cod->Header.Height;
+        for (const std::string& name : NamesToWrite(target, width, height, is_tt ? nullptr : ss ? &*ss : nullptr,
+                                                    options.sheet))
+            paths.push_back(target.PathOf(name));
+        const std::string owner = options.claim.owner.empty() ? file : options.claim.owner;
+        if (const std::string first = claims->Claim(options.claim.turn, paths, owner); !first.empty())
+            return Failed(file, kExportWouldOverwrite + first);
+    }
     if (const int error = MakeFolders(folder); error != 0)
         return Failed(folder, "cannot create folder: " + SystemReason(error));
     if (tt_verdict == HeaderVerdict::kValid) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "roundtrip/ExportClaims.h"
 #include "roundtrip/Manifest.h"
 
 namespace tharn {
@@ -32,6 +33,9 @@ struct ExportOptions {
     std::string output_folder;
     // Also write a sprite file's frames as one sprite sheet.
     bool sheet = false;
+    // The run whose names the export claims before it writes: one that
+    // another file of the run claimed refuses the export.
+    ExportClaim claim{};
 };
 
 struct ExportOutcome {
