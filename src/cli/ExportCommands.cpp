@@ -3,7 +3,6 @@
 // over roundtrip/RoundTrip.h, and their printing.
 #include "cli/ExportCommands.h"
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>

@@ -174,6 +174,21 @@ TEST_F(HagCommandsTest, ControlCharactersOfNamesAreEscapedInRowsAndErrors) {
     EXPECT_EQ(test::ReadFileBytes(Work() / "out/A/a\nfake row"), Pattern(10, 1)) << "the file keeps its name";
 }
 
+// A checked failure names its file as tharn names every file a file named:
+// an archive whose name holds an escape sequence shows it escaped.
+TEST_F(HagCommandsTest, ACheckedFailureShowsTheArchivesNameEscaped) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(0, "E\x1B[2J.DAT");
+    catalogue.AddFile(0, "one", Pattern(10, 1));
+    WriteSet(catalogue);
+    test::WriteFileBytes(Work() / "data", Pattern(20, 2));
+    fs::create_directories(Root() / "new" / "E\x1B[2J.HAG");  // a folder where the new archive goes
+    const test::RunResult run = Tharn({"hag", "replace", "../arc/t.has", "../arc", "-o", "../new", "one=data"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.err.find("E\\x1B[2J.HAG"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+}
+
 // --- extract -------------------------------------------------------------------
 
 TEST_F(HagCommandsTest, ExtractsNestedNamesIntoFolders) {
