@@ -125,6 +125,9 @@ private:
 
 ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,
                              const std::function<void(const Refusal&)>& report_failure, ProgressSink* progress) {
+    // The folders on the way to DIR are the user's path: made as mkdir -p
+    // makes them (a failure shows in the open of DIR below).
+    static_cast<void>(MakeFolderPath(request.target_directory));
     FolderMaker folders;
     if (int error = FolderMaker::OpenRoot(request.target_directory, folders))
         throw CheckedError(request.target_directory.empty() ? "." : request.target_directory,

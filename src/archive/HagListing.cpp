@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/Utf8Text.h"
 #include "common/Windows1252.h"
 
 namespace tharn {
@@ -62,8 +63,11 @@ std::vector<std::string> ListingLines(const std::vector<ListedEntry>& entries) {
     std::vector<std::array<std::string, kColumns>> rows;
     rows.push_back({"Slot", "Archive", "Offset", "Size", "Name"});
     for (const ListedEntry& entry : entries)
-        rows.push_back({std::to_string(entry.slot), entry.archive.value_or("-"), std::to_string(entry.offset),
-                        std::to_string(entry.size), entry.used ? entry.name : "<empty slot>"});
+        // Escaped before the widths are taken, so a control character in a
+        // name neither reaches the terminal nor breaks the row.
+        rows.push_back({std::to_string(entry.slot), EscapeForTerminal(entry.archive.value_or("-")),
+                        std::to_string(entry.offset), std::to_string(entry.size),
+                        entry.used ? EscapeForTerminal(entry.name) : "<empty slot>"});
     std::array<std::size_t, kColumns> widths{};
     for (const auto& row : rows)
         for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], WidthOf(row[c]));

@@ -31,7 +31,8 @@ std::string ListingJson(const std::vector<ListedEntry>& entries, bool with_used)
 
 // A heading and one row per record, each column as wide as its widest cell
 // (numbers right-aligned); an empty slot's name reads "<empty slot>" and an
-// archive without a name "-".
+// archive without a name "-". Names and archives are shown as
+// EscapeForTerminal shows them.
 std::vector<std::string> ListingLines(const std::vector<ListedEntry>& entries);
 
 }  // namespace tharn

@@ -35,8 +35,12 @@ std::string PageEnd(const PageDepth& depth) {
     return "<script src=\"" + depth.up + kScriptFile + "\"></script>\n</body>\n</html>\n";
 }
 
+// A path of the output folder as an attribute's value: encoded for the URL,
+// then escaped for HTML.
+std::string UrlAttribute(const std::string& path) { return EscapeHtml(EncodeUrlPath(path)); }
+
 std::string Link(const std::string& href, const std::string& text, const std::string& attributes = {}) {
-    return "<a href=\"" + EscapeHtml(href) + "\"" + attributes + ">" + EscapeHtml(text) + "</a>";
+    return "<a href=\"" + UrlAttribute(href) + "\"" + attributes + ">" + EscapeHtml(text) + "</a>";
 }
 
 std::string Cell(const std::string& text) { return "<td>" + EscapeHtml(text) + "</td>"; }
@@ -108,7 +112,7 @@ std::string PictureBlock(const AtlasScene& scene) {
     return Switches() +
            "<div id=\"picture\" class=\"picture\" tabindex=\"0\" style=\"width: " + width + "px; height: " + height +
            "px\" aria-label=\"the scene; move the pointer, or the arrow keys, to name the hotspots under it\">\n"
-           "<img id=\"background\" src=\"" + EscapeHtml(FileOf(scene.background_png)) + "\" width=\"" + width +
+           "<img id=\"background\" src=\"" + UrlAttribute(FileOf(scene.background_png)) + "\" width=\"" + width +
            "\" height=\"" + height + "\" alt=\"\">\n"
            "<canvas id=\"overlays\" width=\"" + width + "\" height=\"" + height + "\"></canvas>\n</div>\n"
            "<p id=\"status\" role=\"status\" aria-live=\"polite\"></p>\n"
@@ -272,8 +276,8 @@ std::string IndexPage(const AtlasContents& contents) {
         const AtlasEntry& entry = EntryOf(contents, scene);
         const std::string title = SceneTitle(contents, scene);
         page += "<li class=\"scene-card\" data-filter=\"" + EscapeHtml(title + " " + ShownName(entry)) + "\">" +
-                "<a href=\"" + EscapeHtml(scene.page) + "\">";
-        if (!scene.background_png.empty()) page += "<img src=\"" + EscapeHtml(scene.background_png) + "\" alt=\"\">";
+                "<a href=\"" + UrlAttribute(scene.page) + "\">";
+        if (!scene.background_png.empty()) page += "<img src=\"" + UrlAttribute(scene.background_png) + "\" alt=\"\">";
         page += "<span class=\"name\">" + EscapeHtml(title) + "</span></a><br><span class=\"count\">" +
                 Plural(scene.def.hotspots.size(), "hotspot", "hotspots") + "</span>";
         if (!scene.failure.empty()) page += "<br><span class=\"failure\">" + EscapeHtml(scene.failure) + "</span>";
@@ -309,11 +313,11 @@ std::string SpritesPage(const AtlasContents& contents) {
         page += "<li><h2>" + EscapeHtml(ShownName(entry)) + "</h2><p>" + Plural(frames.size(), "frame", "frames") +
                 "</p>\n<div class=\"animation\" aria-label=\"the frames in turn\">";
         for (std::size_t i = 0; i < frames.size(); ++i)
-            page += "<img src=\"" + EscapeHtml(frames[i]) + "\" alt=\"frame " + std::to_string(i) + "\"" +
+            page += "<img src=\"" + UrlAttribute(frames[i]) + "\" alt=\"frame " + std::to_string(i) + "\"" +
                     (i == 0 ? "" : " hidden") + ">";
         page += "</div>\n<div class=\"frames\">";
         for (std::size_t i = 0; i < frames.size(); ++i)
-            page += "<img src=\"" + EscapeHtml(frames[i]) + "\" alt=\"frame " + std::to_string(i) + "\">";
+            page += "<img src=\"" + UrlAttribute(frames[i]) + "\" alt=\"frame " + std::to_string(i) + "\">";
         page += "</div></li>\n";
     }
     return page + "</ul>\n" + PageEnd(depth);
@@ -327,7 +331,7 @@ std::string LayersPage(const AtlasContents& contents) {
         if (entry.kind != GameFileKind::kCOD || entry.pngs.empty()) continue;
         page += "<li class=\"layer\"><h2>" + EscapeHtml(ShownName(entry)) + "</h2>";
         for (const std::string& frame : FramesOf(entry))
-            page += "<img src=\"" + EscapeHtml(frame) + "\" alt=\"" + EscapeHtml(entry.name) + "\">";
+            page += "<img src=\"" + UrlAttribute(frame) + "\" alt=\"" + EscapeHtml(entry.name) + "\">";
         page += "</li>\n";
     }
     return page + "</ul>\n" + PageEnd(depth);

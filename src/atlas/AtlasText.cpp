@@ -38,6 +38,26 @@ std::string ScriptJson(const nlohmann::ordered_json& value) {
     return safe;
 }
 
+std::string EncodeUrlPath(std::string_view path) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(path.size());
+    for (const char character : path) {
+        const auto byte = static_cast<unsigned char>(character);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        if (unreserved || byte == '/') {
+            encoded += character;
+            continue;
+        }
+        encoded += '%';
+        encoded += kHexDigits[byte >> 4];
+        encoded += kHexDigits[byte & 0x0F];
+    }
+    return encoded;
+}
+
 std::string GameText(std::string_view bytes) { return Windows1252ToUtf8(bytes); }
 
 }  // namespace tharn

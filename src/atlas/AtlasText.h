@@ -20,6 +20,14 @@ std::string EscapeHtml(std::string_view text);
 // is escaped too, so the bytes do not depend on the page's encoding.
 std::string ScriptJson(const nlohmann::ordered_json& value);
 
+// A relative path of the output folder as it stands in a link or an image's
+// source (RFC 3986): the unreserved characters (letters, digits, "-", ".",
+// "_", "~") and "/" stay, every other byte, those of UTF-8 included, is
+// written as %HH. A name's "#", "?" or "%" then reaches the file as itself,
+// never as a fragment, a query or an escape. The result still goes through
+// EscapeHtml in an attribute.
+std::string EncodeUrlPath(std::string_view path);
+
 // The game's Windows-1252 bytes as UTF-8, for pages and game.json.
 std::string GameText(std::string_view bytes);
 

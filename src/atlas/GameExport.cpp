@@ -170,6 +170,7 @@ private:
     // ExtractAll left (extracted_, places_, png_folders_), and writes into
     // the folders png_folders_ holds.
     EntryWork Work(std::size_t i) const {
+        const ExportTurnEnd turn_end(claims_, i);
         EntryWork work;
         const AtlasEntry& entry = extracted_[i];
         if (entry.file.empty()) return work;
@@ -196,7 +197,12 @@ private:
             return;
         }
         PNGFolder target(*folder.Value(), JoinPath(PNGLevels(i)));
-        Result<ExportOutcome> exported = ExportGameFile(*input.Value(), places_[i].file, target);
+        // A picture that would land on another's names ("walker_3.tt" on a
+        // frame of "walker.ss") is refused as tharn export refuses it.
+        const AtlasEntry& entry = extracted_[i];
+        ExportOptions options;
+        options.claim = ExportClaim{&claims_, i, entry.archive + ":" + entry.name};
+        Result<ExportOutcome> exported = ExportGameFile(*input.Value(), places_[i].file, target, options);
         if (!exported) {
             work.failure = Refusal{exported.Reason()};
             return;
@@ -262,6 +268,8 @@ private:
     std::map<std::size_t, Result<const SafeFolder*>> png_folders_;
     // The first entry of each manifest path.
     std::map<std::string, std::size_t> manifests_;
+    // The names in png/ that the pictures claim, in the entries' order.
+    mutable ExportClaims claims_;
     ProgressCounts counts_;
 };
 

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "cli/CommandSet.h"
+#include "common/Console.h"
 #include "common/Platform.h"
+#include "common/Utf8Text.h"
 
 namespace tharn::cli {
 
@@ -30,6 +32,10 @@ unsigned JobCount(const std::string& text, bool given) {
 }
 
 void WriteError(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+void WriteShownLine(std::string_view line) { WriteLine(EscapeForTerminal(line)); }
+
+void WriteShownErrorLine(std::string_view line) { WriteError(EscapeForTerminal(line) + "\n"); }
 
 std::unique_ptr<ProgressSink> ProgressFor(bool quiet) {
     if (quiet || !platform::StandardErrorIsTerminal()) return nullptr;

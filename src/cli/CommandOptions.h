@@ -28,6 +28,14 @@ unsigned JobCount(const std::string& text, bool given);
 // place to report anything.
 void WriteError(std::string_view text);
 
+// A line that may hold texts of a file (stored names, a mod's fields, the
+// reasons that name them), printed with its control characters and bytes
+// of no UTF-8 escaped (EscapeForTerminal), and its line end: on standard
+// output, checked as WriteLine, or on standard error, unchecked as
+// WriteError.
+void WriteShownLine(std::string_view line);
+void WriteShownErrorLine(std::string_view line);
+
 // The progress line on standard error, only when that is a terminal and the
 // command is not quiet; null otherwise.
 std::unique_ptr<ProgressSink> ProgressFor(bool quiet);

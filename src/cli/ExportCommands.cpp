@@ -3,7 +3,6 @@
 // over roundtrip/RoundTrip.h, and their printing.
 #include "cli/ExportCommands.h"
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,8 +54,7 @@ struct ImportLine {
 // not reported.
 void WriteFailure(const FileFailure& failure) {
     FlushOutput();
-    const std::string line = "tharn: " + failure.file + ": " + failure.reason + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    WriteShownErrorLine("tharn: " + failure.file + ": " + failure.reason);
 }
 
 unsigned JobCount(const ExportLine& line) { return cli::JobCount(line.jobs, line.jobs_option->count() > 0); }
@@ -70,16 +68,17 @@ std::string ExportedLine(const std::string& file, const ExportOutcome& outcome) 
 }
 
 // Runs each file's work on the pool and prints its report in the files'
-// order; a checked failure of one file is that file's failure.
+// order; a checked failure of one file is that file's failure. The work is
+// given the file's place in the list.
 int RunFiles(const std::vector<std::string>& files, unsigned jobs, bool quiet,
-             const std::function<FileReport(const std::string&)>& work) {
+             const std::function<FileReport(std::size_t)>& work) {
     std::vector<FileReport> reports(files.size());
     bool any_failed = false;
     RunInOrder(
         files.size(), jobs,
         [&](std::size_t i) {
             try {
-                reports[i] = work(files[i]);
+                reports[i] = work(i);
             } catch (const CheckedError& error) {
                 reports[i].failure = FileFailure{error.File(), error.Reason()};
             }
@@ -89,7 +88,7 @@ int RunFiles(const std::vector<std::string>& files, unsigned jobs, bool quiet,
                 any_failed = true;
                 WriteFailure(*reports[i].failure);
             } else if (!quiet) {
-                WriteLine(reports[i].line);
+                WriteShownLine(reports[i].line);
             }
             reports[i] = FileReport{};
         });
@@ -112,10 +111,17 @@ std::map<std::string, std::string> OverwrittenExports(const std::vector<std::str
 int Export(const ExportLine& line) {
     const ExportOptions options{line.sheet};
     const std::map<std::string, std::string> clashes = OverwrittenExports(line.files, line.output_folder);
-    return RunFiles(line.files, JobCount(line), line.quiet, [&](const std::string& file) {
+    // Beyond the manifests, any name that two files would write: a frame
+    // of walker.ss and the picture of walker_3.tt.
+    ExportClaims claims;
+    return RunFiles(line.files, JobCount(line), line.quiet, [&](std::size_t i) {
+        const std::string& file = line.files[i];
+        const ExportTurnEnd turn_end(claims, i);
         if (const auto clash = clashes.find(file); clash != clashes.end())
             return FileReport{{}, FileFailure{file, kOverwritesEarlierExport + clash->second}};
-        const Result<ExportOutcome> outcome = ExportGameFile(file, line.output_folder, options);
+        ExportOptions claiming = options;
+        claiming.claim = ExportClaim{&claims, i, file};
+        const Result<ExportOutcome> outcome = ExportGameFile(file, line.output_folder, claiming);
         if (!outcome) {
             const Refusal& refusal = outcome.Refused();
             return FileReport{{}, FileFailure{refusal.file.empty() ? file : refusal.file, refusal.reason}};
@@ -126,7 +132,8 @@ int Export(const ExportLine& line) {
 
 int Import(const ImportLine& line) {
     const ImportOptions options{line.output_folder};
-    return RunFiles(line.manifests, 1, line.quiet, [&](const std::string& manifest) {
+    return RunFiles(line.manifests, 1, line.quiet, [&](std::size_t i) {
+        const std::string& manifest = line.manifests[i];
         const ImportOutcome outcome = ImportManifest(manifest, options);
         if (outcome.failure) return FileReport{{}, outcome.failure};
         return FileReport{manifest + " -> " + outcome.written, std::nullopt};

@@ -54,14 +54,14 @@ bool LayModOver(Catalogue& catalogue, const std::string& path) {
     Result<LoadedMod> mod = ReadModFile(path);
     if (!mod) {
         FlushOutput();
-        WriteError("tharn: " + path + ": " + mod.Reason() + "\n");
+        WriteShownErrorLine("tharn: " + path + ": " + mod.Reason());
         return false;
     }
     const std::vector<Refusal> problems = OverlayMod(catalogue, mod.Value());
     if (problems.empty()) return true;
     FlushOutput();
     for (const Refusal& problem : problems)
-        WriteError("tharn: " + problem.Message() + "\n");
+        WriteShownErrorLine("tharn: " + problem.Message());
     return false;
 #else
     static_cast<void>(catalogue);
@@ -79,7 +79,7 @@ int GameExportRun(const ExportLine& line) {
     Result<Catalogue> opened = Catalogue::Open(line.hash_file, line.archive_directory);
     if (!opened) {
         FlushOutput();
-        WriteError("tharn: " + opened.Refused().Message() + "\n");
+        WriteShownErrorLine("tharn: " + opened.Refused().Message());
         return 1;
     }
     if (!line.mod.empty() && !LayModOver(opened.Value(), line.mod)) return 1;
@@ -94,10 +94,10 @@ int GameExportRun(const ExportLine& line) {
             // at the next update.
             if (progress) progress->Finish();
             FlushOutput();
-            WriteError("tharn: " + failure.Message() + "\n");
+            WriteShownErrorLine("tharn: " + failure.Message());
         },
         progress.get());
-    if (!line.quiet) WriteLine(Summary(outcome, line.output_folder));
+    if (!line.quiet) WriteShownLine(Summary(outcome, line.output_folder));
     return outcome.Failed() ? 1 : 0;
 }
 

@@ -67,7 +67,7 @@ int HagExtract(const ExtractLine& line) {
             // at the next update.
             if (progress) progress->Finish();
             FlushOutput();
-            WriteError("tharn: " + failure.Message() + "\n");
+            WriteShownErrorLine("tharn: " + failure.Message());
         },
         progress.get());
     std::string summary = Counted(counts.extracted, "file", "files") + " extracted";
@@ -109,7 +109,7 @@ int HagReplace(const ReplaceLine& line) {
     const std::vector<ReplacedEntry> replaced = ReplaceEntries(set, request, progress.get());
     if (line.quiet) return 0;
     for (const ReplacedEntry& entry : replaced)
-        WriteLine("replaced " + entry.name + " in " + entry.archive + ": " + SizeChange(entry.old_size, entry.new_size) +
+        WriteShownLine("replaced " + entry.name + " in " + entry.archive + ": " + SizeChange(entry.old_size, entry.new_size) +
                   " at " + std::to_string(entry.new_offset));
     return 0;
 }

@@ -86,7 +86,7 @@ struct RevertLine {
 int Refused(const std::vector<Refusal>& problems) {
     FlushOutput();
     for (const Refusal& problem : problems)
-        WriteError("tharn: " + problem.Message() + "\n");
+        WriteShownErrorLine("tharn: " + problem.Message());
     return 1;
 }
 
@@ -95,7 +95,7 @@ std::optional<LoadedMod> LoadMod(const std::string& path) {
     Result<LoadedMod> mod = ReadModFile(path);
     if (!mod) {
         FlushOutput();
-        WriteError("tharn: " + path + ": " + mod.Reason() + "\n");
+        WriteShownErrorLine("tharn: " + path + ": " + mod.Reason());
         return std::nullopt;
     }
     return std::move(mod).Value();
@@ -114,11 +114,11 @@ int ModMake(const MakeLine& line) {
     const ModMade made = MakeMod(set, request);
     if (!made.refusals.empty()) {
         FlushOutput();
-        for (const std::string& refusal : made.refusals) WriteError("tharn: " + refusal + "\n");
+        for (const std::string& refusal : made.refusals) WriteShownErrorLine("tharn: " + refusal);
         return 1;
     }
     if (!line.quiet)
-        WriteLine(line.output + ": " + Counted(made.entries, "entry", "entries") + " changed, " +
+        WriteShownLine(line.output + ": " + Counted(made.entries, "entry", "entries") + " changed, " +
                   Counted(made.bytes, "byte", "bytes"));
     return 0;
 }
@@ -131,13 +131,13 @@ int ModInfo(const InfoLine& line) {
         WriteText(ModJsonText(package));
         return 0;
     }
-    WriteLine("name: " + package.name);
-    WriteLine("version: " + package.version);
-    WriteLine("author: " + package.author);
-    WriteLine("description: " + package.description);
-    WriteLine(Counted(package.entries.size(), "entry", "entries") + ":");
+    WriteShownLine("name: " + package.name);
+    WriteShownLine("version: " + package.version);
+    WriteShownLine("author: " + package.author);
+    WriteShownLine("description: " + package.description);
+    WriteShownLine(Counted(package.entries.size(), "entry", "entries") + ":");
     for (const ModEntry& entry : package.entries)
-        WriteLine("  " + entry.name + " in " + entry.archive + ": " + SizeChange(entry.old_size, entry.new_size));
+        WriteShownLine("  " + entry.name + " in " + entry.archive + ": " + SizeChange(entry.old_size, entry.new_size));
     return 0;
 }
 
@@ -172,7 +172,7 @@ int ModApply(const ApplyLine& given) {
         std::string text = (line.dry_run ? "would replace " : "replaced ") + change.name + " in " + change.archive +
                            ": " + SizeChange(change.old_size, change.new_size);
         if (!line.dry_run) text += " at " + std::to_string(change.new_offset);
-        WriteLine(change.mod + ": " + text);
+        WriteShownLine(change.mod + ": " + text);
     }
     return 0;
 }
@@ -186,7 +186,7 @@ int ModRevert(const RevertLine& line) {
     if (!run.problems.empty()) return Refused(run.problems);
     if (line.quiet) return 0;
     for (const ModChange& change : run.changes)
-        WriteLine(change.mod + ": reverted " + change.name + " in " + change.archive + ": " +
+        WriteShownLine(change.mod + ": reverted " + change.name + " in " + change.archive + ": " +
                   SizeChange(change.old_size, change.new_size) + " at " + std::to_string(change.new_offset));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/CommandOptions.h"
 #include "cli/OpenFailureReason.h"
 #include "cli/RenderArguments.h"
 #include "cli/SceneParseRun.h"
@@ -104,7 +105,7 @@ struct RenderRequest {
 // not reported.
 int OpenFailure(const std::string& message) {
     FlushOutput();
-    WriteErrorLine(message);
+    WriteShownErrorLine(message);
     return 2;
 }
 
@@ -112,8 +113,8 @@ int OpenFailure(const std::string& message) {
 // reason line.
 int BackgroundFailure(const std::string& box_text, const std::string& reason_line) {
     FlushOutput();
-    WriteErrorLine(box_text);
-    if (!reason_line.empty()) WriteErrorLine(reason_line);
+    WriteShownErrorLine(box_text);
+    if (!reason_line.empty()) WriteShownErrorLine(reason_line);
     return 2;
 }
 
@@ -166,7 +167,7 @@ int SceneRender(const RenderRequest& request) {
     } else {
         SavePicture(request.output_file, ScaledForOutput(request, picture.Picture()));
     }
-    if (request.pointer) WriteLine(Windows1252ToUtf8(status));
+    if (request.pointer) WriteShownLine(Windows1252ToUtf8(status));
     return 0;
 }
 

@@ -33,6 +33,42 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
     return length;
 }
 
+void AppendEscape(std::string& shown, std::uint8_t value) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    shown += "\\x";
+    shown += kHexDigits[value >> 4];
+    shown += kHexDigits[value & 0x0F];
+}
+
+bool IsC0OrDelete(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+
+// U+0080 to U+009F: C2 80 to C2 9F.
+bool IsC1(std::string_view sequence) {
+    return sequence.size() == 2 && static_cast<std::uint8_t>(sequence[0]) == 0xC2 &&
+           static_cast<std::uint8_t>(sequence[1]) <= 0x9F;
+}
+
+std::string Escaped(std::string_view text, bool controls_too) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = SequenceLength(text, at);
+        if (length == 0) {
+            AppendEscape(shown, static_cast<std::uint8_t>(text[at++]));
+            continue;
+        }
+        const std::string_view sequence = text.substr(at, length);
+        at += length;
+        if (controls_too && length == 1 && IsC0OrDelete(static_cast<std::uint8_t>(sequence[0])))
+            AppendEscape(shown, static_cast<std::uint8_t>(sequence[0]));
+        else if (controls_too && IsC1(sequence))
+            AppendEscape(shown, static_cast<std::uint8_t>(0x80 | (static_cast<std::uint8_t>(sequence[1]) & 0x3F)));
+        else
+            shown.append(sequence);
+    }
+    return shown;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
@@ -44,23 +80,8 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::string EscapeInvalidUtf8(std::string_view text) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = SequenceLength(text, at);
-        if (length != 0) {
-            shown.append(text.substr(at, length));
-            at += length;
-            continue;
-        }
-        const auto byte = static_cast<std::uint8_t>(text[at++]);
-        shown += "\\x";
-        shown += kHexDigits[byte >> 4];
-        shown += kHexDigits[byte & 0x0F];
-    }
-    return shown;
-}
+std::string EscapeInvalidUtf8(std::string_view text) { return Escaped(text, false); }
+
+std::string EscapeForTerminal(std::string_view text) { return Escaped(text, true); }
 
 }  // namespace tharn

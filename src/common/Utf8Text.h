@@ -17,4 +17,14 @@ bool IsValidUtf8(std::string_view text);
 // ASCII names come out unchanged.
 std::string EscapeInvalidUtf8(std::string_view text);
 
+// text as tharn prints it when it may come from a file (a stored name, a
+// mod's fields, a message that names them): as EscapeInvalidUtf8, and each
+// control character as well, so that no file can send the terminal an
+// escape sequence or begin a line of its own. The C0 controls and DEL are
+// written as their byte (\x1B, \x0A, \x7F); a C1 control (U+0080 to
+// U+009F, two bytes in UTF-8) as its code point (\x85), which is also its
+// byte in Windows-1252. Text that EscapeInvalidUtf8 or this function gave
+// comes out unchanged.
+std::string EscapeForTerminal(std::string_view text);
+
 }  // namespace tharn

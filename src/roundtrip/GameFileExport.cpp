@@ -13,6 +13,7 @@
 #include "formats/SSReader.h"
 #include "formats/TTFormat.h"
 #include "png/PNGEncoder.h"
+#include "roundtrip/ExportClaims.h"
 #include "roundtrip/ExportNames.h"
 #include "roundtrip/PictureColours.h"
 #include "roundtrip/RoundTrip.h"
@@ -163,6 +164,32 @@ Result<std::size_t> ExportSS(const SSSpriteFile& file, std::vector<std::uint8_t>
     return frames;
 }
 
+// The names the export of the file will write, the manifest last, as
+// ExportTT, ExportCOD and ExportSS name them.
+std::vector<std::string> NamesToWrite(const ExportTarget& target, std::int64_t width, std::int64_t height,
+                                      const SSSpriteFile* ss, bool sheet) {
+    std::vector<std::string> names;
+    if (ss == nullptr) {
+        if (std::optional<std::string> image = SingleImage(target, width, height)) names.push_back(*image);
+    } else {
+        std::size_t sprite_block = 0;
+        for (const auto& any_block : ss->Blocks) {
+            const auto* block = std::get_if<SSSpriteBlock>(&any_block);
+            if (block == nullptr) continue;
+            const auto frame_count = static_cast<std::int32_t>(block->Frames().size());
+            for (std::int32_t j = 0; j < frame_count; ++j)
+                if (!IsEmptyFrame(block->Frames()[static_cast<std::size_t>(j)].Header))
+                    names.push_back(FrameImageName(target.Base(), sprite_block, j, frame_count));
+            ++sprite_block;
+        }
+        if (sheet && !names.empty()) {
+            names.push_back(target.Base() + ".sheet.png");
+            names.push_back(target.Base() + ".sheet.json");
+        }
+    }
+    names.push_back(target.Base() + ".json");
+    return names;
+}
 
 std::string OutputFolder(const std::string& file, const std::string& output_folder) {
     return output_folder.empty() ? FolderPart(file) : output_folder;
@@ -204,11 +231,23 @@ Result<ReadGameFile> ReadForExport(Input& input, const std::string& name) {
 
 Result<ExportOutcome> WriteExport(ReadGameFile& read, const std::string& name, ExportFolder& folder,
                                   const ExportOptions& options) {
+    ExportTarget target(folder, ExportBaseName(name));
+    if (ExportClaims* claims = options.claim.claims) {
+        const bool is_tt = read.kind == GameFileKind::kTT;
+        const bool is_ss = read.kind == GameFileKind::kSS;
+        const std::int64_t width = is_tt ? read.tt.Header.Width : is_ss ? 0 : read.cod.Header.Width;
+        const std::int64_t height = is_tt ? read.tt.Header.Height : is_ss ? 0 : read.cod.Header.Height;
+        std::vector<std::string> paths;
+        for (const std::string& written : NamesToWrite(target, width, height, is_ss ? &read.ss : nullptr, options.sheet))
+            paths.push_back(folder.PathOf(written));
+        const std::string owner = options.claim.owner.empty() ? name : options.claim.owner;
+        if (const std::string first = claims->Claim(options.claim.turn, paths, owner); !first.empty())
+            return Refusal{kOverwritesEarlierExport + first};
+    }
     if (Result<void> made = folder.Make(); !made) return made.Refused();
     ExportOutcome outcome;
     outcome.kind = read.kind;
     outcome.folder = folder.Shown();
-    ExportTarget target(folder, ExportBaseName(name));
     const std::string source = FileNameOf(name);
     switch (read.kind) {
         case GameFileKind::kTT: ExportTT(read.tt, source, target); break;

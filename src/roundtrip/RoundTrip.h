@@ -22,6 +22,7 @@
 #include "common/FileOutput.h"
 #include "common/Input.h"
 #include "common/Result.h"
+#include "roundtrip/ExportClaims.h"
 #include "roundtrip/Manifest.h"
 
 namespace tharn {
@@ -67,6 +68,9 @@ private:
 struct ExportOptions {
     // Also write a sprite file's frames as one sprite sheet.
     bool sheet = false;
+    // The run whose names the export claims before it writes: one that
+    // another file of the run claimed refuses the export.
+    ExportClaim claim{};
 };
 
 struct ExportOutcome {

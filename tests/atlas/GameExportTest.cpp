@@ -201,5 +201,63 @@ TEST(GameExportClashTest, APictureWhoseExportWouldOverwriteAnothersIsRefused) {
     EXPECT_TRUE(std::filesystem::exists(dir / "out" / "files" / "GLOBAL" / "art" / "room.cod"));
 }
 
+// A picture's name may be a sprite frame's ("walker_2.tt" beside the frames
+// of "walker.ss"): the later one is refused before it writes, whatever the
+// number of jobs, and the frame stands.
+TEST(GameExportClashTest, APictureOnTheNameOfASpriteFrameIsRefused) {
+    const test::Bytes sprites = test::ReadFileBytes(THARN_SOURCE_DIR "/tests/data/hostile/palette-unknown-sprites.ss");
+    for (const unsigned jobs : {1u, 4u}) {
+        SCOPED_TRACE(jobs);
+        test::TempDir dir;
+        test::WriteGame(dir / "tharn.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}},
+                        {{"gfx/walker.ss", 0, sprites}, {"gfx/walker_2.tt", 0, test::GeneratedBackground(16, 8, 1)}});
+        Result<Catalogue> opened = Catalogue::Open((dir / "tharn.has").string());
+        ASSERT_TRUE(opened) << opened.Reason();
+        GameExportRequest request;
+        request.output_folder = (dir / "out").string();
+        request.jobs = jobs;
+        const GameExportOutcome outcome = ExportGame(opened.Value(), request, [](const Refusal&) {});
+        ASSERT_EQ(outcome.contents.failures.size(), 1u);
+        EXPECT_EQ(outcome.contents.failures[0].file, "GLOBAL.HAG:gfx/walker_2.tt");
+        EXPECT_EQ(outcome.contents.failures[0].reason, "its export would overwrite that of GLOBAL.HAG:gfx/walker.ss");
+        const DecodedPNG png = DecodePNG(test::ReadFileBytes(dir / "out" / "png" / "GLOBAL" / "gfx" / "walker_2.png"));
+        ASSERT_TRUE(png.Decoded());
+        EXPECT_NE(png.header.width, 16u) << "the frame was overwritten by the picture";
+        EXPECT_FALSE(std::filesystem::exists(dir / "out" / "png" / "GLOBAL" / "gfx" / "walker_2.json"));
+    }
+}
+
+// Names with the characters a URL gives a meaning ("#", "?", "%") or that
+// are no ASCII reach their files through the pages' links: each byte
+// other than the unreserved ones and "/" is written as %HH.
+TEST(GameExportLinkTest, LinksToFilesWithTellingNamesArePercentEncoded) {
+    const test::Bytes sprites = test::ReadFileBytes(THARN_SOURCE_DIR "/tests/data/hostile/palette-unknown-sprites.ss");
+    test::TempDir dir;
+    test::WriteGame(dir / "tharn.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}},
+                    {{"G/a#b.ss", 0, sprites}, {"G/q?x=1.ss", 0, sprites}, {"G/pc%2e.ss", 0, sprites},
+                     {"G/s\xE9 j.ss", 0, sprites}});
+    Result<Catalogue> opened = Catalogue::Open((dir / "tharn.has").string());
+    ASSERT_TRUE(opened) << opened.Reason();
+    GameExportRequest request;
+    request.output_folder = (dir / "out").string();
+    request.jobs = 1;
+    const GameExportOutcome outcome = ExportGame(opened.Value(), request, [](const Refusal&) {});
+    EXPECT_TRUE(outcome.contents.failures.empty());
+    const test::Bytes page = test::ReadFileBytes(dir / "out" / "sprites.html");
+    const std::string text(page.begin(), page.end());
+    for (const char* source : {"src=\"png/GLOBAL/G/a%23b_0.png\"", "src=\"png/GLOBAL/G/q%3Fx%3D1_0.png\"",
+                               "src=\"png/GLOBAL/G/pc%252e_0.png\""})
+        EXPECT_NE(text.find(source), std::string::npos) << source << "\n" << text;
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "png" / "GLOBAL" / "G" / "a#b_0.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "png" / "GLOBAL" / "G" / "pc%2e_0.png"));
+    // No link keeps a byte that a URL would read otherwise.
+    for (const std::string attribute : {"src=\"", "href=\""})
+        for (std::size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1)) {
+            const std::string value = text.substr(at + attribute.size(), text.find('"', at + attribute.size()) - at - attribute.size());
+            EXPECT_EQ(value.find_first_of("#? "), std::string::npos) << value;
+            for (const unsigned char c : value) EXPECT_LT(c, 0x80) << value;
+        }
+}
+
 }  // namespace
 }  // namespace tharn

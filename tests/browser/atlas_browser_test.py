@@ -446,6 +446,20 @@ def run_checks(browser, failures, tharn, samples, work, out):
     failures.check(loaded, "every frame picture of the sprite page loads")
     check_no_console_error_or_network(browser, failures, "sprites.html")
 
+    # Frames whose names hold "#", "?" and "%": the pages' percent-encoded
+    # sources reach the files as the browser reads a file:// URL. The run
+    # exits with 1, as the fixture's picture on a frame's name is refused.
+    hostile = os.path.join(samples, os.pardir, "tests", "data", "hostile")
+    telling = os.path.join(work, "telling")
+    subprocess.run([tharn, "game", "export", os.path.join(hostile, "telling-names.has"), hostile, "-o", telling, "-q"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    browser.open("file://" + telling + "/sprites.html")
+    loaded = browser.evaluate("Array.from(document.images).map(i => [decodeURIComponent(i.src.split('/').pop()), "
+                              "i.complete && i.naturalWidth > 0])")
+    names = sorted(set(name for name, _ in loaded))
+    failures.check(all(ok for _, ok in loaded) and len(loaded) > 0, "every frame of telling names loads: %r" % loaded)
+    failures.check({"a#b_0.png", "q?x=1_0.png", "pc%2e_0.png"} <= set(names), "the telling names are shown: %r" % names)
+
     browser.open(base + "layers.html")
     loaded = browser.evaluate("Array.from(document.images).map(i => [i.complete, i.naturalWidth])")
     failures.equal(loaded, [[True, 320]], "the layer page shows the hall's walk layer")

@@ -40,5 +40,36 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"cut short before ASCII", "\xC3" "a", false, "\\xC3" "a"},
                     EscapeCase{"invalid between valid", "\xC3\xA9\xFF\xC3\xA9", false, "\xC3\xA9\\xFF\xC3\xA9"}));
 
+struct TerminalCase {
+    const char* what;
+    std::string text;
+    std::string shown;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* out) { *out << c.what; }
+
+class TerminalTextTest : public testing::TestWithParam<TerminalCase> {};
+
+// What a file's text looks like on the terminal: no byte of it can start an
+// escape sequence or a line, and printing it twice changes nothing more.
+TEST_P(TerminalTextTest, EscapesControlsAndInvalidBytes) {
+    const TerminalCase& c = GetParam();
+    EXPECT_EQ(EscapeForTerminal(c.text), c.shown);
+    EXPECT_EQ(EscapeForTerminal(c.shown), c.shown);
+    EXPECT_TRUE(IsValidUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TerminalTextTest,
+    testing::Values(
+        TerminalCase{"plain text, a backslash and UTF-8", "a\\b s\xC3\xA9jour \xE2\x82\xAC", "a\\b s\xC3\xA9jour \xE2\x82\xAC"},
+        TerminalCase{"an escape sequence and a forged line", "\x1B[31mRED\nfake line: replaced all",
+                     "\\x1B[31mRED\\x0Afake line: replaced all"},
+        TerminalCase{"NUL, tab, carriage return, DEL", std::string("a\0b\tc\rd\x7F", 8), "a\\x00b\\x09c\\x0Dd\\x7F"},
+        TerminalCase{"C1 controls as their code points", "\xC2\x80 \xC2\x85 \xC2\x9B[1m \xC2\x9F",
+                     "\\x80 \\x85 \\x9B[1m \\x9F"},
+        TerminalCase{"the first letters past C1 stay", "\xC2\xA0\xC2\xA9", "\xC2\xA0\xC2\xA9"},
+        TerminalCase{"invalid bytes as before", "s\xE9jour\xC0\xAF", "s\\xE9jour\\xC0\\xAF"}));
+
 }  // namespace
 }  // namespace tharn

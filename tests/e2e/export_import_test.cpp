@@ -74,6 +74,36 @@ TEST(ExportImportTest, QuietAndParallelRunsPrintOnlyErrorsOrKeepTheOrder) {
     EXPECT_EQ(clash.err, "tharn: copy3.cod: its export would overwrite that of copy3.tt\n");
 }
 
+// A picture named like a sprite frame (walker_3.tt beside walker.ss's
+// frames), or like its sheet: whichever comes later in the arguments is
+// refused before it writes, with any number of jobs, and the earlier one's
+// files stand, so walker.json still imports.
+TEST(ExportImportTest, AnExportOnTheNameOfAnotherFilesOutputIsRefused) {
+    const ExportFolder folder;
+    fs::copy_file(Sample("hall.tt"), folder / "walker_3.tt");
+    fs::copy_file(Sample("hallwalk.cod"), folder / "walker.sheet.cod");
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        const std::string out = std::string("out") + jobs;
+        const test::RunResult frames_first =
+            folder.Tharn({"export", "walker.ss", "walker_3.tt", "--sheet", "walker.sheet.cod", "-o", out, "-j", jobs});
+        EXPECT_EQ(frames_first.exit_status, 1);
+        EXPECT_EQ(frames_first.out, "walker.ss -> 8 frames in " + out + "\n");
+        EXPECT_EQ(frames_first.err,
+                  "tharn: walker_3.tt: its export would overwrite that of walker.ss\n"
+                  "tharn: walker.sheet.cod: its export would overwrite that of walker.ss\n");
+        EXPECT_FALSE(fs::exists(folder / out / "walker_3.json"));
+        const test::RunResult imported = folder.Tharn({"import", out + "/walker.json", "-o", "back" + out});
+        EXPECT_EQ(imported.exit_status, 0) << imported.err;
+        EXPECT_TRUE(test::ReadFileBytes(folder / ("back" + out) / "walker.ss") == test::ReadFileBytes(Sample("walker.ss")));
+    }
+    const test::RunResult picture_first = folder.Tharn({"export", "walker_3.tt", "walker.ss", "-o", "other"});
+    EXPECT_EQ(picture_first.exit_status, 1);
+    EXPECT_EQ(picture_first.out, "walker_3.tt -> other/walker_3.png other/walker_3.json\n");
+    EXPECT_EQ(picture_first.err, "tharn: walker.ss: its export would overwrite that of walker_3.tt\n");
+    EXPECT_FALSE(fs::exists(folder / "other/walker.json"));
+}
+
 // Export, change a pixel as an image editor saves it (truecolour), import:
 // the game file changes in that pixel only; an unchanged import gives the
 // file back byte for byte.

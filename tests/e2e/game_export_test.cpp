@@ -152,6 +152,53 @@ TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
     EXPECT_EQ(Count(TextOf(Out("sprites.html")), "<img "), 16u);  // the animation's frames and the still ones
 }
 
+// A path of a page's link or image as the browser opens it from disk: each
+// %HH is the byte HH, and a "#" or "?" would end the path.
+fs::path FileOfLink(const fs::path& page, const std::string& value) {
+    std::string path;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '#' || value[i] == '?') break;
+        if (value[i] == '%' && i + 2 < value.size()) {
+            path += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += value[i];
+        }
+    }
+    return page.parent_path() / path;
+}
+
+// The fixture whose names hold "#", "?", "%", control characters and a
+// sprite frame's name: every link and image of every page finds its file,
+// the picture on a frame's name is refused, and the lines show the names
+// escaped.
+TEST_F(GameExportRun, TellingNamesReachTheirFilesAndTheTerminalOnlyEscaped) {
+    const fs::path hostile = fs::path(THARN_SOURCE_DIR) / "tests/data/hostile";
+    const test::RunResult run =
+        Export({(hostile / "telling-names.has").string(), hostile.string(), "-o", "out", "-q", "-j", "3"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.err.find("tharn: TELLING.HAG:gfx/walker_2.tt: its export would overwrite that of "
+                           "TELLING.HAG:gfx/walker.ss\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("tharn: TELLING.HAG:c1\\x9D2J.def: "), std::string::npos) << run.err;
+    for (const char c : run.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << run.err;
+    std::size_t links = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(Out())) {
+        if (entry.path().extension() != ".html") continue;
+        const std::string page = TextOf(entry.path());
+        for (const std::string attribute : {" src=\"", " href=\""})
+            for (std::size_t at = page.find(attribute); at != std::string::npos; at = page.find(attribute, at + 1)) {
+                const std::size_t start = at + attribute.size();
+                const std::string value = page.substr(start, page.find('"', start) - start);
+                EXPECT_TRUE(fs::exists(FileOfLink(entry.path(), value))) << entry.path() << ": " << value;
+                ++links;
+            }
+    }
+    EXPECT_GT(links, 10u);
+    EXPECT_TRUE(fs::exists(Out("png/TELLING/gfx/q?x=1_0.png")));
+}
+
 TEST_F(GameExportRun, AGeneratedGameWithFaultsIsWrittenAroundThem) {
     fs::create_directories(dir_ / "game" / "archives");
     test::WriteGeneratedGame(dir_ / "game" / "archives" / "tharn.has", {50, true});

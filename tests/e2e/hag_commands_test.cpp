@@ -148,6 +148,47 @@ TEST_F(HagCommandsTest, ListOfAShortHashFileFails) {
     EXPECT_EQ(run.err, "tharn: ../arc/t.has: too short for its entry table\n");
 }
 
+// A stored name is a stranger's bytes: a line break or an escape sequence in
+// it shows as \xHH in the rows and in the error lines, never as itself; a
+// byte that decodes to a C1 control shows as that byte.
+TEST_F(HagCommandsTest, ControlCharactersOfNamesAreEscapedInRowsAndErrors) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(0, "A.DAT");
+    catalogue.AddArchive(1, "GONE\x1B.DAT");
+    catalogue.AddFile(0, "a\nfake row", Pattern(10, 1));
+    catalogue.AddFile(1, "x\x1B[2Jy\x81", Pattern(10, 2));
+    WriteSet(catalogue);
+    fs::remove(Arc() / "GONE\x1B.HAG");
+
+    const test::RunResult list = Tharn({"hag", "list", "../arc/t.has"});
+    ASSERT_EQ(list.exit_status, 0) << list.err;
+    EXPECT_EQ(list.out,
+              "Slot  Archive       Offset  Size  Name\n"
+              "   0  A.HAG              0    10  a\\x0Afake row\n"
+              "   1  GONE\\x1B.HAG       0    10  x\\x1B[2Jy\\x81\n");
+
+    const test::RunResult extract = Extract({"-q"});
+    EXPECT_EQ(extract.exit_status, 1);
+    EXPECT_EQ(extract.err,
+              "tharn: GONE\\x1B.HAG: x\\x1B[2Jy\\x81: cannot open archive: no such file or directory\n");
+    EXPECT_EQ(test::ReadFileBytes(Work() / "out/A/a\nfake row"), Pattern(10, 1)) << "the file keeps its name";
+}
+
+// A checked failure names its file as tharn names every file a file named:
+// an archive whose name holds an escape sequence shows it escaped.
+TEST_F(HagCommandsTest, ACheckedFailureShowsTheArchivesNameEscaped) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(0, "E\x1B[2J.DAT");
+    catalogue.AddFile(0, "one", Pattern(10, 1));
+    WriteSet(catalogue);
+    test::WriteFileBytes(Work() / "data", Pattern(20, 2));
+    fs::create_directories(Root() / "new" / "E\x1B[2J.HAG");  // a folder where the new archive goes
+    const test::RunResult run = Tharn({"hag", "replace", "../arc/t.has", "../arc", "-o", "../new", "one=data"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.err.find("E\\x1B[2J.HAG"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+}
+
 // --- extract -------------------------------------------------------------------
 
 TEST_F(HagCommandsTest, ExtractsNestedNamesIntoFolders) {
@@ -181,6 +222,29 @@ TEST_F(HagCommandsTest, ExtractsNestedNamesIntoFolders) {
         {"ROOMS/B\xC3\x84R.txt", Text(Pattern(3, 4))},
     };
     EXPECT_EQ(Snapshot(Work() / "out"), expected);
+}
+
+// -C DIR is created when missing, with every level on the way (mkdir -p),
+// whether the path is relative or absolute and with or without a last "/".
+TEST_F(HagCommandsTest, ExtractCreatesTheWholePathOfDir) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(0, "A.DAT");
+    catalogue.AddFile(0, "gfx/one", Pattern(10, 1));
+    WriteSet(catalogue);
+    for (const std::string& dir : {std::string("a/b/c"), std::string("x//y/z/"), (Root() / "abs/p/q").string()}) {
+        SCOPED_TRACE(dir);
+        const test::RunResult run =
+            Tharn({"hag", "extract", "../arc/t.has", "../arc", "-C", dir});
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.out, "1 file extracted\n");
+        EXPECT_EQ(test::ReadFileBytes(fs::path(dir).is_absolute() ? fs::path(dir) / "A/gfx/one" : Work() / dir / "A/gfx/one"),
+                  Pattern(10, 1));
+    }
+    // A file on the way is no folder: the run fails before it writes.
+    test::WriteFileText(Work() / "plain", "x");
+    const test::RunResult blocked = Tharn({"hag", "extract", "../arc/t.has", "../arc", "-C", "plain/b", "-q"});
+    EXPECT_EQ(blocked.exit_status, 1);
+    EXPECT_EQ(blocked.err, "tharn: plain/b: cannot open folder: not a directory\n");
 }
 
 TEST_F(HagCommandsTest, PatternsSelectByStoredName) {

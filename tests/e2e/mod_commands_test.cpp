@@ -226,6 +226,29 @@ TEST_F(ModCommandsTest, GameExportWithAModShowsTheModdedGameAndWritesNothingOfIt
     EXPECT_FALSE(fs::exists(Work() / "refused"));
 }
 
+// A mod's fields are a stranger's text: printed, they can neither colour the
+// terminal nor forge a line; --json keeps them as JSON escapes them.
+TEST_F(ModCommandsTest, InfoEscapesTheControlCharactersOfTheModsTexts) {
+    const fs::path changed = Extracted("changed", {"ROOMS/hall.def"});
+    Bytes scene = test::ReadFileBytes(changed / "ROOMS/hall.def");
+    scene.push_back('\n');
+    test::WriteFileBytes(changed / "ROOMS/hall.def", scene);
+    const std::string hostile = "\x1B[31mRED\nfake line: replaced all";
+    const test::RunResult made = Tharn({"mod", "make", Hash(), Game().string(), changed.string(), "-o", "m.thmod",
+                                        "--name", hostile, "--author", "A\rB\xC2\x9B" "2J", "--version", "1\x7F"});
+    ASSERT_EQ(made.exit_status, 0) << made.err;
+
+    const test::RunResult info = Tharn({"mod", "info", "m.thmod"});
+    ASSERT_EQ(info.exit_status, 0) << info.err;
+    EXPECT_EQ(info.out.substr(0, info.out.find("description: ")),
+              "name: \\x1B[31mRED\\x0Afake line: replaced all\n"
+              "version: 1\\x7F\n"
+              "author: A\\x0DB\\x9B2J\n");
+    const test::RunResult json = Tharn({"mod", "info", "m.thmod", "--json"});
+    ASSERT_EQ(json.exit_status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"\\u001b[31mRED\\nfake line: replaced all\""), std::string::npos) << json.out;
+}
+
 TEST_F(ModCommandsTest, MakeRefusesAFileThatIsNoEntryAndWritesNothing) {
     const fs::path changed = Extracted("changed", {"ROOMS/hall.tt"});
     test::WriteFileText(changed / "ROOMS" / "new.tt", "new");
