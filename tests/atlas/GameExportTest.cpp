@@ -231,6 +231,7 @@ TEST(GameExportClashTest, APictureOnTheNameOfASpriteFrameIsRefused) {
 // are no ASCII reach their files through the pages' links: each byte
 // other than the unreserved ones and "/" is written as %HH.
 TEST(GameExportLinkTest, LinksToFilesWithTellingNamesArePercentEncoded) {
+    THARN_POSIX_ONLY("Windows refuses '?' in file names");
     const test::Bytes sprites = test::ReadFileBytes(THARN_SOURCE_DIR "/tests/data/hostile/palette-unknown-sprites.ss");
     test::TempDir dir;
     test::WriteGame(dir / "tharn.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}},

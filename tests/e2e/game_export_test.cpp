@@ -173,6 +173,7 @@ fs::path FileOfLink(const fs::path& page, const std::string& value) {
 // the picture on a frame's name is refused, and the lines show the names
 // escaped.
 TEST_F(GameExportRun, TellingNamesReachTheirFilesAndTheTerminalOnlyEscaped) {
+    THARN_POSIX_ONLY("Windows refuses '?' and control characters in file names");
     const fs::path hostile = fs::path(THARN_SOURCE_DIR) / "tests/data/hostile";
     const test::RunResult run =
         Export({(hostile / "telling-names.has").string(), hostile.string(), "-o", "out", "-q", "-j", "3"});
