@@ -26,7 +26,7 @@ std::string JoinPath(const std::vector<std::string>& components) {
 }
 
 AtlasOutput::AtlasOutput(const std::string& folder) : folder_(folder.empty() ? "." : folder) {
-    if (int error = SafeFolder::OpenRoot(folder_, FolderCreation::kCreateLast, root_))
+    if (int error = FolderMaker::OpenRoot(folder_, folders_, FolderMaker::Keeping::kEvery))
         throw CheckedError(folder_, "cannot open folder: " + SystemReason(error));
 }
 
@@ -37,22 +37,10 @@ std::string AtlasOutput::PathOf(std::string_view relative) const {
 }
 
 Result<const SafeFolder*> AtlasOutput::FolderAt(const std::vector<std::string>& levels) {
-    const SafeFolder* above = &root_;
-    std::string walked;
-    for (const std::string& level : levels) {
-        walked += walked.empty() ? level : "/" + level;
-        auto [place, fresh] = folders_.try_emplace(walked);
-        if (fresh || place->second == nullptr) {
-            auto opened = std::make_unique<SafeFolder>();
-            if (const int error = above->OpenBelow(level, FolderCreation::kCreateLast, *opened); error != 0) {
-                folders_.erase(place);
-                return Refusal{"cannot open folder " + walked + ": " + SystemReason(error)};
-            }
-            place->second = std::move(opened);
-        }
-        above = place->second.get();
-    }
-    return above;
+    FolderMaker::LevelFailure failure;
+    if (const SafeFolder* folder = folders_.FolderAt(levels, &failure)) return folder;
+    const std::vector<std::string> walked(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(failure.level) + 1);
+    return Refusal{"cannot open folder " + JoinPath(walked) + ": " + SystemReason(failure.error)};
 }
 
 Result<const SafeFolder*> AtlasOutput::MakeFolders(const std::vector<std::string>& levels) { return FolderAt(levels); }

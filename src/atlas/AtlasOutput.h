@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/FileOutput.h"
+#include "common/FolderMaker.h"
 #include "common/Result.h"
 #include "common/SafeFolder.h"
 
@@ -52,9 +53,8 @@ private:
     Result<const SafeFolder*> FolderAt(const std::vector<std::string>& levels);
 
     std::string folder_;
-    SafeFolder root_;
-    // Each folder reached, by its relative path; made and opened once.
-    std::map<std::string, std::unique_ptr<SafeFolder>> folders_;
+    // Each folder reached stays open as long as the output does.
+    FolderMaker folders_;
 };
 
 // The components of a "/"-separated relative path.

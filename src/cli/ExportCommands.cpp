@@ -32,7 +32,7 @@ constexpr const char* kImportDescription =
 // or the failure for standard error.
 struct FileReport {
     std::string line;
-    std::optional<FileFailure> failure;
+    std::optional<Refusal> failure;  // naming the file
 };
 
 struct ExportLine {
@@ -52,7 +52,7 @@ struct ImportLine {
 
 // Standard error is the last place to report anything, so its failures are
 // not reported.
-void WriteFailure(const FileFailure& failure) {
+void WriteFailure(const Refusal& failure) {
     FlushOutput();
     WriteShownErrorLine("tharn: " + failure.file + ": " + failure.reason);
 }
@@ -80,7 +80,7 @@ int RunFiles(const std::vector<std::string>& files, unsigned jobs, bool quiet,
             try {
                 reports[i] = work(i);
             } catch (const CheckedError& error) {
-                reports[i].failure = FileFailure{error.File(), error.Reason()};
+                reports[i].failure = Refusal{error.Reason(), error.File()};
             }
         },
         [&](std::size_t i) {
@@ -118,13 +118,13 @@ int Export(const ExportLine& line) {
         const std::string& file = line.files[i];
         const ExportTurnEnd turn_end(claims, i);
         if (const auto clash = clashes.find(file); clash != clashes.end())
-            return FileReport{{}, FileFailure{file, kOverwritesEarlierExport + clash->second}};
+            return FileReport{{}, Refusal{kOverwritesEarlierExport + clash->second, file}};
         ExportOptions claiming = options;
         claiming.claim = ExportClaim{&claims, i, file};
         const Result<ExportOutcome> outcome = ExportGameFile(file, line.output_folder, claiming);
         if (!outcome) {
             const Refusal& refusal = outcome.Refused();
-            return FileReport{{}, FileFailure{refusal.file.empty() ? file : refusal.file, refusal.reason}};
+            return FileReport{{}, Refusal{refusal.reason, refusal.file.empty() ? file : refusal.file}};
         }
         return FileReport{ExportedLine(file, outcome.Value()), std::nullopt};
     });

@@ -31,8 +31,9 @@ int MakeFolderPath(const std::string& path) {
     }
 }
 
-int FolderMaker::OpenRoot(const std::string& path, FolderMaker& opened) {
+int FolderMaker::OpenRoot(const std::string& path, FolderMaker& opened, Keeping keeping) {
     FolderMaker maker;
+    maker.keeping_ = keeping;
     if (int error = SafeFolder::OpenRoot(path, FolderCreation::kCreateLast, maker.root_)) return error;
     opened = std::move(maker);
     return 0;
@@ -53,7 +54,7 @@ const SafeFolder* FolderMaker::FolderAt(const std::vector<std::string>& levels, 
             if (failure != nullptr) *failure = LevelFailure{i, error};
             return nullptr;
         }
-        if (kept_.size() < kKeptFolders) {
+        if (keeping_ == Keeping::kEvery || kept_.size() < kKeptFolders) {
             above = kept_.emplace(walked, std::move(opened)).first->second.get();
         } else {
             // Kept until the next request, which may need it as its own level above.

@@ -23,9 +23,16 @@ int MakeFolderPath(const std::string& path);
 
 class FolderMaker {
 public:
+    // How many folders a maker keeps open. kBounded: kKeptFolders, so that
+    // a tree of many folders cannot use up the system's handles; a folder it
+    // gives is then valid only until the next request. kEvery: each folder
+    // stays open, and valid, as long as the maker lives (the atlas hands its
+    // folders to other threads).
+    enum class Keeping { kBounded, kEvery };
+
     // Opens the root at path ("" is the current folder), making its last
     // level when it is missing. 0 or the error.
-    static int OpenRoot(const std::string& path, FolderMaker& opened);
+    static int OpenRoot(const std::string& path, FolderMaker& opened, Keeping keeping = Keeping::kBounded);
 
     FolderMaker() = default;
     FolderMaker(FolderMaker&&) noexcept = default;
@@ -53,6 +60,7 @@ public:
 
 private:
     SafeFolder root_;
+    Keeping keeping_ = Keeping::kBounded;
     // By their levels joined with "/"; the request's folder when it is not kept.
     std::map<std::string, std::unique_ptr<SafeFolder>> kept_;
     std::unique_ptr<SafeFolder> last_unkept_;

@@ -249,7 +249,7 @@ std::optional<std::string> ManifestBesidePNG(const std::string& file) {
 
 ImportOutcome Failed(const Refusal& refusal) {
     ImportOutcome outcome;
-    outcome.failure = FileFailure{refusal.file, refusal.reason};
+    outcome.failure = refusal;
     return outcome;
 }
 

@@ -27,12 +27,6 @@
 
 namespace tharn {
 
-// What went wrong with one file, and which file it was.
-struct FileFailure {
-    std::string file;
-    std::string reason;
-};
-
 // Where an export writes its files: a folder named by a path
 // (ExportFolderAt), or one that its caller keeps open (the atlas's, below
 // its output folder).
@@ -117,7 +111,7 @@ struct ImportOptions {
 };
 
 struct ImportOutcome {
-    std::optional<FileFailure> failure;
+    std::optional<Refusal> failure;  // naming the file it concerns
     std::string written;  // the game file's path
 };
 

@@ -90,5 +90,24 @@ TEST(FolderMakerTest, FoldersPastTheKeptOnesAreStillMadeAndUsable) {
     }
 }
 
+// A maker that keeps every folder gives folders that stay valid for as
+// long as it lives, past the bounded count too: the atlas hands each one
+// to the threads that write into it later.
+TEST(FolderMakerTest, AMakerKeepingEveryFolderKeepsEachOneValid) {
+    test::TempDir dir;
+    FolderMaker maker;
+    ASSERT_EQ(FolderMaker::OpenRoot((dir / "out").string(), maker, FolderMaker::Keeping::kEvery), 0);
+    std::vector<const SafeFolder*> folders;
+    for (std::size_t i = 0; i < FolderMaker::kKeptFolders + 3; ++i) {
+        folders.push_back(maker.FolderAt({"f" + std::to_string(i)}));
+        ASSERT_NE(folders.back(), nullptr);
+    }
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string name = "f" + std::to_string(i);
+        ASSERT_EQ(CreateText(*folders[i], "x", name), 0) << name;
+        EXPECT_EQ(test::ReadFileBytes(dir / "out" / name / "x"), test::ToBytes(name));
+    }
+}
+
 }  // namespace
 }  // namespace tharn
