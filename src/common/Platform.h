@@ -89,6 +89,12 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // UTF-8 on a Windows console). Called once as a program starts.
 void PrepareConsole();
 
+// Makes a write past the process's file size limit fail with EFBIG (the
+// checked failure of that write, its temporaries removed on the way out)
+// instead of the signal that would end the program on the spot (SIGXFSZ on
+// POSIX; nothing to do on Windows). Called once as a program starts.
+void KeepRunningPastFileSizeLimit();
+
 // What ends a line the programs write on standard output or error: "\n" on
 // POSIX, "\r\n" on Windows.
 const char* ConsoleLineEnd();

@@ -330,6 +330,10 @@ void PrepareConsole() {
     ::SetConsoleOutputCP(CP_UTF8);
 }
 
+// Windows has no file size limit of a process: a write past the disk's
+// room already fails with an error.
+void KeepRunningPastFileSizeLimit() {}
+
 const char* ConsoleLineEnd() { return "\r\n"; }
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }

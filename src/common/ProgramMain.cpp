@@ -21,6 +21,7 @@ int Fail(const char* program, const char* text) {
 
 int RunProgram(const char* program, const std::function<int()>& body) {
     platform::PrepareConsole();
+    platform::KeepRunningPastFileSizeLimit();
     try {
         int status = body();
         FlushOutput();

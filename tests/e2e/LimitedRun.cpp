@@ -30,7 +30,9 @@ void DrainInto(int descriptor, std::string& sink, bool& open) {
     ::dup2(out, 1);
     ::dup2(err, 2);
     if (limits.file_size) {
-        std::signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec
+        // An ignored signal stays ignored across exec; the default is set
+        // outright, whatever this test program inherited.
+        std::signal(SIGXFSZ, limits.ignore_file_size_signal ? SIG_IGN : SIG_DFL);
         rlimit limit{};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = static_cast<rlim_t>(*limits.file_size);

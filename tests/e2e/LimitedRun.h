@@ -17,6 +17,9 @@ namespace tharn::test {
 
 struct ChildLimits {
     std::optional<std::uint64_t> file_size;  // bytes; SIGXFSZ is ignored, so a write past it fails
+    // false: SIGXFSZ left at its default action, as a shell leaves it, so
+    // that the program itself must keep a write past the limit from ending it.
+    bool ignore_file_size_signal = true;
     int kill_after_seconds = 30;             // then the status is 128 + SIGKILL
 };
 

@@ -93,6 +93,34 @@ TEST(OutputSafetyTest, AWriteFailingHalfWayKeepsThePreviousFile) {
     }
 }
 
+// The same stop as a user meets it, from a shell that leaves SIGXFSZ at its
+// default action (which ends a program on the spot, its temporaries left
+// behind): the write fails instead, with the checked failure, exit status 1,
+// and no temporary stays in the folder.
+TEST(OutputSafetyTest, AFileSizeLimitFailsTheWriteWithoutTheSignal) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> arguments;
+        std::string failing;  // the file the message names, relative to the folder
+        bool absolute;        // whether the message shows it as an absolute path
+    };
+    const Case cases[] = {
+        {"tiledump", {"hall.tt"}, "hall.bmp", true},
+        // The picture fits within the limit; its JSON file does not.
+        {"tharn", {"export", "hall.tt", "-q"}, "hall.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        SampleFolder folder({"hall.tt"});
+        const test::RunResult run =
+            folder.Run(c.program, c.arguments, {.file_size = 4000, .ignore_file_size_signal = false});
+        const std::string failing = c.absolute ? folder.Absolute(c.failing) : c.failing;
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.err, std::string(c.program) + ": " + failing + ": file too large\n");
+        for (const std::string& name : folder.Names()) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+    }
+}
+
 // tiledump on a TT file whose output name is the file itself, or a link
 // to it: the checked failure of an output that cannot be created, the input
 // untouched.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/Platform.h"
 #include "viewer/HelpTexts.h"
 #include "viewer/ViewerState.h"
 #include "viewer/qt/GameForm.h"
@@ -88,6 +89,8 @@ bool AnsweredInformationRequest(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A save past the file size limit fails as a write, which the viewer reports.
+    tharn::platform::KeepRunningPastFileSizeLimit();
     if (AnsweredInformationRequest(argc, argv)) return 0;
     // The program's state exists before the windows and outlives them.
     tharn::TViewerState state;
