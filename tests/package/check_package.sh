@@ -69,7 +69,9 @@ expect() {  # expect EXPECTED-FIRST-LINE COMMAND...
     local expected=$1
     shift
     local first
-    first=$("$@" 2>&1 | head -n 1)
+    # sed reads the whole output: head would stop reading after one line, and
+    # the program, still writing, would die of SIGPIPE, failing the pipeline.
+    first=$("$@" 2>&1 | sed -n 1p)
     if [ "$first" != "$expected" ]; then
         fail "$*: expected '$expected', got '$first'"
     fi
@@ -89,7 +91,7 @@ for program in "$bin"/*; do
     [ -f "$page" ] || fail "no manual page for $name"
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man $name: $warnings"
-    first=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | head -n 1)
+    first=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | sed -n 1p)
     case "$first" in
         "${name^^}(1) "*) echo "ok: man $name" ;;
         *) fail "man $name begins with '$first'" ;;
