@@ -18,13 +18,13 @@ _tharn_commands=(
     'export|tt,cod,ss...|-o --output --sheet -j --jobs -q --quiet'
     'import|json...|-o --output -q --quiet'
     'game export|has /|-o --output --mod -j --jobs -q --quiet'
-    'mod make|has / /|-o --name --version --author --description -q --quiet'
+    'mod make|has / /|-o --name --version --author --description --exclude --strict -q --quiet'
     'mod info|thmod|--json'
     'mod apply|thmod,has...|-o --in-place --dry-run -q --quiet'
     'mod revert|thmod has /|--in-place -q --quiet'
 )
 # Options whose next word is a value of their own (X,Y; N; a folder), which is not completed.
-_tharn_value_options='--pointer --scale -C -o --output -j --jobs --name --version --author --description'
+_tharn_value_options='--pointer --scale -C -o --output -j --jobs --name --version --author --description --exclude'
 # Options whose next word is a file: OPTION:EXTENSIONS, completed like arguments.
 _tharn_file_options='--game:has --mod:thmod'
 _tharn_global_options='--help --version'

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "archive/HagSet.h"
 #include "cli/CommandOptions.h"
@@ -30,9 +31,10 @@ constexpr const char* kModDescription =
 constexpr const char* kMakeDescription =
     "Makes MOD.thmod of the files in CHANGED-DIR (laid out as `tharn hag extract` lays them out) whose bytes "
     "differ from the game's; each is kept as zstd data against the game's own bytes of its entry. A file that is "
-    "no entry of the game is refused, and nothing is written.";
+    "no entry of the game is left out with a line on standard error (--strict: refused, and nothing is written); "
+    "files matching an --exclude pattern are left out silently. Where no entry differs, nothing is written.";
 constexpr const char* kInfoDescription =
-    "Prints a mod's name, version, author and description and, per entry, its stored name, archive, old and new "
+    "Prints a mod's name, version, author and description (those it has) and, per entry, its stored name, archive, old and new "
     "size. --json prints its mod.json.";
 constexpr const char* kApplyDescription =
     "Checks every entry of every MOD against the game (it must be there and hold the bytes the mod was made "
@@ -53,6 +55,8 @@ struct MakeLine {
     std::string version;
     std::string author;
     std::string description;
+    std::vector<std::string> excluded;
+    bool strict = false;
     bool quiet = false;
 };
 
@@ -111,10 +115,19 @@ int ModMake(const MakeLine& line) {
     request.about.version = line.version;
     request.about.author = line.author;
     request.about.description = line.description;
+    request.strict = line.strict;
+    request.excluded = line.excluded;
     const ModMade made = MakeMod(set, request);
     if (!made.refusals.empty()) {
         FlushOutput();
         for (const std::string& refusal : made.refusals) WriteShownErrorLine("tharn: " + refusal);
+        return 1;
+    }
+    // What was left out is said even with -q: the package lacks it.
+    FlushOutput();
+    for (const std::string& left_out : made.left_out) WriteShownErrorLine("tharn: " + left_out);
+    if (made.nothing_differs) {
+        WriteShownErrorLine("tharn: no entry differs from the game");
         return 1;
     }
     if (!line.quiet)
@@ -131,10 +144,12 @@ int ModInfo(const InfoLine& line) {
         WriteText(ModJsonText(package));
         return 0;
     }
-    WriteShownLine("name: " + package.name);
-    WriteShownLine("version: " + package.version);
-    WriteShownLine("author: " + package.author);
-    WriteShownLine("description: " + package.description);
+    // A field the mod leaves empty gets no line.
+    for (const auto& [label, text] : {std::pair<const char*, const std::string&>{"name", package.name},
+                                      {"version", package.version},
+                                      {"author", package.author},
+                                      {"description", package.description}})
+        if (!text.empty()) WriteShownLine(std::string(label) + ": " + text);
     WriteShownLine(Counted(package.entries.size(), "entry", "entries") + ":");
     for (const ModEntry& entry : package.entries)
         WriteShownLine("  " + entry.name + " in " + entry.archive + ": " + SizeChange(entry.old_size, entry.new_size));
@@ -223,6 +238,13 @@ void AddMake(CommandSet& commands, CLI::App& mod) {
     verb.add_option("--description", line->description, "what it changes")
         ->type_name("TEXT")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--exclude", line->excluded, "leave out the files whose path below CHANGED-DIR matches (* and ?, "
+                    "case ignored; may be given again)")
+        ->type_name("PATTERN")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    verb.add_flag("--strict", line->strict, "refuse a file that is no entry of the game, and write nothing")
+        ->disable_flag_override();
     verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 

@@ -8,6 +8,7 @@
 #include "archive/EntryTreePath.h"
 #include "archive/SetArchives.h"
 #include "common/CheckedError.h"
+#include "common/DirectorySearch.h"
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
 #include "common/Platform.h"
@@ -29,10 +30,15 @@ std::string Folded(std::string text) {
     return text;
 }
 
+struct ExtractedEntry {
+    std::size_t slot = 0;
+    std::string path;  // as extract writes it, for a guess to show
+};
+
 // Where `tharn hag extract` puts each used entry, relative to its target
 // folder and case folded, to the first slot in table order that goes there.
-std::map<std::string, std::size_t> ExtractedPaths(const HagSet& set) {
-    std::map<std::string, std::size_t> paths;
+std::map<std::string, ExtractedEntry> ExtractedPaths(const HagSet& set) {
+    std::map<std::string, ExtractedEntry> paths;
     for (std::size_t slot = 0; slot < set.slots.size(); ++slot) {
         const THashEntry& entry = set.slots[slot].entry;
         if (entry.Used == 0) continue;
@@ -46,7 +52,7 @@ std::map<std::string, std::size_t> ExtractedPaths(const HagSet& set) {
         std::string relative = base;
         for (const std::string& folder : path->folders) relative += "/" + folder;
         relative += "/" + path->file;
-        paths.try_emplace(Folded(relative), slot);
+        paths.try_emplace(Folded(relative), ExtractedEntry{slot, relative});
     }
     return paths;
 }
@@ -77,6 +83,24 @@ std::vector<std::uint8_t> ReadWhole(const std::string& path) {
     return file.ReadAll();
 }
 
+bool Excluded(const std::string& file, const std::vector<std::string>& patterns) {
+    for (const std::string& pattern : patterns)
+        if (WildcardMatches(pattern, file)) return true;
+    return false;
+}
+
+// A file at the top of the changed folder was most likely meant for the
+// entry of that name in a folder: the first such path in name order.
+std::string LeftOutLine(const std::string& file, const std::map<std::string, ExtractedEntry>& paths) {
+    std::string line = "not an entry of the game, left out: " + file;
+    if (file.find('/') != std::string::npos) return line;
+    const std::string tail = "/" + Folded(file);
+    for (const auto& [folded, entry] : paths)
+        if (folded.size() > tail.size() && folded.compare(folded.size() - tail.size(), tail.size(), tail) == 0)
+            return line + " (did you mean " + entry.path + "?)";
+    return line;
+}
+
 std::string MemberName(std::size_t index) {
     std::string number = std::to_string(index);
     if (number.size() < 5) number.insert(0, 5 - number.size(), '0');
@@ -87,14 +111,16 @@ std::string MemberName(std::size_t index) {
 
 ModMade MakeMod(const HagSet& set, const ModMakeRequest& request) {
     ModMade made;
-    const std::map<std::string, std::size_t> paths = ExtractedPaths(set);
+    const std::map<std::string, ExtractedEntry> paths = ExtractedPaths(set);
     std::vector<std::string> files;
     ListFiles(request.changed_directory, "", files);
     std::map<std::size_t, std::string> changed;  // slot -> file, in table order
     for (const std::string& file : files) {
+        if (Excluded(file, request.excluded)) continue;
         auto found = paths.find(Folded(file));
-        if (found == paths.end()) made.refusals.push_back("not an entry of the game: " + file);
-        else changed.emplace(found->second, file);
+        if (found != paths.end()) changed.emplace(found->second.slot, file);
+        else if (request.strict) made.refusals.push_back("not an entry of the game: " + file);
+        else made.left_out.push_back(LeftOutLine(file, paths));
     }
     if (!made.refusals.empty()) return made;
 
@@ -122,6 +148,10 @@ ModMade MakeMod(const HagSet& set, const ModMakeRequest& request) {
         entry.delta = encoded.delta;
         package.entries.push_back(std::move(entry));
         members.push_back(std::move(encoded.bytes));
+    }
+    if (package.entries.empty()) {
+        made.nothing_differs = true;
+        return made;
     }
     const std::vector<std::uint8_t> bytes = ModFileBytes(package, members);
     std::unique_ptr<FileOutput> out = FileOutput::Create(request.output_path);

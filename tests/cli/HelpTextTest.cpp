@@ -74,7 +74,8 @@ TEST(VerbSynopsisTest, BracketsOnlyWhatMayBeLeftOut) {
          "                  [-q, --quiet]\n"},
         {{"mod", "make"},
          "tharn mod make HASHFILE ARCHIVE-DIR CHANGED-DIR -o MOD.thmod [--name NAME]\n"
-         "               [--version V] [--author A] [--description TEXT] [-q, --quiet]\n"},
+         "               [--version V] [--author A] [--description TEXT]\n"
+         "               [--exclude PATTERN] [--strict] [-q, --quiet]\n"},
         {{"mod", "apply"},
          "tharn mod apply MOD.thmod... HASHFILE ARCHIVE-DIR (-o OUTDIR | --in-place)\n"
          "                [--dry-run] [-q, --quiet]\n"},

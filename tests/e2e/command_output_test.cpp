@@ -79,7 +79,7 @@ TEST_F(CommandOutputTest, OneOfAThingIsSingular) {
     ASSERT_EQ(made.exit_status, 0) << made.err;
     EXPECT_EQ(made.out, "hall.thmod: 1 entry changed, " + std::to_string(fs::file_size(Work() / "hall.thmod")) + " bytes\n");
     const test::RunResult info = Tharn({"mod", "info", "hall.thmod"});
-    EXPECT_NE(info.out.find("\n1 entry:\n"), std::string::npos) << info.out;
+    EXPECT_NE(("\n" + info.out).find("\n1 entry:\n"), std::string::npos) << info.out;
     test::WriteFileText(Work() / "one.def", "x");
     const test::RunResult replaced = Tharn({"hag", "replace", Hash(), Game().string(), "-o", "v2", "hall.def=one.def"});
     EXPECT_EQ(replaced.exit_status, 0) << replaced.err;

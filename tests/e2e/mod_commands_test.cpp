@@ -240,7 +240,7 @@ TEST_F(ModCommandsTest, InfoEscapesTheControlCharactersOfTheModsTexts) {
 
     const test::RunResult info = Tharn({"mod", "info", "m.thmod"});
     ASSERT_EQ(info.exit_status, 0) << info.err;
-    EXPECT_EQ(info.out.substr(0, info.out.find("description: ")),
+    EXPECT_EQ(info.out.substr(0, info.out.find("1 entry:")),
               "name: \\x1B[31mRED\\x0Afake line: replaced all\n"
               "version: 1\\x7F\n"
               "author: A\\x0DB\\x9B2J\n");
@@ -249,13 +249,118 @@ TEST_F(ModCommandsTest, InfoEscapesTheControlCharactersOfTheModsTexts) {
     EXPECT_NE(json.out.find("\"\\u001b[31mRED\\nfake line: replaced all\""), std::string::npos) << json.out;
 }
 
-TEST_F(ModCommandsTest, MakeRefusesAFileThatIsNoEntryAndWritesNothing) {
+TEST_F(ModCommandsTest, MakeStrictRefusesAFileThatIsNoEntryAndWritesNothing) {
     const fs::path changed = Extracted("changed", {"ROOMS/hall.tt"});
+    PaintRectangle(changed / "ROOMS" / "hall.tt", 10, 20, 10, 7);
     test::WriteFileText(changed / "ROOMS" / "new.tt", "new");
-    const test::RunResult run = Tharn({"mod", "make", Hash(), Game().string(), changed.string(), "-o", "x.thmod"});
+    test::WriteFileText(changed / "hall.tt", "stray");
+    const test::RunResult run =
+        Tharn({"mod", "make", Hash(), Game().string(), changed.string(), "-o", "x.thmod", "--strict"});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.err, "tharn: not an entry of the game: ROOMS/new.tt\n");
+    EXPECT_EQ(run.err, "tharn: not an entry of the game: ROOMS/new.tt\ntharn: not an entry of the game: hall.tt\n");
+    EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(Work() / "x.thmod"));
+}
+
+// Files that are no entry (an editor's backup, an export's PNG and JSON, a
+// picture dropped at the top) are left out with a line each, or silently
+// where an --exclude pattern matches; the changed entry still makes the mod.
+TEST_F(ModCommandsTest, MakeLeavesOutFilesThatAreNoEntry) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> strays;
+        std::vector<std::string> options;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"backup", {"ROOMS/hall.tt~"}, {}, "tharn: not an entry of the game, left out: ROOMS/hall.tt~\n"},
+        {"export",
+         {"ROOMS/png/hall.json", "ROOMS/png/hall.png"},
+         {},
+         "tharn: not an entry of the game, left out: ROOMS/png/hall.json\n"
+         "tharn: not an entry of the game, left out: ROOMS/png/hall.png\n"},
+        {"top-level guess",
+         {"HALL.TT", "tower.tt", "notes.txt"},
+         {},
+         "tharn: not an entry of the game, left out: HALL.TT (did you mean ROOMS/hall.tt?)\n"
+         "tharn: not an entry of the game, left out: notes.txt\n"
+         "tharn: not an entry of the game, left out: tower.tt (did you mean GLOBAL/art/tower.tt?)\n"},
+        {"excluded",
+         {"ROOMS/hall.tt~", "ROOMS/png/hall.PNG", "ROOMS/png/hall.json", "notes.txt"},
+         {"--exclude", "*~", "--exclude", "*.png", "--exclude", "rooms/png/*.JSON"},
+         "tharn: not an entry of the game, left out: notes.txt\n"},
+        {"excluded and strict", {"ROOMS/hall.tt~"}, {"--exclude", "rooms/hall.tt?", "--strict"}, ""},
+    };
+    const fs::path changed = Extracted("changed", {"ROOMS/hall.tt"});
+    PaintRectangle(changed / "ROOMS" / "hall.tt", 10, 20, 10, 7);
+    for (const Case& one : cases) {
+        for (const std::string& stray : one.strays) {
+            fs::create_directories((changed / stray).parent_path());
+            test::WriteFileText(changed / stray, "stray");
+        }
+        const std::string mod = (Work() / "m.thmod").string();
+        std::vector<std::string> arguments = {"mod", "make", Hash(), Game().string(), changed.string(), "-o", mod};
+        arguments.insert(arguments.end(), one.options.begin(), one.options.end());
+        const test::RunResult run = Tharn(arguments);
+        EXPECT_EQ(run.exit_status, 0) << one.name << ": " << run.err;
+        EXPECT_EQ(run.err, one.err) << one.name;
+        EXPECT_EQ(run.out, mod + ": 1 entry changed, " + std::to_string(fs::file_size(mod)) + " bytes\n") << one.name;
+        const Result<LoadedMod> loaded = ReadModFile(mod);
+        ASSERT_TRUE(loaded.Ok()) << one.name << ": " << loaded.Reason();
+        ASSERT_EQ(loaded.Value().package.entries.size(), 1u) << one.name;
+        EXPECT_EQ(loaded.Value().package.entries[0].name, "hall.tt") << one.name;
+        fs::remove(mod);
+        for (const std::string& stray : one.strays) fs::remove(changed / stray);
+    }
+}
+
+// A tree that changes nothing makes no package, whatever else it holds.
+TEST_F(ModCommandsTest, MakeWritesNothingWhereNoEntryDiffers) {
+    const fs::path changed = Extracted("changed", {"ROOMS/hall.tt", "GLOBAL/art/tower.tt"});
+    test::WriteFileBytes(Work() / "m.thmod", test::ToBytes("an older package"));
+    const test::RunResult run = Tharn({"mod", "make", Hash(), Game().string(), changed.string(), "-o", "m.thmod"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "tharn: no entry differs from the game\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(test::ReadFileBytes(Work() / "m.thmod"), test::ToBytes("an older package"));
+
+    test::WriteFileText(changed / "ROOMS" / "hall.tt~", "backup");
+    const test::RunResult quiet =
+        Tharn({"mod", "make", Hash(), Game().string(), changed.string(), "-o", "n.thmod", "-q"});
+    EXPECT_EQ(quiet.exit_status, 1);
+    EXPECT_EQ(quiet.err, "tharn: not an entry of the game, left out: ROOMS/hall.tt~\n"
+                         "tharn: no entry differs from the game\n");
+    EXPECT_FALSE(fs::exists(Work() / "n.thmod"));
+}
+
+// Info prints the fields a mod has, in their order, and no line for one it
+// leaves empty.
+TEST_F(ModCommandsTest, InfoLeavesOutEmptyFields) {
+    const fs::path changed = Extracted("changed", {"ROOMS/hall.def"});
+    Bytes scene = test::ReadFileBytes(changed / "ROOMS/hall.def");
+    scene.push_back('\n');
+    test::WriteFileBytes(changed / "ROOMS/hall.def", scene);
+    struct Case {
+        std::vector<std::string> options;
+        std::string fields;
+    };
+    const std::vector<Case> cases = {
+        {{}, ""},
+        {{"--name", "Door"}, "name: Door\n"},
+        {{"--name", "Door", "--description", "red"}, "name: Door\ndescription: red\n"},
+        {{"--version", "2", "--author", "Ada"}, "version: 2\nauthor: Ada\n"},
+        {{"--description", "red", "--author", "Ada", "--version", "2", "--name", "Door"},
+         "name: Door\nversion: 2\nauthor: Ada\ndescription: red\n"},
+    };
+    for (const Case& one : cases) {
+        std::vector<std::string> arguments = {"mod", "make", Hash(), Game().string(), changed.string(), "-o", "m.thmod", "-q"};
+        arguments.insert(arguments.end(), one.options.begin(), one.options.end());
+        const test::RunResult made = Tharn(arguments);
+        ASSERT_EQ(made.exit_status, 0) << made.err;
+        const test::RunResult info = Tharn({"mod", "info", "m.thmod"});
+        ASSERT_EQ(info.exit_status, 0) << info.err;
+        EXPECT_EQ(info.out, one.fields + "1 entry:\n  hall.def in ROOMS.HAG: 1288 -> 1289 bytes\n") << one.fields;
+    }
 }
 
 TEST_F(ModCommandsTest, RevertIsRefusedWhereTheOldBytesAreGoneOrTheModIsNotApplied) {

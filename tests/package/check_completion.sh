@@ -80,7 +80,7 @@ cases=(
     'tharn mod |apply info make revert'
     'tharn mod info |sub walker.thmod'
     'tharn mod make tharn.has sub sub --name |'
-    'tharn mod make tharn.has sub sub -|--author --description --name --quiet --version -o -q'
+    'tharn mod make tharn.has sub sub -|--author --description --exclude --name --quiet --strict --version -o -q'
     'tharn mod apply walker.thmod |THARN.HAS sub walker.thmod'
     'tharn mod apply walker.thmod THARN.HAS sub --d|--dry-run'
     'tharn mod revert walker.thmod |THARN.HAS sub'
