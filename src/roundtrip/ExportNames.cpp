@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "roundtrip/ExportNames.h"
 
-#include "common/FolderMaker.h"
 #include "common/PathSeparators.h"
-#include "common/Platform.h"
 
 namespace tharn {
 
@@ -33,7 +31,5 @@ std::string FrameImageName(std::string_view base, std::size_t sprite_block, std:
     if (sprite_block > 0) name += std::to_string(sprite_block) + "_";
     return name + Padded(frame, std::to_string(frame_count).size()) + ".png";
 }
-
-int MakeFolders(const std::string& folder) { return MakeFolderPath(folder); }
 
 }  // namespace tharn

@@ -23,8 +23,4 @@ std::string ExportManifestName(std::string_view path);
 // frames are, so the second block is 1): BASE_1_NN.png.
 std::string FrameImageName(std::string_view base, std::size_t sprite_block, std::int32_t frame, std::int32_t frame_count);
 
-// Creates the folder and the folders above it where they are missing. The
-// error number of the first that cannot be made, else 0.
-int MakeFolders(const std::string& folder);
-
 }  // namespace tharn

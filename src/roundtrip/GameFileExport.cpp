@@ -6,6 +6,7 @@
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
+#include "common/FolderMaker.h"
 #include "common/MemoryInput.h"
 #include "common/PathSeparators.h"
 #include "formats/CODFormat.h"
@@ -278,7 +279,7 @@ std::string ExportFolderAt::Shown() const {
 std::string ExportFolderAt::PathOf(const std::string& name) const { return JoinPath(folder_, name); }
 
 Result<void> ExportFolderAt::Make() {
-    if (const int error = MakeFolders(folder_); error != 0)
+    if (const int error = MakeFolderPath(folder_); error != 0)
         return Refusal{"cannot create folder: " + SystemReason(error), folder_};
     return {};
 }

@@ -9,6 +9,7 @@
 #include "common/PathNames.h"
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
+#include "common/FolderMaker.h"
 #include "common/MemoryInput.h"
 #include "common/PathSeparators.h"
 #include "formats/CODWriter.h"
@@ -70,7 +71,7 @@ private:
     // The target's folder, made only now that there is a file to write: a
     // refused import leaves no folder behind.
     Result<void> MakeTargetFolder() const {
-        if (const int error = MakeFolders(target_folder_); error != 0)
+        if (const int error = MakeFolderPath(target_folder_); error != 0)
             return Refusal{"cannot create folder: " + SystemReason(error), target_folder_};
         return {};
     }
