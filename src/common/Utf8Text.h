@@ -2,6 +2,7 @@
 // Checks of UTF-8 text, for showing names whose bytes may be no text at all.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,17 @@ namespace tharn {
 // True when text is well-formed UTF-8: no overlong forms, no surrogates,
 // nothing above U+10FFFF, no sequence cut short.
 bool IsValidUtf8(std::string_view text);
+
+// Appends one code point (at most U+10FFFF, no surrogate) as UTF-8.
+void AppendUtf8(std::string& out, char32_t code_point);
+
+// One character of UTF-8 text: its code point and how many bytes it takes;
+// length 0 where the bytes at that place start no well-formed sequence.
+struct Utf8Character {
+    char32_t code_point = 0;
+    std::size_t length = 0;
+};
+Utf8Character DecodeUtf8At(std::string_view text, std::size_t at);
 
 // text as it can be shown: every byte that is not part of a well-formed
 // UTF-8 sequence is written as the four characters \xHH (two upper-case hex
