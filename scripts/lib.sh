@@ -12,7 +12,7 @@ say() { printf '==> %s\n' "$*"; }
 # the viewer's start, dpkg-dev for the package test, GNU time for the
 # hostile-file sweep, headless Chromium with a font and Python for the
 # atlas's browser test), the benchmarks and the fuzzers.
-THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev libzip-dev libzstd-dev nettle-dev"
+THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev libzip-dev libzstd-dev nettle-dev libgettextpo-dev"
 THARN_VIEWER_PACKAGES="qt6-base-dev libgl-dev"
 THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian chromium fonts-dejavu-core python3"
 THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3"

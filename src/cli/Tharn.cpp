@@ -8,6 +8,7 @@
 
 #include "cli/ExportCommands.h"
 #include "cli/GameCommands.h"
+#include "cli/TextCommands.h"
 #include "cli/HagCommands.h"
 #include "cli/HelpText.h"
 #include "cli/ModCommands.h"
@@ -90,6 +91,7 @@ constexpr NounFile kNounFiles[] = {
     {{"game"}, AddGameCommands},
     {{"export", "import"}, AddExportCommands},
     {{"mod"}, AddModCommands},
+    {{"text"}, AddTextCommands},
 };
 
 bool NamesAnyOf(const NounFile& file, const std::vector<std::string>& words) {

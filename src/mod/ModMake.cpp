@@ -2,6 +2,7 @@
 #include "mod/ModMake.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <variant>
 
@@ -107,32 +108,22 @@ std::string MemberName(std::size_t index) {
     return "entries/" + number + ".zst";
 }
 
-}  // namespace
-
-ModMade MakeMod(const HagSet& set, const ModMakeRequest& request) {
-    ModMade made;
-    const std::map<std::string, ExtractedEntry> paths = ExtractedPaths(set);
-    std::vector<std::string> files;
-    ListFiles(request.changed_directory, "", files);
-    std::map<std::size_t, std::string> changed;  // slot -> file, in table order
-    for (const std::string& file : files) {
-        if (Excluded(file, request.excluded)) continue;
-        auto found = paths.find(Folded(file));
-        if (found != paths.end()) changed.emplace(found->second.slot, file);
-        else if (request.strict) made.refusals.push_back("not an entry of the game: " + file);
-        else made.left_out.push_back(LeftOutLine(file, paths));
-    }
-    if (!made.refusals.empty()) return made;
-
-    SetArchives archives(set, request.archive_directory);
-    ModPackage package = request.about;
+// Packs the changed entries (count of them, the i-th given by new_entry, in
+// table order) that differ from the game's into a package at output_path.
+ModMade PackChanges(const HagSet& set, const std::string& archive_directory, const ModPackage& about,
+                    std::size_t count, const std::function<ChangedEntry(std::size_t)>& new_entry,
+                    const std::string& output_path, ModMade made) {
+    SetArchives archives(set, archive_directory);
+    ModPackage package = about;
     package.entries.clear();
     std::vector<std::vector<std::uint8_t>> members;
-    for (const auto& [slot, file] : changed) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const ChangedEntry changed = new_entry(i);
+        const std::size_t slot = changed.slot;
         const THashEntry& game = set.slots[slot].entry;
         Result<std::vector<std::uint8_t>> old_bytes = ReadArchiveRange(archives, game.Sct, game.FileOfs, game.FileSize);
         if (!old_bytes) throw CheckedError(archives.LabelOf(game.Sct) + ":" + EntryNameText(game), old_bytes.Reason());
-        const std::vector<std::uint8_t> new_bytes = ReadWhole(request.changed_directory + "/" + file);
+        const std::vector<std::uint8_t>& new_bytes = changed.bytes;
         if (new_bytes == old_bytes.Value()) continue;
         EncodedEntry encoded = EncodeEntry(old_bytes.Value(), new_bytes);
         ModEntry entry;
@@ -154,12 +145,48 @@ ModMade MakeMod(const HagSet& set, const ModMakeRequest& request) {
         return made;
     }
     const std::vector<std::uint8_t> bytes = ModFileBytes(package, members);
-    std::unique_ptr<FileOutput> out = FileOutput::Create(request.output_path);
+    std::unique_ptr<FileOutput> out = FileOutput::Create(output_path);
     out->Write(bytes);
     out->Close();
     made.entries = package.entries.size();
     made.bytes = bytes.size();
     return made;
+}
+
+}  // namespace
+
+ModMade MakeMod(const HagSet& set, const ModMakeRequest& request) {
+    ModMade made;
+    const std::map<std::string, ExtractedEntry> paths = ExtractedPaths(set);
+    std::vector<std::string> files;
+    ListFiles(request.changed_directory, "", files);
+    std::map<std::size_t, std::string> changed;  // slot -> file, in table order
+    for (const std::string& file : files) {
+        if (Excluded(file, request.excluded)) continue;
+        auto found = paths.find(Folded(file));
+        if (found != paths.end()) changed.emplace(found->second.slot, file);
+        else if (request.strict) made.refusals.push_back("not an entry of the game: " + file);
+        else made.left_out.push_back(LeftOutLine(file, paths));
+    }
+    if (!made.refusals.empty()) return made;
+
+    const std::vector<std::pair<std::size_t, std::string>> ordered(changed.begin(), changed.end());
+    return PackChanges(set, request.archive_directory, request.about, ordered.size(),
+                       [&](std::size_t i) {
+                           const auto& [slot, file] = ordered[i];
+                           return ChangedEntry{slot, ReadWhole(request.changed_directory + "/" + file)};
+                       },
+                       request.output_path, std::move(made));
+}
+
+ModMade MakeModOfEntries(const HagSet& set, const std::string& archive_directory, const ModPackage& about,
+                         const std::vector<ChangedEntry>& changed, const std::string& output_path) {
+    std::vector<const ChangedEntry*> in_table_order;
+    for (const ChangedEntry& entry : changed) in_table_order.push_back(&entry);
+    std::sort(in_table_order.begin(), in_table_order.end(),
+              [](const ChangedEntry* a, const ChangedEntry* b) { return a->slot < b->slot; });
+    return PackChanges(set, archive_directory, about, in_table_order.size(),
+                       [&](std::size_t i) { return *in_table_order[i]; }, output_path, ModMade{});
 }
 
 }  // namespace tharn

@@ -45,4 +45,16 @@ struct ModMade {
 // refused or nothing differs. Failures to read or write throw CheckedError.
 ModMade MakeMod(const HagSet& set, const ModMakeRequest& request);
 
+// The new bytes of one used slot of the set.
+struct ChangedEntry {
+    std::size_t slot = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The same package of entries changed in memory (a translation's scenes):
+// entries equal to the game's are left out, and where none differs nothing
+// is written (nothing_differs).
+ModMade MakeModOfEntries(const HagSet& set, const std::string& archive_directory, const ModPackage& about,
+                         const std::vector<ChangedEntry>& changed, const std::string& output_path);
+
 }  // namespace tharn

@@ -25,6 +25,7 @@ DEFScanner::DEFScanner(Input& input, DiagnosticSink sink)
 // The window is refilled only when every byte in it has been read, so a byte
 // just read is always still there to be pushed back.
 bool DEFScanner::Refill() {
+    window_offset_ += static_cast<std::uint64_t>(end_ - window_.get());
     std::size_t got = input_.ReadSome(window_.get(), kWindowSize);
     window_[got] = kSentinel;
     cursor_ = window_.get();

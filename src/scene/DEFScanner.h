@@ -119,6 +119,11 @@ public:
     TTokenKind Kind() const { return kind_; }
     // Valid until the next call.
     std::string_view Text() const { return text_; }
+    // How many bytes of the input the tokens so far took, white space and
+    // the closing quote of a string included: after a string token, its
+    // text ends one byte before this. For tools that change a text where it
+    // stands in the file.
+    std::uint64_t Position() const { return window_offset_ + static_cast<std::uint64_t>(cursor_ - window_.get()); }
 
     // Writes one diagnostic line to the sink, if there is one. The parser
     // writes its lines here too, so that they keep their order.
@@ -175,6 +180,7 @@ private:
     TTokenKind kind_ = tkNone;
     std::string_view text_;  // into the window or into long_text_
     std::string long_text_;  // a token that runs over the end of a window
+    std::uint64_t window_offset_ = 0;  // of the window's first byte in the input
 };
 
 // Inline, as the parser asks for every token; only the refilling of the
