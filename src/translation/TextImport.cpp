@@ -3,7 +3,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <tuple>
 
 #include "common/FileInput.h"
@@ -92,7 +91,6 @@ TranslationOutcome ApplyTranslation(const Catalogue& catalogue, const GameTexts&
 
     std::map<std::size_t, SceneTextChanges> changes;  // by entry, in table order
     std::map<std::size_t, std::string> scene_paths;
-    std::set<std::size_t> refused_scenes;
     for (const TextPlace& place : texts.places) {
         const std::string source = GameTextToUtf8(place.source);
         auto found = by_key.find(MessageKey{true, place.Id(), source});
@@ -103,7 +101,6 @@ TranslationOutcome ApplyTranslation(const Catalogue& catalogue, const GameTexts&
         Result<std::string> stored = StoredText(message.translation);
         if (!stored) {
             outcome.refusals.push_back({PlaceWords(place) + ": " + stored.Reason(), place.scene});
-            refused_scenes.insert(place.entry);
             continue;
         }
         if (stored.Value() == place.source) continue;
@@ -112,7 +109,6 @@ TranslationOutcome ApplyTranslation(const Catalogue& catalogue, const GameTexts&
     }
 
     for (auto& [entry, scene_changes] : changes) {
-        if (refused_scenes.contains(entry)) continue;
         Result<std::unique_ptr<Input>> input = catalogue.OpenEntry(entry);
         if (!input) {
             outcome.refusals.push_back({input.Reason(), scene_paths[entry]});

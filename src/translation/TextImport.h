@@ -34,7 +34,8 @@ struct TranslationOutcome {
     std::size_t untranslated = 0;
     std::size_t fuzzy = 0;
     // Each text that cannot go into the game, named by its scene and place
-    // ("hotspot 3 name: ..."); a scene with one keeps all its texts.
+    // ("hotspot 3 name: ..."); such a text keeps its source, the others of
+    // its scene still change.
     std::vector<Refusal> refusals;
     // In table order; only scenes whose bytes change.
     std::vector<ChangedScene> scenes;
