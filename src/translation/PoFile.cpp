@@ -14,6 +14,14 @@
 #include "common/OutputTarget.h"
 #include "common/Platform.h"
 
+// gettext's library of Debian 12 loses a few bytes of its own when it reads
+// a message with a context; nothing of this program's can free them, so the
+// leak checker of a sanitized build is told to pass over them.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgettextpo.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace tharn {
 
 namespace {

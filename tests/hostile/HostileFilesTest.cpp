@@ -72,6 +72,15 @@ const std::vector<Reader>& Readers() {
          {"mod", "apply", "{in}", THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "out",
           "--dry-run"},
          false},
+        // A damaged translation laid over the sample game's texts.
+        {".po", "tharn",
+         {"text", "import", "{in}", THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "out",
+          "-q"},
+         false},
+        {".csv", "tharn",
+         {"text", "import", "{in}", THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "out",
+          "-q"},
+         false},
     };
     return readers;
 }
