@@ -118,6 +118,8 @@ int TextExport(const ExportLine& line) {
     if (!catalogue) return 1;
     const GameTexts texts = CollectGameTexts(*catalogue);
     for (const Refusal& failure : texts.failures) PrintFailure(failure);
+    if (const std::string folder = FolderPart(line.output); !folder.empty())
+        if (int error = MakeFolderPath(folder)) throw CheckedError(folder, "cannot make folder: " + SystemReason(error));
     WriteTranslationFile(line.output, format.Value(), FileNameOf(line.game.hash_file), texts.places, line.context);
     if (!line.quiet) {
         std::set<std::size_t> scenes;
