@@ -156,6 +156,37 @@ TEST_F(TextCommandsTest, AnUnchangedTranslationWritesNothing) {
     EXPECT_EQ(test::ListTree(Work()), (std::vector<std::string>{"game.po"}));
 }
 
+// A translation made by another program's PO library: every message
+// translated, the game's letters among the words.
+TEST_F(TextCommandsTest, APoFileSavedByPolibComesBack) {
+    THARN_NEEDS_PO_FILES();
+    THARN_POSIX_ONLY("runs Debian's Python with polib");
+    if (std::system("/usr/bin/python3 -c 'import polib' 2>/dev/null") != 0) GTEST_SKIP() << "python3-polib is missing";
+    ASSERT_EQ(Tharn({"text", "export", Hash(), Game().string(), "-o", "game.pot", "-q"}).exit_status, 0);
+    test::WriteFileText(Work() / "translate.py",
+                        "import polib\n"
+                        "po = polib.pofile('game.pot')\n"
+                        "for entry in po:\n"
+                        "    entry.msgstr = 'Ä-' + entry.msgid.upper() + '-ß'\n"
+                        "po.metadata['Language'] = 'de'\n"
+                        "po.save('de.po')\n");
+    const std::string script = "cd '" + Work().string() + "' && /usr/bin/python3 translate.py";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    const test::RunResult made = Tharn({"text", "import", "de.po", Hash(), Game().string(), "--mod", "de.thmod"});
+    ASSERT_EQ(made.exit_status, 0) << made.err;
+    EXPECT_EQ(made.out, "de.thmod: 34 texts in 2 scenes changed, " + made.out.substr(made.out.rfind(", ") + 2));
+    ASSERT_EQ(Tharn({"mod", "apply", "de.thmod", Hash(), Game().string(), "--in-place", "-q"}).exit_status, 0);
+    // The status text converts the prep's stand-ins alone, as it always
+    // has; the name's and verb's stay bytes, printed escaped.
+    EXPECT_EQ(Status(Hash(), 250, 80), "X: 250, Y: 80 \\x01-DOOR-\\x05 (\xC3\x84-WITH-\xC3\x9F) [\\x01-OPEN-\\x05]\n");
+    ASSERT_EQ(Tharn({"hag", "extract", Hash(), Game().string(), "-C", "x", "-q", "*.def"}).exit_status, 0);
+    for (const char* scene : {"x/ROOMS/hall.def", "x/ROOMS/tower.def"}) {
+        const test::RunResult check = Tharn({"scene", "check", scene});
+        EXPECT_EQ(check.exit_status, 0) << scene << check.out;
+        EXPECT_EQ(check.out, "") << scene;
+    }
+}
+
 struct RefusedCase {
     const char* translation;
     const char* line;
