@@ -22,6 +22,9 @@ _tharn_commands=(
     'mod info|thmod|--json'
     'mod apply|thmod,has...|-o --in-place --dry-run -q --quiet'
     'mod revert|thmod has /|--in-place -q --quiet'
+    'text export|has /|-o --mod --context -q --quiet'
+    'text import|po,csv has /|-o --mod --name --version --author --description --skip-refused -q --quiet'
+    'text check|po,csv has /|'
 )
 # Options whose next word is a value of their own (X,Y; N; a folder), which is not completed.
 _tharn_value_options='--pointer --scale -C -o --output -j --jobs --name --version --author --description --exclude'

@@ -158,9 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "See 'tharn help scene check'."},
                     // A word before a command that names none is an unknown
                     // command, not a file of the command after it.
-                    UsageCase{{"text", "export", "GAME.has", "DIR", "-o", "x.po"}, "tharn: unknown command 'text'",
+                    UsageCase{{"frob", "export", "GAME.has", "DIR", "-o", "x.po"}, "tharn: unknown command 'frob'",
                               "See 'tharn help'."},
-                    UsageCase{{"text", "export"}, "tharn: unknown command 'text'", "See 'tharn help'."},
+                    UsageCase{{"frob", "export"}, "tharn: unknown command 'frob'", "See 'tharn help'."},
+                    UsageCase{{"text", "export"}, "tharn: 'text export' needs HASHFILE and ARCHIVE-DIR",
+                              "See 'tharn help text export'."},
+                    UsageCase{{"text", "import", "de.po", "g.has", "g"},
+                              "tharn: give either -o CHANGED-DIR or --mod OUT.thmod", "See 'tharn help text import'."},
                     UsageCase{{"scene", "paint", "check", "a.def"}, "tharn: unknown command 'scene paint'",
                               "See 'tharn help scene'."},
                     UsageCase{{"-x", "scene", "check", "a.def"}, "tharn: unknown option '-x'", "See 'tharn help'."},

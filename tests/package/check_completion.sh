@@ -43,15 +43,18 @@ done
 
 # What a press of TAB offers after each command line (the cursor at its end).
 mkdir sub
-touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS walker.SS layer.cod hall.json walker.thmod
+touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS walker.SS layer.cod hall.json walker.thmod de.PO
 render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --game --pointer --rails --scale'
 cases=(
-    'tharn |export game hag help import mod scene'
+    'tharn |export game hag help import mod scene text'
     'tharn s|scene'
     'tharn --|--help --version'
     'tharn scene |check export render'
     'tharn scene r|render'
-    'tharn help |export game hag import mod scene'
+    'tharn help |export game hag import mod scene text'
+    'tharn text |check export import'
+    'tharn text import |de.PO sub'
+    'tharn text import de.PO THARN.HAS sub --mod |sub walker.thmod'
     'tharn help scene |check export render'
     'tharn help scene check |'
     'tharn scene check |HALL.DEF hall.def sub'
