@@ -199,6 +199,8 @@ int ModRevert(const RevertLine& line) {
     const HagSet set = LoadHagSet(line.hash_file);
     const ModRun run = RevertMod(set, *mod, line.archive_directory);
     if (!run.problems.empty()) return Refused(run.problems);
+    FlushOutput();
+    for (const Refusal& warning : run.warnings) WriteShownErrorLine("tharn: warning: " + warning.Message());
     if (line.quiet) return 0;
     for (const ModChange& change : run.changes)
         WriteShownLine(change.mod + ": reverted " + change.name + " in " + change.archive + ": " +
