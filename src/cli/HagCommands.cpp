@@ -24,7 +24,7 @@ namespace tharn::cli {
 namespace {
 
 constexpr const char* kHagDescription =
-    "List, extract and replace the files of a hash file's HAG archives, and compact the archives.";
+    "List, extract and replace the files of a hash file's HAG archives, and leave out the bytes no file uses.";
 constexpr const char* kListDescription =
     "Prints the catalogue of HASHFILE: one row per used entry with slot, archive, offset, size and name. "
     "--json prints one JSON array instead.";
