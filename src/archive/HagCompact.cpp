@@ -306,10 +306,14 @@ void CompactInPlace(const CompactPlan& plan, ProgressSink* sink) {
     // Step 4: the compacted table, unless it is the one in effect.
     const std::vector<std::uint8_t>& in_effect = plan.staging_hash;
     if (plan.compacted_hash != in_effect) SwitchHashFile(plan.set, plan.compacted_hash);
-    // Step 5: what no table reads any more is cut off.
+    // Step 5: what no table reads any more is cut off. An archive that
+    // keeps every byte is not opened for writing at all.
     for (const ArchivePlan& archive : plan.plans) {
-        if (int error = CutArchive(archive.input->Name(), archive.use.KeptSize()))
-            throw CheckedError(archive.label, "cannot cut it to its compacted size: " + SystemReason(error));
+        const std::uint64_t size = archive.use.ArchiveSize() + archive.MovedSize();
+        if (size > archive.use.KeptSize()) {
+            if (int error = CutArchive(archive.input->Name(), archive.use.KeptSize()))
+                throw CheckedError(archive.label, "cannot cut it to its compacted size: " + SystemReason(error));
+        }
         progress.File();
     }
 }
