@@ -15,6 +15,7 @@ _tharn_commands=(
     'hag list|has|--json --all'
     'hag extract|has /|-C -q --quiet'
     'hag replace|has /|-o --in-place -q --quiet'
+    'hag compact|has /|-o --in-place -q --quiet'
     'export|tt,cod,ss...|-o --output --sheet -j --jobs -q --quiet'
     'import|json...|-o --output -q --quiet'
     'game export|has /|-o --output --mod -j --jobs -q --quiet'

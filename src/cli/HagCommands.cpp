@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// tharn hag: the catalogue of a hash file, extraction into a folder tree and
-// replacement of entries. The work is the core's (src/archive); this file
+// tharn hag: the catalogue of a hash file, extraction into a folder tree,
+// replacement of entries and compaction of the archives. The work is the core's (src/archive); this file
 // reads the command lines and prints.
 #include "cli/HagCommands.h"
 
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "archive/HagCompact.h"
 #include "archive/HagExtract.h"
 #include "cli/CommandOptions.h"
 #include "cli/CountedNoun.h"
@@ -22,7 +23,8 @@ namespace tharn::cli {
 
 namespace {
 
-constexpr const char* kHagDescription = "List, extract and replace the files of a hash file's HAG archives.";
+constexpr const char* kHagDescription =
+    "List, extract and replace the files of a hash file's HAG archives, and leave out the bytes no file uses.";
 constexpr const char* kListDescription =
     "Prints the catalogue of HASHFILE: one row per used entry with slot, archive, offset, size and name. "
     "--json prints one JSON array instead.";
@@ -33,6 +35,11 @@ constexpr const char* kReplaceDescription =
     "Replaces the data of each entry NAME (case ignored) by the bytes of FILE. Only its offset and size change "
     "in the hash file; -o writes a complete new set to OUTDIR, --in-place appends to the archives and then "
     "replaces the hash file atomically.";
+
+constexpr const char* kCompactDescription =
+    "Rewrites the archives without the bytes that no entry uses, the used data in the order they stood, so that a "
+    "game whose mods were all reverted comes back to its original bytes. -o writes a complete new set to OUTDIR; "
+    "--in-place changes the set where it stands, so that a kill at any moment leaves a set that reads as before.";
 
 struct ListLine {
     std::string hash_file;
@@ -114,6 +121,29 @@ int HagReplace(const ReplaceLine& line) {
     return 0;
 }
 
+struct CompactLine {
+    std::string hash_file;
+    CompactRequest request;
+    CLI::Option* output_option = nullptr;
+    bool in_place = false;
+    bool quiet = false;
+};
+
+int HagCompact(const CompactLine& line) {
+    CompactRequest request = line.request;
+    const bool to_folder = line.output_option->count() > 0;
+    if (to_folder == line.in_place) throw UsageError{"give either -o OUTDIR or --in-place"};
+    request.mode = line.in_place ? ReplaceMode::kInPlace : ReplaceMode::kToFolder;
+    const HagSet set = LoadHagSet(line.hash_file);
+    const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
+    const std::vector<CompactedArchive> compacted = CompactArchives(set, request, progress.get());
+    if (line.quiet) return 0;
+    for (const CompactedArchive& archive : compacted)
+        WriteShownLine("compacted " + archive.archive + ": " +
+                       SizeChange(static_cast<std::int64_t>(archive.old_size), static_cast<std::int64_t>(archive.new_size)));
+    return 0;
+}
+
 void AddList(CommandSet& commands, CLI::App& hag) {
     auto line = std::make_shared<ListLine>();
     CLI::App& verb = commands.AddVerb(hag, "list", kListDescription, [line] { return HagList(*line); });
@@ -156,6 +186,20 @@ void AddReplace(CommandSet& commands, CLI::App& hag) {
     verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
+void AddCompact(CommandSet& commands, CLI::App& hag) {
+    auto line = std::make_shared<CompactLine>();
+    CLI::App& verb = commands.AddVerb(hag, "compact", kCompactDescription, [line] { return HagCompact(*line); });
+    verb.add_option("HASHFILE", line->hash_file, kHashFileDescription)->required();
+    verb.add_option("ARCHIVE-DIR", line->request.archive_directory, kArchiveDirDescription)->required();
+    line->output_option = verb.add_option("-o", line->request.output_directory, "write the compacted set into OUTDIR")
+                              ->type_name("OUTDIR")
+                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    CLI::Option* in_place = verb.add_flag("--in-place", line->in_place, "change the set in ARCHIVE-DIR and beside HASHFILE")
+                                ->disable_flag_override();
+    MarkOneNeeded({line->output_option, in_place});
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
+}
+
 }  // namespace
 
 void AddHagCommands(CommandSet& commands) {
@@ -163,6 +207,7 @@ void AddHagCommands(CommandSet& commands) {
     AddList(commands, hag);
     AddExtract(commands, hag);
     AddReplace(commands, hag);
+    AddCompact(commands, hag);
 }
 
 }  // namespace tharn::cli

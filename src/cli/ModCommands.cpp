@@ -44,7 +44,7 @@ constexpr const char* kApplyDescription =
 constexpr const char* kRevertDescription =
     "Takes an applied mod back out of the set in place: every entry must hold the mod's data and the bytes it was "
     "made against must still lie at their old place; the entries then get their old offsets and sizes back, the "
-    "hash file replaced atomically.";
+    "hash file replaced atomically. Where the mod's data were an archive's tail, they are then cut off.";
 
 struct MakeLine {
     std::string hash_file;
@@ -199,6 +199,8 @@ int ModRevert(const RevertLine& line) {
     const HagSet set = LoadHagSet(line.hash_file);
     const ModRun run = RevertMod(set, *mod, line.archive_directory);
     if (!run.problems.empty()) return Refused(run.problems);
+    FlushOutput();
+    for (const Refusal& warning : run.warnings) WriteShownErrorLine("tharn: warning: " + warning.Message());
     if (line.quiet) return 0;
     for (const ModChange& change : run.changes)
         WriteShownLine(change.mod + ": reverted " + change.name + " in " + change.archive + ": " +

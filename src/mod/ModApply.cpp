@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "mod/ModApply.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
+#include "archive/HagCompact.h"
 #include "archive/SetArchives.h"
 #include "formats/HashWriter.h"
 
@@ -88,6 +90,8 @@ ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& arc
     ModRun run;
     SetArchives archives(set, archive_directory);
     std::vector<std::uint8_t> new_hash = set.hash_bytes;
+    HagSet reverted = set;  // the table as the revert leaves it
+    std::map<std::uint8_t, std::uint64_t> mod_data_from;  // per archive: where the mod's data begin
     for (const ModEntry& entry : mod.package.entries) {
         const Result<std::size_t> slot = FindModSlot(set, entry);
         if (!slot) {
@@ -111,6 +115,10 @@ ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& arc
             continue;
         }
         SetEntryPlace(new_hash, slot.Value(), static_cast<std::int32_t>(entry.old_offset), static_cast<std::int32_t>(entry.old_size));
+        reverted.slots[slot.Value()].entry.FileOfs = static_cast<std::int32_t>(entry.old_offset);
+        reverted.slots[slot.Value()].entry.FileSize = static_cast<std::int32_t>(entry.old_size);
+        const auto [from, fresh] = mod_data_from.try_emplace(game.Sct, static_cast<std::uint64_t>(game.FileOfs));
+        if (!fresh) from->second = std::min(from->second, static_cast<std::uint64_t>(game.FileOfs));
         run.changes.push_back(ModChange{mod.path, EntryNameText(game), archives.LabelOf(game.Sct), game.FileSize,
                                         entry.old_size, entry.old_offset});
     }
@@ -119,6 +127,9 @@ ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& arc
         return run;
     }
     SwitchHashFile(set, new_hash);
+    // The table first, then the cut: where the mod's data were an archive's
+    // tail, no table reads them any more.
+    run.warnings = CutUnusedTails(reverted, archive_directory, mod_data_from);
     return run;
 }
 

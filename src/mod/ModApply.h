@@ -28,10 +28,12 @@ struct ModChange {
     std::int64_t new_offset = 0;  // where its data now begin (apply: 0 on a dry run)
 };
 
-// Either problems (nothing was written) or the changes made.
+// Either problems (nothing was written) or the changes made, with what
+// could not be done after they took effect (the run still succeeded).
 struct ModRun {
     std::vector<Refusal> problems;
     std::vector<ModChange> changes;
+    std::vector<Refusal> warnings;
 };
 
 struct ModApplyRequest {
@@ -47,7 +49,10 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
 // Gives each entry of an applied mod its old FileOfs and FileSize back, in
 // the hash file alone, switched by one rename. Each entry must hold the
 // mod's new bytes, and the old bytes must still lie at their old place (an
-// in-place apply only appends, so they do; a rewritten set may not).
+// in-place apply only appends, so they do; a rewritten set may not). Once
+// the new table has taken effect, each archive whose tail was the mod's data
+// is cut back to the last byte the table uses (CutUnusedTails); a kill
+// before the cut leaves a set that reads right and is only longer.
 ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& archive_directory);
 
 }  // namespace tharn

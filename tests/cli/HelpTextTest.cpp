@@ -72,6 +72,7 @@ TEST(VerbSynopsisTest, BracketsOnlyWhatMayBeLeftOut) {
         {{"hag", "replace"},
          "tharn hag replace HASHFILE ARCHIVE-DIR NAME=FILE... (-o OUTDIR | --in-place)\n"
          "                  [-q, --quiet]\n"},
+        {{"hag", "compact"}, "tharn hag compact HASHFILE ARCHIVE-DIR (-o OUTDIR | --in-place) [-q, --quiet]\n"},
         {{"mod", "make"},
          "tharn mod make HASHFILE ARCHIVE-DIR CHANGED-DIR -o MOD.thmod [--name NAME]\n"
          "               [--version V] [--author A] [--description TEXT]\n"

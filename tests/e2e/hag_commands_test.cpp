@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // POSIX only: plants symbolic links and runs under rlimits (LimitedRun)
-// tharn hag list, extract and replace run as a program, on sets built with
+// tharn hag list, extract, replace and compact run as a program, on sets built with
 // the hash writer in a temporary folder laid out as
 //   arc/    the hash file t.has and the archives
 //   work/   the current folder of the run
@@ -567,6 +567,111 @@ TEST_F(HagReplaceTest, UsageErrors) {
         EXPECT_EQ(run.exit_status, 64) << arguments.back();
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("tharn: ", 0), 0u) << run.err;
+    }
+}
+
+// --- compact -------------------------------------------------------------------
+
+// The replace fixture after `two` and `one` were replaced in place: A's first
+// 200 bytes are then used by no entry, and its last 505 are.
+class HagCompactTest : public HagReplaceTest {
+protected:
+    HagCompactTest() {
+        New("big", Pattern(500, 9));
+        New("tiny", Pattern(5, 8));
+        const test::RunResult run = Replace({"--in-place", "two=big", "one=tiny", "-q"});
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        replaced_hash_ = test::ReadFileBytes(Arc() / "t.has");
+    }
+    test::RunResult Compact(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"hag", "compact", "../arc/t.has", "../arc"});
+        return Tharn(arguments);
+    }
+    // A's used bytes in their order, and every entry placed in them.
+    Bytes CompactedA() const { return Joined({Pattern(40, 3), Pattern(500, 9), Pattern(5, 8)}); }
+    Bytes CompactedHash() const { return Placed(Placed(Placed(Placed(replaced_hash_, 0, 540, 5), 1, 40, 500), 2, 0, 40), 5, 0, 40); }
+
+    Bytes replaced_hash_;
+};
+
+TEST_F(HagCompactTest, InPlaceAndToAFolderLeaveOutTheBytesNoEntryUses) {
+    const test::RunResult to_folder = Compact({"-o", "../new"});
+    ASSERT_EQ(to_folder.exit_status, 0) << to_folder.err;
+    const std::string told = "compacted A.HAG: 745 -> 545 bytes\ncompacted B.HAG: 64 -> 64 bytes\n";
+    EXPECT_EQ(to_folder.out, told);
+    EXPECT_EQ(test::ReadFileBytes(Root() / "new/A.HAG"), CompactedA());
+    EXPECT_EQ(test::ReadFileBytes(Root() / "new/b.hag"), archive_b_);
+    EXPECT_EQ(test::ReadFileBytes(Root() / "new/t.has"), CompactedHash());
+    EXPECT_EQ(test::ListTree(Root() / "new").size(), 3u) << "no temporary left";
+
+    const test::RunResult in_place = Compact({"--in-place"});
+    ASSERT_EQ(in_place.exit_status, 0) << in_place.err;
+    EXPECT_EQ(in_place.out, told);
+    EXPECT_EQ(test::ReadFileBytes(Arc() / "A.HAG"), CompactedA());
+    EXPECT_EQ(test::ReadFileBytes(Arc() / "b.hag"), archive_b_);
+    EXPECT_EQ(test::ReadFileBytes(Arc() / "t.has"), CompactedHash());
+    EXPECT_EQ(test::ListTree(Arc()).size(), 3u) << "no temporary left";
+    const test::RunResult unpack = test::RunProgram("hagunpack", {"../arc/t.has", "../arc"}, Work());
+    EXPECT_EQ(unpack.exit_status, 0) << unpack.err;
+    EXPECT_EQ(test::ReadFileBytes(Work() / "A/one"), Pattern(5, 8));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "A/two"), Pattern(500, 9));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "A/twin"), Pattern(40, 3));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "B/other"), Pattern(64, 4));
+
+    // A compact set stays as it is, hash file and all.
+    const auto before = Snapshot(Arc());
+    const test::RunResult again = Compact({"--in-place", "-q"});
+    EXPECT_EQ(again.exit_status, 0) << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(Snapshot(Arc()), before);
+}
+
+TEST_F(HagCompactTest, ARefusedOrFailedCompactLeavesTheSetAsItWas) {
+    std::vector<THashEntry> slots = slots_;
+    slots[0].FileOfs = 700;  // one's 100 bytes from there pass A's 745
+    const Bytes past_the_end = EncodeHashFile(slots, indexes_);
+    std::vector<THAGIndex> twice = indexes_;
+    twice.push_back(THAGIndex{StoredName::FromText("a.dat"), 2});
+    const Bytes one_file_twice = EncodeHashFile(slots_, twice);
+    struct Case {
+        Bytes hash;
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {past_the_end, {"--in-place"},
+         "tharn: A.HAG:one: its data reach outside its archive (offset 700, 100 bytes, in an archive of 745 bytes)\n"},
+        {one_file_twice, {"-o", "../new"},
+         "tharn: A.HAG: is also the archive of number 2 (as a.HAG); a set that names one file twice is not compacted\n"},
+        {replaced_hash_, {"-o", "../arc"}, "tharn: ../arc: is the archive folder (use --in-place to change the set there)\n"},
+    };
+    for (const Case& c : cases) {
+        test::WriteFileBytes(Arc() / "t.has", c.hash);
+        const auto before = Snapshot(Root());
+        const test::RunResult run = Compact(c.arguments);
+        EXPECT_EQ(run.exit_status, 1) << c.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Snapshot(Root()), before) << c.err;
+    }
+    // A copy that cannot be written is cut back: the set is the old one.
+    test::WriteFileBytes(Arc() / "t.has", replaced_hash_);
+    const auto before = Snapshot(Root());
+    test::ChildLimits limits;
+    limits.file_size = 1000;  // A cannot take the copy of its used bytes
+    const test::RunResult run = test::RunLimited("tharn", {"hag", "compact", "../arc/t.has", "../arc", "--in-place"}, Work(), limits);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.err.find("file too large"), std::string::npos) << run.err;
+    EXPECT_EQ(Snapshot(Root()), before);
+}
+
+TEST_F(HagCompactTest, UsageErrorsNameTheChoice) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"-o", "../new", "--in-place"}}) {
+        const test::RunResult run = Compact(arguments);
+        EXPECT_EQ(run.exit_status, 64);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "tharn: give either -o OUTDIR or --in-place\nSee 'tharn help hag compact'.\n");
     }
 }
 

@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: MIT
 // POSIX only: kills runs with SIGKILL through fork
-// tharn hag replace --in-place killed (SIGKILL) at random moments of a large
-// replacement: whatever moment it ends, the set reads as the old one or as
-// the new one, entry by entry, and no byte an old entry uses has changed.
+// The in-place commands killed (SIGKILL) at random moments of their work:
+//  - hag replace --in-place of large entries: whatever moment it ends, the
+//    set reads as the old one or as the new one, entry by entry, and no byte
+//    an old entry uses has changed;
+//  - hag compact --in-place of the replaced set, whose old entries' bytes
+//    lie unused between used ones: the set reads as before, whichever of
+//    its tables stands, and a compact run after it gives the compacted set;
+//  - mod revert --in-place of a mod of the same entries: the set reads as
+//    the modded one or as the reverted one, and a compact after it gives the
+//    game's original bytes.
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <filesystem>
 #include <random>
 #include <gtest/gtest.h>
@@ -102,6 +110,45 @@ protected:
         return data;
     }
 
+    // Times a run of the program to its end on a copy of from (which it
+    // leaves as the run made it) and spreads kill delays between half the
+    // start-up of a run and its whole time.
+    std::uniform_int_distribution<long> KillDelays(const std::vector<std::string>& arguments) {
+        const auto start_began = std::chrono::steady_clock::now();
+        EXPECT_EQ(test::RunProgram("tharn", {"hag", "list", (dir_ / "pristine/t.has").string()}, dir_.Path()).exit_status, 0);
+        const long starting = Microseconds(start_began);
+        const auto started = std::chrono::steady_clock::now();
+        const test::RunResult full = test::RunProgram("tharn", arguments, dir_.Path());
+        const long took = Microseconds(started);
+        EXPECT_EQ(full.exit_status, 0) << full.err;
+        std::printf("start-up %ld us, whole run %ld us\n", starting, took);
+        return std::uniform_int_distribution<long>(starting / 2, std::max(took, starting));
+    }
+    static long Microseconds(std::chrono::steady_clock::time_point since) {
+        return static_cast<long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since).count());
+    }
+
+    // The set's files as bytes: the hash file and every archive.
+    std::map<std::string, Bytes> SetFiles(const fs::path& folder) const {
+        std::map<std::string, Bytes> files = {{"t.has", ReadWhole(folder / "t.has")}};
+        for (const auto& archive : old_.Archives()) files[archive.FileName] = ReadWhole(folder / archive.FileName);
+        return files;
+    }
+
+    // The data of every slot after the replacement.
+    std::vector<Bytes> NewData() const {
+        std::vector<Bytes> new_data = old_data_;
+        for (std::size_t slot = 0; slot < old_.Slots().size(); ++slot)
+            for (const auto& [name, seed] : kReplaced)
+                if (old_.Slots()[slot].FileName.Text() == name) new_data[slot] = Pattern(kNewSize, seed);
+        return new_data;
+    }
+
+    std::vector<std::string> Compact(const fs::path& folder) const {
+        return {"hag", "compact", (folder / "t.has").string(), folder.string(), "--in-place", "-q"};
+    }
+
     test::TempDir dir_;
     HagCatalogue old_;
     std::vector<Bytes> old_data_;
@@ -154,6 +201,90 @@ TEST_F(HagReplaceKillTest, AKilledRunLeavesTheOldSetOrTheNewOne) {
         fs::remove_all(folder);
     }
     // How many runs the kill reached is up to the timing, so it is only told.
+    std::printf("%d of %d runs killed before they ended\n", killed, kRuns);
+}
+
+TEST_F(HagReplaceKillTest, AKilledCompactLeavesASetThatReadsAsBefore) {
+    // The replaced set: each replaced entry's old megabyte lies unused
+    // between used ones, so the compaction moves most of each archive.
+    const fs::path replaced = dir_ / "replaced";
+    fs::copy(dir_ / "pristine", replaced);
+    ASSERT_EQ(test::RunProgram("tharn", Arguments(replaced), dir_.Path()).exit_status, 0);
+    const std::vector<Bytes> new_data = NewData();
+    const fs::path reference = dir_ / "reference";
+    fs::copy(replaced, reference);
+    std::uniform_int_distribution<long> delay = KillDelays(Compact(reference));
+    const std::map<std::string, Bytes> compacted = SetFiles(reference);
+    ASSERT_EQ(EntryData(reference, compacted.at("t.has")), new_data);
+    for (const auto& archive : old_.Archives())
+        EXPECT_EQ(compacted.at(archive.FileName).size(), ReadWhole(replaced / archive.FileName).size() - kEntrySize *
+                  (archive.Number == 1 ? 0 : 1)) << archive.FileName;
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    int killed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const fs::path folder = dir_ / ("run" + std::to_string(run));
+        fs::copy(replaced, folder);
+        killed += test::RunAndKill("tharn", Compact(folder), dir_.Path(), std::chrono::microseconds(delay(random)));
+        EXPECT_EQ(EntryData(folder, ReadWhole(folder / "t.has")), new_data) << "run " << run;
+        const test::RunResult after = test::RunProgram("tharn", Compact(folder), dir_.Path());
+        EXPECT_EQ(after.exit_status, 0) << "run " << run << ": " << after.err;
+        EXPECT_EQ(SetFiles(folder), compacted) << "run " << run << ": a compact after the killed one";
+        fs::remove_all(folder);
+    }
+    std::printf("%d of %d runs killed before they ended\n", killed, kRuns);
+}
+
+TEST_F(HagReplaceKillTest, AKilledRevertLeavesTheModdedSetOrTheRevertedOne) {
+    // A mod of the replaced entries, applied in place.
+    const fs::path changed = dir_ / "changed";
+    ASSERT_EQ(test::RunProgram("tharn", {"hag", "extract", (dir_ / "pristine/t.has").string(), (dir_ / "pristine").string(),
+                                         "-C", changed.string(), "-q"}, dir_.Path()).exit_status, 0);
+    for (const auto& [name, seed] : kReplaced)
+        test::WriteFileBytes(changed / ("PART" + name.substr(4, 1)) / name, Pattern(kNewSize, seed));
+    const std::string mod = (dir_ / "m.thmod").string();
+    const test::RunResult made = test::RunProgram("tharn", {"mod", "make", (dir_ / "pristine/t.has").string(),
+                                                             (dir_ / "pristine").string(), changed.string(), "-o", mod},
+                                                  dir_.Path());
+    ASSERT_EQ(made.exit_status, 0) << made.err;
+    EXPECT_EQ(made.out, mod + ": 3 entries changed, " + std::to_string(fs::file_size(mod)) + " bytes\n");
+    const fs::path modded = dir_ / "modded";
+    fs::copy(dir_ / "pristine", modded);
+    const auto apply = test::RunProgram("tharn", {"mod", "apply", mod, (modded / "t.has").string(), modded.string(),
+                                                  "--in-place", "-q"}, dir_.Path());
+    ASSERT_EQ(apply.exit_status, 0) << apply.err;
+    const Bytes modded_hash = ReadWhole(modded / "t.has");
+    const auto revert = [&mod](const fs::path& folder) {
+        return std::vector<std::string>{"mod", "revert", mod, (folder / "t.has").string(), folder.string(), "--in-place", "-q"};
+    };
+    const fs::path reference = dir_ / "reference";
+    fs::copy(modded, reference);
+    std::uniform_int_distribution<long> delay = KillDelays(revert(reference));
+    const std::map<std::string, Bytes> pristine = SetFiles(dir_ / "pristine");
+    ASSERT_EQ(SetFiles(reference), pristine) << "the revert cuts the mod's data off";
+
+    const std::vector<Bytes> new_data = NewData();
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    int killed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const fs::path folder = dir_ / ("run" + std::to_string(run));
+        fs::copy(modded, folder);
+        killed += test::RunAndKill("tharn", revert(folder), dir_.Path(), std::chrono::microseconds(delay(random)));
+        const Bytes hash = ReadWhole(folder / "t.has");
+        const bool reverted = hash == pristine.at("t.has");
+        ASSERT_TRUE(reverted || hash == modded_hash) << "run " << run << ": the hash file is neither table";
+        EXPECT_EQ(EntryData(folder, hash), reverted ? old_data_ : new_data) << "run " << run;
+        // Not reverted yet: the revert runs again; reverted, a compact cuts
+        // off what the kill left.
+        const test::RunResult after = test::RunProgram("tharn", reverted ? Compact(folder) : revert(folder), dir_.Path());
+        EXPECT_EQ(after.exit_status, 0) << "run " << run << ": " << after.err;
+        EXPECT_EQ(SetFiles(folder), pristine) << "run " << run;
+        fs::remove_all(folder);
+    }
     std::printf("%d of %d runs killed before they ended\n", killed, kRuns);
 }
 

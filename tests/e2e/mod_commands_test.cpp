@@ -380,6 +380,58 @@ TEST_F(ModCommandsTest, RevertIsRefusedWhereTheOldBytesAreGoneOrTheModIsNotAppli
     EXPECT_EQ(Snapshot(Work() / "modded"), before);
 }
 
+// A game modded and un-modded comes back to its bytes: a revert cuts off
+// the data that were its archive's tail, and hag compact the rest (reverts
+// in another order than the reverse of the applies leave data between).
+TEST_F(ModCommandsTest, RevertingEveryModAndCompactingGivesTheGameBackByteForByte) {
+    const auto original = Snapshot(Game());
+    const std::string hall = MakeMod("hall", "ROOMS/hall.tt", 10);
+    const std::string tower = MakeMod("tower", "GLOBAL/art/tower.tt", 30);
+    const fs::path changed = Extracted("def-changed", {"ROOMS/hall.def"});
+    test::WriteFileBytes(changed / "ROOMS/hall.def", test::ToBytes("a scene changed to something else"));
+    const std::string def = (Work() / "def.thmod").string();
+    ASSERT_EQ(Tharn({"mod", "make", Hash(), Game().string(), changed.string(), "-o", def, "-q"}).exit_status, 0);
+    const auto apply = [&](const std::vector<std::string>& mods) {
+        std::vector<std::string> arguments = {"mod", "apply"};
+        arguments.insert(arguments.end(), mods.begin(), mods.end());
+        arguments.insert(arguments.end(), {Hash(), Game().string(), "--in-place", "-q"});
+        const test::RunResult run = Tharn(arguments);
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+    };
+    const auto revert = [&](const std::string& mod) {
+        const test::RunResult run = Tharn({"mod", "revert", mod, Hash(), Game().string(), "--in-place", "-q"});
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    };
+    const auto compact = [&] {
+        const test::RunResult run = Tharn({"hag", "compact", Hash(), Game().string(), "--in-place", "-q"});
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+    };
+
+    // Applied one after another and reverted the other way round: each
+    // revert cuts its data off, so the cycle repeats without growing.
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        apply({hall});
+        apply({tower});
+        apply({def});
+        revert(def);
+        revert(tower);
+        revert(hall);
+        ASSERT_EQ(Snapshot(Game()), original) << "cycle " << cycle;
+    }
+    // Reverted in the order of the applies: the first revert's data lie
+    // before the second's, so only compact takes them out.
+    apply({hall, def});
+    apply({tower});
+    revert(hall);
+    revert(def);
+    revert(tower);
+    EXPECT_EQ(test::ReadFileBytes(Hash()), original.at("tharn.has"));
+    EXPECT_GT(fs::file_size(Game() / "ROOMS.HAG"), original.at("ROOMS.HAG").size());
+    compact();
+    EXPECT_EQ(Snapshot(Game()), original);
+}
+
 // Hostile packages: each refused with its reason, the game untouched.
 TEST_F(ModCommandsTest, HostilePackagesAreRefusedAndNothingIsWritten) {
     const std::string good = MakeMod("good", "ROOMS/hall.tt", 10);

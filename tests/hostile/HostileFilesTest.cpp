@@ -57,6 +57,7 @@ const std::vector<Reader>& Readers() {
         {".has", "tharn", {"hag", "list", "{in}", "--json", "--all"}, false},
         {".has", "tharn", {"hag", "extract", "{in}", ".", "-C", "out", "-q"}, true},
         {".has", "tharn", {"hag", "replace", "{in}", ".", "--in-place", "-q", "hall.tt=hall.tt"}, true},
+        {".has", "tharn", {"hag", "compact", "{in}", ".", "--in-place", "-q"}, true},
         {".has", "tharn", {"game", "export", "{in}", ".", "-o", "out", "-j", "2", "-q"}, true},
         {".tt", "tharn", {"export", "{in}", "-o", "out", "-j", "1"}, false},
         {".cod", "tharn", {"export", "{in}", "-o", "out", "-j", "1"}, false},
