@@ -12,6 +12,7 @@
 #include "cli/CommandOptions.h"
 #include "cli/CountedNoun.h"
 #include "cli/HelpText.h"
+#include "cli/InPlaceChange.h"
 #include "archive/HagListing.h"
 #include "archive/HagReplace.h"
 #include "archive/HagSet.h"
@@ -103,7 +104,9 @@ ReplaceRequest RequestOf(const ReplaceLine& line) {
 }
 
 int HagReplace(const ReplaceLine& line) {
-    const ReplaceRequest request = RequestOf(line);
+    ReplaceRequest request = RequestOf(line);
+    std::optional<GameLock> lock = LockForChange(line.hash_file, line.in_place);
+    request.in_place = InPlaceRunOf(lock);
     const HagSet set = LoadHagSet(line.hash_file);
     const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     const std::vector<ReplacedEntry> replaced = ReplaceEntries(set, request, progress.get());

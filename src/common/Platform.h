@@ -194,6 +194,19 @@ int SyncFolder(const std::string& path);
 // Opens the folder at path for the *In functions; the user names it, so a
 // link on the way is followed.
 int OpenFolderPath(const std::string& path, Handle& opened);
+// --- Locks ------------------------------------------------------------------
+
+// Opens the existing regular file at path (a link on the way is followed)
+// only to hold a lock on it; the handle lets the file be read, replaced by a
+// rename and removed meanwhile. Fills status. Anything but a regular file is
+// refused with kNotARegularFile.
+int OpenForLocking(const std::string& path, Handle& file, FileStatus& status);
+// Takes an exclusive advisory lock on the file without waiting: 0, or
+// EWOULDBLOCK while another open handle, in this process or another, holds
+// it. The lock goes when the handle is closed (or its process ends). Only
+// other takers of the lock are kept out: reads and writes go on as before.
+int TryLockExclusive(const Handle& file);
+
 // Whether standard error is a terminal (progress lines go there only then).
 bool StandardErrorIsTerminal();
 

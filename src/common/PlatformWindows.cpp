@@ -392,6 +392,36 @@ int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     return OpenRegular(path, GENERIC_READ, file, status);
 }
 
+int OpenForLocking(const std::string& path, Handle& file, FileStatus& status) {
+    std::wstring system;
+    if (!SystemPath(path, system)) return ENOENT;
+    // Shared for deletion too, so that the rename which replaces the hash
+    // file is not kept out by the lock's own handle.
+    HANDLE handle =
+        ::CreateFileW(system.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    Handle opened = MakeHandle(handle);
+    FileStatus found;
+    if (int error = StatusOfSystemHandle(handle, false, found)) return error;
+    if (found.kind != FileKind::kRegular) return kNotARegularFile;
+    status = found;
+    file = std::move(opened);
+    return 0;
+}
+
+int TryLockExclusive(const Handle& file) {
+    // The lock covers one byte far past any data: a lock of LockFileEx keeps
+    // other handles from reading the bytes it covers, and the file's own
+    // bytes must stay readable to everyone.
+    constexpr DWORD kLockedByteHigh = 0x40000000;  // the byte at 2^62
+    OVERLAPPED where{};
+    where.Offset = 0;
+    where.OffsetHigh = kLockedByteHigh;
+    if (::LockFileEx(SystemOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) return 0;
+    const DWORD code = ::GetLastError();
+    return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? EWOULDBLOCK : ErrorNumberOf(code);
+}
+
 int ReadAt(const Handle& file, std::uint64_t offset, void* destination, std::size_t capacity, std::size_t& done) {
     done = 0;
     OVERLAPPED position{};

@@ -39,6 +39,7 @@ struct ModApplyRequest {
     std::string output_directory;  // kToFolder only
     ReplaceMode mode = ReplaceMode::kToFolder;
     bool dry_run = false;  // check and tell, write nothing
+    InPlaceRun in_place;   // kInPlace only
 };
 
 ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const ModApplyRequest& request,
@@ -48,6 +49,9 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
 // the hash file alone, switched by one rename. Each entry must hold the
 // mod's new bytes, and the old bytes must still lie at their old place (an
 // in-place apply only appends, so they do; a rewritten set may not).
-ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& archive_directory);
+// in_place carries the run's lock and where a failure after the switch is
+// told (HagReplace.h).
+ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& archive_directory,
+                 const InPlaceRun& in_place = {});
 
 }  // namespace tharn
