@@ -216,10 +216,9 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
         throw CheckedError(out, "is the archive folder (use --in-place to change the set there)");
     }
 
-    // Every archive the table names, in number order.
-    // A file that two numbers name would be written twice here, each copy
-    // with the changes of one number only: refused before anything is
-    // written.
+    // Every archive the table names, in number order. A file that two
+    // numbers name would be written twice here, each copy with the changes
+    // of one number only: such a set is refused before a file is written.
     std::vector<std::uint8_t> numbers;
     std::map<platform::FileIdentity, std::uint8_t> number_of_file;
     std::uint64_t bytes_total = 0;

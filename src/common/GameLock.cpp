@@ -18,18 +18,21 @@ constexpr std::chrono::milliseconds kRetryPause{20};
 
 GameLock GameLock::Take(const std::string& hash_path, std::chrono::milliseconds wait) {
     GameLock lock(hash_path);
+    platform::FileStatus hash_file;
+    if (platform::StatusOfPath(hash_path, platform::LinkPolicy::kFollow, hash_file) != 0) return lock;
+    lock.lock_path_ = platform::GameLockFile(hash_path);
     const auto give_up = std::chrono::steady_clock::now() + wait;
     for (;;) {
         platform::Handle file;
         platform::FileStatus locked;
-        if (platform::OpenForLocking(hash_path, file, locked) != 0) return lock;
+        if (platform::OpenForLocking(lock.lock_path_, file, locked) != 0) return lock;
         const int error = platform::TryLockExclusive(file);
         if (error == 0) {
             // The run that held the lock may have renamed a new hash file over
             // the one locked here: then the lock is on a file that is no
             // longer the game's, and the one now at the path is taken.
             platform::FileStatus now;
-            if (platform::StatusOfPath(hash_path, platform::LinkPolicy::kFollow, now) == 0 &&
+            if (platform::StatusOfPath(lock.lock_path_, platform::LinkPolicy::kFollow, now) == 0 &&
                 now.identity == locked.identity) {
                 lock.held_.push_back(std::move(file));
                 return lock;
@@ -43,7 +46,9 @@ GameLock GameLock::Take(const std::string& hash_path, std::chrono::milliseconds 
 }
 
 void GameLock::HoldAlso(const std::string& replacement_path) {
-    if (held_.empty()) return;  // the game was not locked: nothing to carry over
+    // Nothing to carry over when the game was not locked, or when its lock
+    // is on a file of its own, which stays where it is through the rename.
+    if (held_.empty() || lock_path_ != hash_path_) return;
     platform::Handle file;
     platform::FileStatus status;
     if (int error = platform::OpenForLocking(replacement_path, file, status))

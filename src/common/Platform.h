@@ -196,10 +196,15 @@ int SyncFolder(const std::string& path);
 int OpenFolderPath(const std::string& path, Handle& opened);
 // --- Locks ------------------------------------------------------------------
 
-// Opens the existing regular file at path (a link on the way is followed)
-// only to hold a lock on it; the handle lets the file be read, replaced by a
-// rename and removed meanwhile. Fills status. Anything but a regular file is
-// refused with kNotARegularFile.
+// The file whose lock stands for a game's (GameLock.h), given its existing
+// hash file: on POSIX the hash file itself, as a lock there keeps no rename
+// out; on Windows, where a file that is held open cannot be replaced by a
+// rename, a file beside the hash file (as its links resolve) named
+// NAME.lock, made when it is first locked and left there.
+std::string GameLockFile(const std::string& hash_path);
+// Opens the regular file at path (a link on the way is followed) only to
+// hold a lock on it; on Windows a missing one is made (GameLockFile). Fills
+// status. Anything but a regular file is refused with kNotARegularFile.
 int OpenForLocking(const std::string& path, Handle& file, FileStatus& status);
 // Takes an exclusive advisory lock on the file without waiting: 0, or
 // EWOULDBLOCK while another open handle, in this process or another, holds

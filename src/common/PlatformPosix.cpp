@@ -160,6 +160,8 @@ int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     return OpenRegular(path, O_RDONLY, file, status);
 }
 
+std::string GameLockFile(const std::string& hash_path) { return hash_path; }
+
 int OpenForLocking(const std::string& path, Handle& file, FileStatus& status) {
     return OpenRegular(path, O_RDONLY, file, status);
 }

@@ -392,13 +392,17 @@ int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     return OpenRegular(path, GENERIC_READ, file, status);
 }
 
+std::string GameLockFile(const std::string& hash_path) {
+    std::string resolved;
+    if (ResolvedPath(hash_path, resolved) != 0) resolved = hash_path;
+    return resolved + ".lock";
+}
+
 int OpenForLocking(const std::string& path, Handle& file, FileStatus& status) {
     std::wstring system;
     if (!SystemPath(path, system)) return ENOENT;
-    // Shared for deletion too, so that the rename which replaces the hash
-    // file is not kept out by the lock's own handle.
     HANDLE handle =
-        ::CreateFileW(system.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ::CreateFileW(system.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
     Handle opened = MakeHandle(handle);
     FileStatus found;

@@ -81,6 +81,7 @@ protected:
 };
 
 TEST_F(ConcurrentWritersTest, EachRunMakesItsChangeOrRefusesAndTheSetAlwaysReadsWholly) {
+    THARN_POSIX_ONLY("hundreds of program starts: wine takes minutes for them (the lock has tests of its own)");
     ASSERT_FALSE(HasFailure());
     const int rounds = Rounds();
     for (int round = 0; round < rounds; ++round) {
