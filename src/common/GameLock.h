@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The lock that a command changing a game in place holds for its whole run,
 // so that two such runs never interleave: an advisory lock on the hash file
-// (what the system resolves its path to; on Windows on a file beside it, see
-// platform::GameLockFile), taken before the hash file is read.
+// (what the system resolves its path to; on Windows on a file that stands
+// for it, see platform::GameLockFile), taken before the hash file is read.
 // A second run waits a short while for it and then refuses. Readers take no
 // lock: an installed table only ever points at data flushed before it.
 #pragma once
@@ -43,7 +43,7 @@ public:
 private:
     explicit GameLock(std::string hash_path) : hash_path_(std::move(hash_path)) {}
     std::string hash_path_;
-    std::string lock_path_;  // the hash file, or a lock file of its own beside it
+    std::string lock_path_;  // the hash file, or a file of its own that stands for it
     std::vector<platform::Handle> held_;
 };
 

@@ -199,8 +199,9 @@ int OpenFolderPath(const std::string& path, Handle& opened);
 // The file whose lock stands for a game's (GameLock.h), given its existing
 // hash file: on POSIX the hash file itself, as a lock there keeps no rename
 // out; on Windows, where a file that is held open cannot be replaced by a
-// rename, a file beside the hash file (as its links resolve) named
-// NAME.lock, made when it is first locked and left there.
+// rename, a file of the user's temporary folder named for the hash file's
+// folder (its file ID, as links resolve) and name, made when it is first
+// locked and left there.
 std::string GameLockFile(const std::string& hash_path);
 // Opens the regular file at path (a link on the way is followed) only to
 // hold a lock on it; on Windows a missing one is made (GameLockFile). Fills

@@ -393,9 +393,31 @@ int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
 }
 
 std::string GameLockFile(const std::string& hash_path) {
+    // Named for the folder the hash file resolves into (by its volume and
+    // file ID, which a rename of the hash file leaves alone) and the hash
+    // file's name in lower case, in the user's temporary folder: nothing is
+    // added to the game's folder, and every name of one game finds one file.
     std::string resolved;
     if (ResolvedPath(hash_path, resolved) != 0) resolved = hash_path;
-    return resolved + ".lock";
+    const std::size_t separator = resolved.find_last_of("/\\");
+    const std::string folder = separator == std::string::npos ? "." : resolved.substr(0, separator + 1);
+    std::string name = separator == std::string::npos ? resolved : resolved.substr(separator + 1);
+    FileStatus folder_status;
+    std::wstring system_folder;
+    if (SystemPath(folder, system_folder)) StatusOfSystemPath(system_folder, LinkPolicy::kFollow, folder_status);
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temporary);
+    std::string lock = length > 0 && length <= MAX_PATH ? ToUtf8(temporary, length) : folder;
+    char key[64];
+    std::snprintf(key, sizeof key, "tharn-game-%llx-%llx-", static_cast<unsigned long long>(folder_status.identity.device),
+                  static_cast<unsigned long long>(folder_status.identity.inode));
+    lock += key;
+    for (unsigned char c : name) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c);
+        lock += hex;
+    }
+    return lock + ".lock";
 }
 
 int OpenForLocking(const std::string& path, Handle& file, FileStatus& status) {
