@@ -222,9 +222,9 @@ bool HashFileHolds(const std::string& path, const std::vector<std::uint8_t>& byt
 // in effect (also when the switch fails after its rename), and are cut back
 // when the old table is certainly still the set's.
 void SwitchOverCopies(const HagSet& set, const std::vector<std::uint8_t>& new_bytes,
-                      std::vector<std::unique_ptr<FileOutput>>& copies) {
+                      std::vector<std::unique_ptr<FileOutput>>& copies, const InPlaceRun& run) {
     try {
-        SwitchHashFile(set, new_bytes);
+        SwitchHashFile(set, new_bytes, run);
     } catch (const CheckedError&) {
         if (!HashFileHolds(set.hash_path, set.hash_bytes))
             for (auto& copy : copies) copy->Keep();
@@ -280,7 +280,7 @@ int CutArchive(const std::string& path, std::uint64_t size) {
     return file.Close();
 }
 
-void CompactInPlace(const CompactPlan& plan, ProgressSink* sink) {
+void CompactInPlace(const CompactPlan& plan, const InPlaceRun& run, ProgressSink* sink) {
     std::uint64_t bytes_total = 0;
     for (const ArchivePlan& archive : plan.plans) bytes_total += 2 * archive.MovedSize();
     ProgressOf progress(sink, plan.plans.size(), bytes_total);
@@ -298,14 +298,14 @@ void CompactInPlace(const CompactPlan& plan, ProgressSink* sink) {
     }
     if (!copies.empty()) {
         // Step 2: the table reads the copies; step 3: they go into place.
-        SwitchOverCopies(plan.set, plan.staging_hash, copies);
+        SwitchOverCopies(plan.set, plan.staging_hash, copies, run);
         copies.clear();
         for (const ArchivePlan& archive : plan.plans)
             if (archive.Moves()) MoveCopyIntoPlace(archive, progress);
     }
     // Step 4: the compacted table, unless it is the one in effect.
     const std::vector<std::uint8_t>& in_effect = plan.staging_hash;
-    if (plan.compacted_hash != in_effect) SwitchHashFile(plan.set, plan.compacted_hash);
+    if (plan.compacted_hash != in_effect) SwitchHashFile(plan.set, plan.compacted_hash, run);
     // Step 5: what no table reads any more is cut off. An archive that
     // keeps every byte is not opened for writing at all.
     for (const ArchivePlan& archive : plan.plans) {
@@ -323,7 +323,7 @@ void CompactInPlace(const CompactPlan& plan, ProgressSink* sink) {
 std::vector<CompactedArchive> CompactArchives(const HagSet& set, const CompactRequest& request, ProgressSink* progress) {
     const CompactPlan plan(set, request.archive_directory);
     if (request.mode == ReplaceMode::kInPlace)
-        CompactInPlace(plan, progress);
+        CompactInPlace(plan, request.in_place, progress);
     else
         WriteToFolder(plan, request, progress);
     return plan.Report();

@@ -52,6 +52,7 @@ struct CompactRequest {
     std::string archive_directory;
     std::string output_directory;  // kToFolder only
     ReplaceMode mode = ReplaceMode::kToFolder;
+    InPlaceRun in_place;  // kInPlace only: the game's lock, held across each switch
 };
 
 struct CompactedArchive {

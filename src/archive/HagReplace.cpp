@@ -25,6 +25,7 @@ constexpr std::uint64_t kLargestOffset = std::numeric_limits<std::int32_t>::max(
 struct Planned {
     std::size_t slot = 0;
     std::uint8_t number = 0;
+    platform::FileIdentity archive_file;  // what the archive's number resolves to
     std::unique_ptr<FileInput> data;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // instead of data
     std::int32_t new_size = 0;
@@ -68,7 +69,9 @@ struct ReplacePlan {
     ReplacePlan(const HagSet& set, const ReplaceRequest& request)
         : set(set), request(request), archives(set, request.archive_directory), new_hash(set.hash_bytes) {
         std::set<std::size_t> slots_taken;
-        std::map<std::uint8_t, std::uint64_t> ends;  // each archive's end as the appends grow it
+        // Each archive file's end as the appends grow it: one for two numbers
+        // that name one file, or the second would write over the first.
+        std::map<platform::FileIdentity, std::uint64_t> ends;
         for (const Replacement& replacement : request.replacements) {
             Planned planned;
             planned.slot = replacement.slot ? *replacement.slot : SlotNamed(set, replacement.name);
@@ -90,7 +93,8 @@ struct ReplacePlan {
             if (size > kLargestOffset) throw CheckedError(replacement.file, "larger than 2^31 - 1 bytes");
             planned.new_size = static_cast<std::int32_t>(size);
             FileInput* archive = ArchiveOf(entry.Sct);
-            auto [end, fresh] = ends.try_emplace(entry.Sct, archive->Size());
+            planned.archive_file = IdentityOf(entry.Sct);
+            auto [end, fresh] = ends.try_emplace(planned.archive_file, archive->Size());
             if (request.mode == ReplaceMode::kToFolder &&
                 FitsInOldPlace(set, planned.slot, planned.new_size, archive->Size())) {
                 planned.new_offset = entry.FileOfs;
@@ -110,6 +114,15 @@ struct ReplacePlan {
         const Result<FileInput*> archive = archives.Open(number);
         if (!archive) throw CheckedError(archives.LabelOf(number), archive.Reason());
         return archive.Value();
+    }
+
+    // The file an archive number resolves to: two numbers can name one.
+    platform::FileIdentity IdentityOf(std::uint8_t number) {
+        FileInput* archive = ArchiveOf(number);
+        platform::FileStatus status;
+        if (int error = platform::StatusOfOpen(archive->SystemHandle(), status))
+            throw CheckedError(archives.LabelOf(number), SystemReason(error));
+        return status.identity;
     }
 
     std::vector<ReplacedEntry> Report() const {
@@ -203,11 +216,19 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
         throw CheckedError(out, "is the archive folder (use --in-place to change the set there)");
     }
 
-    // Every archive the table names, in number order.
+    // Every archive the table names, in number order. A file that two
+    // numbers name would be written twice here, each copy with the changes
+    // of one number only: such a set is refused before a file is written.
     std::vector<std::uint8_t> numbers;
+    std::map<platform::FileIdentity, std::uint8_t> number_of_file;
     std::uint64_t bytes_total = 0;
     for (std::uint8_t number = 0; number < set.archives.size(); ++number) {
         if (set.archives[number].empty()) continue;
+        const auto [first, fresh] = number_of_file.try_emplace(plan.IdentityOf(number), number);
+        if (!fresh)
+            throw CheckedError(plan.archives.LabelOf(number),
+                               "is the file of archive " + plan.archives.LabelOf(first->second) +
+                                   " too; a set that names one file twice can only be changed --in-place");
         numbers.push_back(number);
         bytes_total += plan.ArchiveOf(number)->Size();
     }
@@ -259,26 +280,57 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
     return plan.Report();
 }
 
-// The hash file written to a temporary beside it, flushed to disk and
-// renamed over it: the one moment the new table becomes the set's.
+// Where the new table goes: the hash file, or the file a symbolic link there
+// resolves to, so that the link keeps naming the game (and its target gets
+// the change, not a plain file put in the link's place).
+std::string HashFileTarget(const std::string& hash_path) {
+    platform::FileStatus status;
+    std::string resolved;
+    if (platform::StatusOfPath(hash_path, platform::LinkPolicy::kNoFollow, status) == 0 &&
+        status.kind == platform::FileKind::kSymbolicLink && platform::ResolvedPath(hash_path, resolved) == 0)
+        return resolved;
+    return hash_path;
+}
+
+// The hash file written to a temporary beside it and flushed to disk, ready
+// for the rename that makes the new table the set's.
 std::unique_ptr<FileOutput> StageHashFile(const HagSet& set, const std::vector<std::uint8_t>& new_bytes) {
+    const std::string target = HashFileTarget(set.hash_path);
     std::unique_ptr<FileOutput> hash =
-        FileOutput::Stage(set.hash_path, PermissionsOfPath(set.hash_path), FileOutput::Durability::kSyncBeforeReplace);
+        FileOutput::Stage(target, PermissionsOfPath(target), FileOutput::Durability::kSyncBeforeReplace);
     hash->Write(new_bytes);
     hash->Close();
     return hash;
 }
 
-std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, ProgressSink* sink) {
+constexpr const char* kMadeButNotFlushed = "the change is made, but the folder was not flushed to disk: ";
+
+// The rename: the one moment the change takes effect. The run's lock is
+// carried over to the new hash file first, so no other run gets in while this
+// one ends. What fails after the rename is only told: the change stands.
+void InstallHashFile(FileOutput& hash, const InPlaceRun& run) {
+    if (run.lock != nullptr) run.lock->HoldAlso(hash.StagedPath());
+    hash.Commit();
+}
+
+void FlushInstalledHashFile(FileOutput& hash, const InPlaceRun& run) {
+    try {
+        hash.SyncFolder();
+    } catch (const CheckedError& error) {
+        if (run.warn) run.warn(Refusal{kMadeButNotFlushed + error.Reason(), error.File()});
+    }
+}
+
+std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, const InPlaceRun& run, ProgressSink* sink) {
     std::uint64_t bytes_total = 0;
     for (const Planned& planned : plan.planned_entries) bytes_total += static_cast<std::uint64_t>(planned.new_size);
     ProgressOf progress(sink, plan.planned_entries.size(), bytes_total);
 
     // Each archive grows at its end and is cut back to its old length unless
     // the new table takes effect.
-    std::map<std::uint8_t, std::unique_ptr<FileOutput>> growing;
+    std::map<platform::FileIdentity, std::unique_ptr<FileOutput>> growing;
     for (const Planned& planned : plan.planned_entries) {
-        auto& archive = growing[planned.number];
+        auto& archive = growing[planned.archive_file];
         if (!archive) {
             FileInput* input = plan.ArchiveOf(planned.number);
             archive = FileOutput::Append(input->Name(), plan.archives.LabelOf(planned.number));
@@ -288,30 +340,30 @@ std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, ProgressSink* sink) {
     // The pairs' order is the order of the appends; the plan gave each its
     // offset in that order.
     for (const Planned& planned : plan.planned_entries) {
-        WriteNewData(planned, *growing[planned.number], progress.Step());
+        WriteNewData(planned, *growing[planned.archive_file], progress.Step());
         progress.File();
     }
-    for (auto& [number, archive] : growing) archive->Sync();
+    for (auto& [file, archive] : growing) archive->Sync();
 
     std::unique_ptr<FileOutput> hash = StageHashFile(plan.set, plan.new_hash);
-    hash->Commit();
+    InstallHashFile(*hash, run);
     // From here on the new table is the set's: the archives keep their data.
-    for (auto& [number, archive] : growing) archive->Keep();
-    hash->SyncFolder();
+    for (auto& [file, archive] : growing) archive->Keep();
+    FlushInstalledHashFile(*hash, run);
     return plan.Report();
 }
 
 }  // namespace
 
-void SwitchHashFile(const HagSet& set, const std::vector<std::uint8_t>& new_bytes) {
+void SwitchHashFile(const HagSet& set, const std::vector<std::uint8_t>& new_bytes, const InPlaceRun& run) {
     std::unique_ptr<FileOutput> hash = StageHashFile(set, new_bytes);
-    hash->Commit();
-    hash->SyncFolder();
+    InstallHashFile(*hash, run);
+    FlushInstalledHashFile(*hash, run);
 }
 
 std::vector<ReplacedEntry> ReplaceEntries(const HagSet& set, const ReplaceRequest& request, ProgressSink* progress) {
     ReplacePlan plan(set, request);
-    if (request.mode == ReplaceMode::kInPlace) return WriteInPlace(plan, progress);
+    if (request.mode == ReplaceMode::kInPlace) return WriteInPlace(plan, request.in_place, progress);
     return WriteToFolder(plan, request, progress);
 }
 

@@ -16,10 +16,19 @@
 //    folder flushed. That rename is the one moment the change takes effect:
 //    before it the old table reads exactly the old entries (its archives
 //    only grew), after it the new table the new ones. A failure before it
-//    cuts each archive back to its old length.
+//    cuts each archive back to its old length; once it has happened the run
+//    has succeeded, and a failure of the folder's flush is only told
+//    (InPlaceRun::warn). A hash file that is a symbolic link keeps it: the
+//    file it resolves to gets the new table.
+//
+// An archive is known by the file it resolves to, so two archive numbers
+// that name one file (two records differing in letter case only) share one
+// end to append at; a set written to a folder refuses them (it would have to
+// write that file twice).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +36,8 @@
 
 #include "archive/HagSet.h"
 #include "archive/Progress.h"
+#include "common/GameLock.h"
+#include "common/Result.h"
 
 namespace tharn {
 
@@ -43,11 +54,21 @@ struct Replacement {
     std::optional<std::size_t> slot = std::nullopt;
 };
 
+// What an in-place change carries beyond the set: the run's lock on the game
+// (taken before the hash file was read), held on into the new hash file, and
+// where a failure after the switch is told: the change is made then, so it is
+// a warning, not a failure.
+struct InPlaceRun {
+    GameLock* lock = nullptr;
+    std::function<void(const Refusal&)> warn;
+};
+
 struct ReplaceRequest {
     std::string archive_directory;
     std::string output_directory;  // kToFolder only
     ReplaceMode mode = ReplaceMode::kToFolder;
     std::vector<Replacement> replacements;
+    InPlaceRun in_place;  // kInPlace only
 };
 
 struct ReplacedEntry {
@@ -68,7 +89,8 @@ std::vector<ReplacedEntry> ReplaceEntries(const HagSet& set, const ReplaceReques
 
 // Writes new_bytes as the set's hash file the way an in-place replacement
 // switches its table: to a temporary beside it, flushed, renamed over it, and
-// the folder flushed. Throws CheckedError on the hash file.
-void SwitchHashFile(const HagSet& set, const std::vector<std::uint8_t>& new_bytes);
+// the folder flushed (a failure of that flush told to run.warn). Throws
+// CheckedError on the hash file.
+void SwitchHashFile(const HagSet& set, const std::vector<std::uint8_t>& new_bytes, const InPlaceRun& run);
 
 }  // namespace tharn

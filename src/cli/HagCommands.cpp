@@ -13,6 +13,7 @@
 #include "cli/CommandOptions.h"
 #include "cli/CountedNoun.h"
 #include "cli/HelpText.h"
+#include "cli/InPlaceChange.h"
 #include "archive/HagListing.h"
 #include "archive/HagReplace.h"
 #include "archive/HagSet.h"
@@ -110,7 +111,9 @@ ReplaceRequest RequestOf(const ReplaceLine& line) {
 }
 
 int HagReplace(const ReplaceLine& line) {
-    const ReplaceRequest request = RequestOf(line);
+    ReplaceRequest request = RequestOf(line);
+    std::optional<GameLock> lock = LockForChange(line.hash_file, line.in_place);
+    request.in_place = InPlaceRunOf(lock);
     const HagSet set = LoadHagSet(line.hash_file);
     const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     const std::vector<ReplacedEntry> replaced = ReplaceEntries(set, request, progress.get());
@@ -134,6 +137,8 @@ int HagCompact(const CompactLine& line) {
     const bool to_folder = line.output_option->count() > 0;
     if (to_folder == line.in_place) throw UsageError{"give either -o OUTDIR or --in-place"};
     request.mode = line.in_place ? ReplaceMode::kInPlace : ReplaceMode::kToFolder;
+    std::optional<GameLock> lock = LockForChange(line.hash_file, line.in_place);
+    request.in_place = InPlaceRunOf(lock);
     const HagSet set = LoadHagSet(line.hash_file);
     const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     const std::vector<CompactedArchive> compacted = CompactArchives(set, request, progress.get());

@@ -13,6 +13,7 @@
 #include "cli/CommandOptions.h"
 #include "cli/CountedNoun.h"
 #include "cli/HelpText.h"
+#include "cli/InPlaceChange.h"
 #include "common/Console.h"
 
 #if THARN_HAS_MODS
@@ -174,8 +175,11 @@ int ModApply(const ApplyLine& given) {
         if (!mod) return 1;
         mods.push_back(std::move(*mod));
     }
+    // A dry run only reads, whatever its target.
+    std::optional<GameLock> lock = LockForChange(line.hash_file, line.in_place && !line.dry_run);
     const HagSet set = LoadHagSet(line.hash_file);
     ModApplyRequest request;
+    request.in_place = InPlaceRunOf(lock);
     request.archive_directory = line.archive_directory;
     request.output_directory = line.output_directory;
     request.mode = line.in_place ? ReplaceMode::kInPlace : ReplaceMode::kToFolder;
@@ -196,8 +200,9 @@ int ModRevert(const RevertLine& line) {
     if (!line.in_place) throw UsageError{"revert changes the set where it is: give --in-place"};
     const std::optional<LoadedMod> mod = LoadMod(line.mod);
     if (!mod) return 1;
+    std::optional<GameLock> lock = LockForChange(line.hash_file, true);
     const HagSet set = LoadHagSet(line.hash_file);
-    const ModRun run = RevertMod(set, *mod, line.archive_directory);
+    const ModRun run = RevertMod(set, *mod, line.archive_directory, InPlaceRunOf(lock));
     if (!run.problems.empty()) return Refused(run.problems);
     FlushOutput();
     for (const Refusal& warning : run.warnings) WriteShownErrorLine("tharn: warning: " + warning.Message());

@@ -113,6 +113,9 @@ public:
     // closes it; a file replaced on Close is put in place. A failure throws.
     void Close();
 
+    // Stage only: where the file waits for its Commit (to lock it, say,
+    // before it takes the target's place).
+    const std::string& StagedPath() const { return temporary_path_; }
     // Stage only: renames the completed (closed) file over its target.
     void Commit();
     // Stage only: waits until the folder of the target holds the rename of

@@ -194,6 +194,25 @@ int SyncFolder(const std::string& path);
 // Opens the folder at path for the *In functions; the user names it, so a
 // link on the way is followed.
 int OpenFolderPath(const std::string& path, Handle& opened);
+// --- Locks ------------------------------------------------------------------
+
+// The file whose lock stands for a game's (GameLock.h), given its existing
+// hash file: on POSIX the hash file itself, as a lock there keeps no rename
+// out; on Windows, where a file that is held open cannot be replaced by a
+// rename, a file of the user's temporary folder named for the hash file's
+// folder (its file ID, as links resolve) and name, made when it is first
+// locked and left there.
+std::string GameLockFile(const std::string& hash_path);
+// Opens the regular file at path (a link on the way is followed) only to
+// hold a lock on it; on Windows a missing one is made (GameLockFile). Fills
+// status. Anything but a regular file is refused with kNotARegularFile.
+int OpenForLocking(const std::string& path, Handle& file, FileStatus& status);
+// Takes an exclusive advisory lock on the file without waiting: 0, or
+// EWOULDBLOCK while another open handle, in this process or another, holds
+// it. The lock goes when the handle is closed (or its process ends). Only
+// other takers of the lock are kept out: reads and writes go on as before.
+int TryLockExclusive(const Handle& file);
+
 // Whether standard error is a terminal (progress lines go there only then).
 bool StandardErrorIsTerminal();
 

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -157,6 +158,22 @@ int OpenRegular(const std::string& path, int access, Handle& file, FileStatus& s
 
 int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     return OpenRegular(path, O_RDONLY, file, status);
+}
+
+std::string GameLockFile(const std::string& hash_path) { return hash_path; }
+
+int OpenForLocking(const std::string& path, Handle& file, FileStatus& status) {
+    return OpenRegular(path, O_RDONLY, file, status);
+}
+
+int TryLockExclusive(const Handle& file) {
+    // flock, not fcntl: a lock of fcntl belongs to the process and goes at the
+    // close of any of its handles of the file (a read of the hash file would
+    // drop it); flock's belongs to the open handle alone.
+    for (;;) {
+        if (::flock(Descriptor(file), LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EINTR) return errno == EAGAIN ? EWOULDBLOCK : LastError();
+    }
 }
 
 int ReadAt(const Handle& file, std::uint64_t offset, void* destination, std::size_t capacity, std::size_t& done) {

@@ -392,6 +392,62 @@ int OpenForReading(const std::string& path, Handle& file, FileStatus& status) {
     return OpenRegular(path, GENERIC_READ, file, status);
 }
 
+std::string GameLockFile(const std::string& hash_path) {
+    // Named for the folder the hash file resolves into (by its volume and
+    // file ID, which a rename of the hash file leaves alone) and the hash
+    // file's name in lower case, in the user's temporary folder: nothing is
+    // added to the game's folder, and every name of one game finds one file.
+    std::string resolved;
+    if (ResolvedPath(hash_path, resolved) != 0) resolved = hash_path;
+    const std::size_t separator = resolved.find_last_of("/\\");
+    const std::string folder = separator == std::string::npos ? "." : resolved.substr(0, separator + 1);
+    std::string name = separator == std::string::npos ? resolved : resolved.substr(separator + 1);
+    FileStatus folder_status;
+    std::wstring system_folder;
+    if (SystemPath(folder, system_folder)) StatusOfSystemPath(system_folder, LinkPolicy::kFollow, folder_status);
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temporary);
+    std::string lock = length > 0 && length <= MAX_PATH ? ToUtf8(temporary, length) : folder;
+    char key[64];
+    std::snprintf(key, sizeof key, "tharn-game-%llx-%llx-", static_cast<unsigned long long>(folder_status.identity.device),
+                  static_cast<unsigned long long>(folder_status.identity.inode));
+    lock += key;
+    for (unsigned char c : name) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c);
+        lock += hex;
+    }
+    return lock + ".lock";
+}
+
+int OpenForLocking(const std::string& path, Handle& file, FileStatus& status) {
+    std::wstring system;
+    if (!SystemPath(path, system)) return ENOENT;
+    HANDLE handle =
+        ::CreateFileW(system.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    Handle opened = MakeHandle(handle);
+    FileStatus found;
+    if (int error = StatusOfSystemHandle(handle, false, found)) return error;
+    if (found.kind != FileKind::kRegular) return kNotARegularFile;
+    status = found;
+    file = std::move(opened);
+    return 0;
+}
+
+int TryLockExclusive(const Handle& file) {
+    // The lock covers one byte far past any data: a lock of LockFileEx keeps
+    // other handles from reading the bytes it covers, and the file's own
+    // bytes must stay readable to everyone.
+    constexpr DWORD kLockedByteHigh = 0x40000000;  // the byte at 2^62
+    OVERLAPPED where{};
+    where.Offset = 0;
+    where.OffsetHigh = kLockedByteHigh;
+    if (::LockFileEx(SystemOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) return 0;
+    const DWORD code = ::GetLastError();
+    return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? EWOULDBLOCK : ErrorNumberOf(code);
+}
+
 int ReadAt(const Handle& file, std::uint64_t offset, void* destination, std::size_t capacity, std::size_t& done) {
     done = 0;
     OVERLAPPED position{};

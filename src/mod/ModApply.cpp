@@ -54,6 +54,7 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
     replace.archive_directory = request.archive_directory;
     replace.output_directory = request.output_directory;
     replace.mode = request.mode;
+    replace.in_place = request.in_place;
     std::vector<const LoadedMod*> mod_of;  // per replacement
     for (const LoadedMod& mod : mods) {
         for (std::size_t index = 0; index < mod.package.entries.size(); ++index) {
@@ -86,7 +87,8 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
     return run;
 }
 
-ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& archive_directory) {
+ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& archive_directory,
+                 const InPlaceRun& in_place) {
     ModRun run;
     SetArchives archives(set, archive_directory);
     std::vector<std::uint8_t> new_hash = set.hash_bytes;
@@ -126,7 +128,7 @@ ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& arc
         run.changes.clear();
         return run;
     }
-    SwitchHashFile(set, new_hash);
+    SwitchHashFile(set, new_hash, in_place);
     // The table first, then the cut: where the mod's data were an archive's
     // tail, no table reads them any more.
     run.warnings = CutUnusedTails(reverted, archive_directory, mod_data_from);

@@ -41,6 +41,7 @@ struct ModApplyRequest {
     std::string output_directory;  // kToFolder only
     ReplaceMode mode = ReplaceMode::kToFolder;
     bool dry_run = false;  // check and tell, write nothing
+    InPlaceRun in_place;   // kInPlace only
 };
 
 ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const ModApplyRequest& request,
@@ -53,6 +54,9 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
 // the new table has taken effect, each archive whose tail was the mod's data
 // is cut back to the last byte the table uses (CutUnusedTails); a kill
 // before the cut leaves a set that reads right and is only longer.
-ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& archive_directory);
+// in_place carries the run's lock and where a failure after the switch is
+// told (HagReplace.h).
+ModRun RevertMod(const HagSet& set, const LoadedMod& mod, const std::string& archive_directory,
+                 const InPlaceRun& in_place = {});
 
 }  // namespace tharn

@@ -40,7 +40,10 @@ void DrainInto(int descriptor, std::string& sink, bool& open) {
 RunResult RunProgram(const std::string& name, const std::vector<std::string>& arguments,
                      const fs::path& working_directory, std::string_view stdin_data) {
     int out_pipe[2], err_pipe[2], in_pipe[2];
-    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0 || ::pipe(in_pipe) != 0) throw std::runtime_error("pipe failed");
+    // Closed on exec, so that a program started from another thread meanwhile
+    // does not hold these pipes open (and its reader waiting) until it ends.
+    if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0 || ::pipe2(in_pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
     std::string program = ProgramPath(name);
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
