@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "atlas/SceneDrawing.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "atlas/AtlasText.h"
 #include "atlas/SceneStatus.h"
 #include "render/SceneBackground.h"
 #include "scene/SceneOpening.h"
 #include "common/FileInput.h"
+#include "formats/TTFormat.h"
 #include "png/PNGEncoder.h"
 #include "render/SceneMessages.h"
 #include "render/ScenePicture.h"
@@ -55,7 +59,13 @@ OverlaySwitches AllOverlays() {
     return switches;
 }
 
-DrawnScene DrawScene(Input& scene_input, const std::string& shown, const AssetSource& source) {
+std::uint64_t SceneDrawingBytes(std::int64_t width, std::int64_t height) {
+    const auto pixels = static_cast<std::uint64_t>(std::max<std::int64_t>(width, 0)) *
+                        static_cast<std::uint64_t>(std::max<std::int64_t>(height, 0));
+    return pixels * (1 + 4 + 4 + 4);
+}
+
+DrawnScene DrawScene(Input& scene_input, const std::string& shown, const AssetSource& source, MemoryBudget* budget) {
     DrawnScene drawn;
     AtlasScene& scene = drawn.scene;
     try {
@@ -74,6 +84,10 @@ DrawnScene DrawScene(Input& scene_input, const std::string& shown, const AssetSo
     for (const THotspot& hotspot : scene.def.hotspots) scene.status_parts.push_back(HotspotStatusPart(hotspot));
     const OpenedAsset probe = source.Open(BackgroundAssetName(scene.def.artbase));
     scene.background_name = probe.shown;
+    std::optional<MemoryBudget::Share> share;
+    TTTHeader header;
+    if (budget != nullptr && probe.input != nullptr && CheckTTHeader(*probe.input, header))
+        share.emplace(budget->Take(SceneDrawingBytes(header.Width, header.Height)));
     Raster background;
     const Result<void> loaded = LoadBackgroundAsset(source, scene.def.artbase, background);
     if (!loaded) {

@@ -11,6 +11,7 @@
 #include "atlas/AtlasModel.h"
 #include "catalogue/AssetSource.h"
 #include "common/Input.h"
+#include "common/MemoryBudget.h"
 #include "render/ScenePicture.h"
 
 namespace tharn {
@@ -42,11 +43,19 @@ struct DrawnScene {
 // box checked, no pointer pass.
 OverlaySwitches AllOverlays();
 
+// What drawing a scene over a background of width x height pixels holds at
+// once: the background's indices while it loads, its raster, the overlays'
+// raster and a PNG's rows.
+std::uint64_t SceneDrawingBytes(std::int64_t width, std::int64_t height);
+
 // Parses the scene (shown names it in messages), loads its background from
 // the source and draws it. What fails is in scene.failure: the viewer's
 // error box text for a scene or background that cannot be read, the
 // conversion error of a numeral, a background without pixels. Failures of
-// the system throw CheckedError.
-DrawnScene DrawScene(Input& scene_input, const std::string& shown, const AssetSource& source);
+// the system throw CheckedError. With a budget, SceneDrawingBytes of the
+// background's size are taken from it, once its header is read and before
+// its pixels are, until the scene is drawn.
+DrawnScene DrawScene(Input& scene_input, const std::string& shown, const AssetSource& source,
+                     MemoryBudget* budget = nullptr);
 
 }  // namespace tharn

@@ -32,20 +32,24 @@ Result<std::size_t> FindEntry(const Catalogue& catalogue, const ModEntry& entry)
     return *found;
 }
 
+std::vector<std::uint8_t> ReadWhole(Input& input) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input.Size()));
+    input.Seek(0);
+    input.ReadExact(bytes.data(), bytes.size());
+    return bytes;
+}
+
 std::optional<std::vector<std::uint8_t>> ReadEntry(const Catalogue& catalogue, std::size_t index) {
     Result<std::unique_ptr<Input>> opened = catalogue.OpenEntry(index);
     if (!opened) return std::nullopt;
-    const std::unique_ptr<Input> input = std::move(opened).Value();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input->Size()));
-    input->ReadExact(bytes.data(), bytes.size());
-    return bytes;
+    return ReadWhole(*opened.Value());
 }
 
 }  // namespace
 
 std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
     std::vector<Refusal> problems;
-    std::vector<std::pair<std::size_t, std::shared_ptr<const std::vector<std::uint8_t>>>> overlays;
+    std::vector<std::pair<std::size_t, std::size_t>> overlays;  // catalogue entry, mod entry
     for (std::size_t i = 0; i < mod.package.entries.size(); ++i) {
         const ModEntry& entry = mod.package.entries[i];
         const Result<std::size_t> index = FindEntry(catalogue, entry);
@@ -60,15 +64,25 @@ std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
             problems.push_back(ModProblem(mod.path, entry.name, kOtherDataReason));
             continue;
         }
-        Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, i, *old_bytes);
+        // Decoded to check them, then let go: the overlay decodes them again
+        // each time the entry is opened, so that a mod of many large
+        // entries never has them all in memory.
+        const Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, i, *old_bytes);
         if (!new_bytes) {
             problems.push_back(ModProblem(mod.path, entry.name, new_bytes.Reason()));
             continue;
         }
-        overlays.emplace_back(index.Value(), std::make_shared<const std::vector<std::uint8_t>>(std::move(new_bytes).Value()));
+        overlays.emplace_back(index.Value(), i);
     }
     if (!problems.empty()) return problems;
-    for (auto& [index, bytes] : overlays) catalogue.OverlayEntry(index, std::move(bytes));
+    for (const auto& [index, i] : overlays) {
+        catalogue.OverlayEntry(index, mod.package.entries[i].new_size,
+                               [mod, i](Input& original) -> Result<std::shared_ptr<const std::vector<std::uint8_t>>> {
+                                   Result<std::vector<std::uint8_t>> bytes = NewBytesOf(mod, i, ReadWhole(original));
+                                   if (!bytes) return ModProblem(mod.path, mod.package.entries[i].name, bytes.Reason());
+                                   return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes).Value());
+                               });
+    }
     return problems;
 }
 
