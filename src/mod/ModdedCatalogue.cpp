@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "common/DirectorySearch.h"
+#include "common/MemoryBudget.h"
 #include "common/Windows1252.h"
+#include "mod/ModLimits.h"
 #include "mod/ModTargets.h"
 
 namespace tharn {
@@ -45,6 +47,23 @@ std::optional<std::vector<std::uint8_t>> ReadEntry(const Catalogue& catalogue, s
     return ReadWhole(*opened.Value());
 }
 
+// The bytes an overlaid entry is read from while it is open, with the
+// share of the budget they hold.
+struct HeldBytes {
+    MemoryBudget::Share share;
+    std::vector<std::uint8_t> bytes;
+};
+
+Result<std::shared_ptr<const std::vector<std::uint8_t>>> DecodeOverlay(const LoadedMod& mod, std::size_t i,
+                                                                       Input& original, MemoryBudget& budget) {
+    const ModEntry& entry = mod.package.entries[i];
+    MemoryBudget::Share share = budget.Take(static_cast<std::uint64_t>(entry.new_size));
+    Result<std::vector<std::uint8_t>> bytes = NewBytesOf(mod, i, ReadWhole(original));
+    if (!bytes) return ModProblem(mod.path, entry.name, bytes.Reason());
+    auto held = std::make_shared<HeldBytes>(HeldBytes{std::move(share), std::move(bytes).Value()});
+    return std::shared_ptr<const std::vector<std::uint8_t>>(held, &held->bytes);
+}
+
 }  // namespace
 
 std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
@@ -75,13 +94,13 @@ std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
         overlays.emplace_back(index.Value(), i);
     }
     if (!problems.empty()) return problems;
+    // The entries open at once (a pool's workers each exporting one) hold
+    // their decoded bytes from this budget: two of the largest fit.
+    auto budget = std::make_shared<MemoryBudget>(2 * static_cast<std::uint64_t>(ModLimits::kMaxEntryBytes));
     for (const auto& [index, i] : overlays) {
-        catalogue.OverlayEntry(index, mod.package.entries[i].new_size,
-                               [mod, i](Input& original) -> Result<std::shared_ptr<const std::vector<std::uint8_t>>> {
-                                   Result<std::vector<std::uint8_t>> bytes = NewBytesOf(mod, i, ReadWhole(original));
-                                   if (!bytes) return ModProblem(mod.path, mod.package.entries[i].name, bytes.Reason());
-                                   return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes).Value());
-                               });
+        catalogue.OverlayEntry(index, mod.package.entries[i].new_size, [mod, i, budget](Input& original) {
+            return DecodeOverlay(mod, i, original, *budget);
+        });
     }
     return problems;
 }
