@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "catalogue/AssetSource.h"
 #include "common/Input.h"
 #include "common/MemoryBudget.h"
+#include "render/Raster.h"
 #include "render/ScenePicture.h"
 
 namespace tharn {
@@ -35,8 +39,36 @@ private:
 
 struct DrawnScene {
     AtlasScene scene;  // entry and page are left for the caller
-    std::vector<std::uint8_t> background_png;  // both empty when nothing was drawn
+    // Both empty when nothing was drawn; the background's is shared by the
+    // scenes drawn over it.
+    std::shared_ptr<const std::vector<std::uint8_t>> background_png = std::make_shared<const std::vector<std::uint8_t>>();
     std::vector<std::uint8_t> overlays_png;
+};
+
+// The backgrounds of the scenes being drawn, each read once and shared, with
+// its PNG, by every scene drawn over it while it is held: by a scene being
+// drawn, or as the last one read (scenes over one background mostly follow
+// each other). Thread-safe: a background that one thread reads, another
+// waits for instead of reading it too.
+class SharedBackgrounds {
+public:
+    struct Loaded {
+        Result<void> loaded;
+        Raster raster;
+        std::shared_ptr<const std::vector<std::uint8_t>> png;
+    };
+    // The background of artbase from the source; key names the file it is
+    // read from (the same key, the same background).
+    std::shared_ptr<const Loaded> Get(const AssetSource& source, std::string_view artbase, const std::string& key);
+
+private:
+    struct Slot {
+        std::mutex mutex;
+        std::weak_ptr<const Loaded> loaded;
+    };
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<Slot>> slots_;
+    std::shared_ptr<const Loaded> last_;
 };
 
 // The overlay switches of the atlas's overlays picture: every "Draw all ..."
@@ -55,7 +87,8 @@ std::uint64_t SceneDrawingBytes(std::int64_t width, std::int64_t height);
 // the system throw CheckedError. With a budget, SceneDrawingBytes of the
 // background's size are taken from it, once its header is read and before
 // its pixels are, until the scene is drawn.
+// With backgrounds, the background is taken from there.
 DrawnScene DrawScene(Input& scene_input, const std::string& shown, const AssetSource& source,
-                     MemoryBudget* budget = nullptr);
+                     MemoryBudget* budget = nullptr, SharedBackgrounds* backgrounds = nullptr);
 
 }  // namespace tharn

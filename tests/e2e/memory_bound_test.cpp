@@ -14,6 +14,7 @@
 #include <random>
 #include <sys/wait.h>
 
+#include "atlas/GeneratedGame.h"
 #include "catalogue/Catalogue.h"
 #include "mod/EntryDelta.h"
 #include "mod/ModFile.h"
@@ -196,6 +197,30 @@ TEST_F(MemoryBoundTest, PackagesGivenSeveralTimesAreReadWhenNeeded) {
     EXPECT_LT(peak, Baseline() + 6 * kEntryBytes / 1024);
     std::printf("4 x %llu bytes of package: peak %llu KiB\n", static_cast<unsigned long long>(fs::file_size(mod)),
                 static_cast<unsigned long long>(peak));
+}
+
+// Thirty scenes over one large background, drawn by sixteen workers: the
+// scenes drawn at once share one budget, so the pool holds some 256 MiB of
+// pictures however many workers it has (each scene here holds some 50 MiB,
+// so sixteen at once would be 800 MiB).
+TEST_F(MemoryBoundTest, ScenesOverOneLargeBackgroundShareTheirMemory) {
+    std::vector<test::GameEntry> entries;
+    entries.push_back({"art/BIG.TT", 0, test::GeneratedBackground(2048, 2048, 1)});
+    for (int i = 0; i < 30; ++i)
+        entries.push_back({"rooms/room" + std::to_string(i) + ".def", 1,
+                           test::ToBytes(test::GeneratedSceneText("room" + std::to_string(i), "art\\big",
+                                                                  {"{ 10, 10, 40, 30, name: \"door\" }"}))});
+    const fs::path game = dir_.Path() / "scenes";
+    fs::create_directories(game);
+    test::WriteGame(game / "scenes.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}, {1, "ROOMS.001", "rooms.hag"}}, entries);
+    test::RunResult run;
+    const std::uint64_t peak = Run({"game", "export", (game / "scenes.has").string(), game.string(), "-o",
+                                    (dir_.Path() / "atlas").string(), "-q", "-j", "16"},
+                                   run);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir_.Path() / "atlas" / "scenes" / "scene-30.png"));
+    EXPECT_LT(peak, Baseline() + 360 * kMiB);
+    std::printf("30 scenes over 2048 x 2048 at -j 16: peak %llu KiB\n", static_cast<unsigned long long>(peak));
 }
 
 }  // namespace
