@@ -97,8 +97,9 @@ std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
     // The entries open at once (a pool's workers each exporting one) hold
     // their decoded bytes from this budget: two of the largest fit.
     auto budget = std::make_shared<MemoryBudget>(2 * static_cast<std::uint64_t>(ModLimits::kMaxEntryBytes));
-    for (const auto& [index, i] : overlays) {
-        catalogue.OverlayEntry(index, mod.package.entries[i].new_size, [mod, i, budget](Input& original) {
+    for (const std::pair<std::size_t, std::size_t>& overlay : overlays) {
+        const std::size_t i = overlay.second;
+        catalogue.OverlayEntry(overlay.first, mod.package.entries[i].new_size, [mod, i, budget](Input& original) {
             return DecodeOverlay(mod, i, original, *budget);
         });
     }
