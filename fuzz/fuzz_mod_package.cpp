@@ -2,8 +2,9 @@
 // A mod package over any bytes in memory (libzip reads it from the buffer):
 // the ZIP, mod.json and each member as the readers check them, then the mod
 // over the sample game's catalogue, which decodes every member against the
-// game's own bytes. Nothing is written. A package that reads must write
-// its mod.json back in a form that reads again.
+// game's own bytes, and each entry it overlays opened, which decodes it
+// again. Nothing is written. A package that reads must write its mod.json
+// back in a form that reads again.
 #include <cstdlib>
 
 #include "FuzzSupport.h"
@@ -25,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tharn::ParseModJson(tharn::ModJsonText(mod.Value().package)).Ok()) std::abort();
     tharn::Catalogue modded = *game;
     try {
-        tharn::OverlayMod(modded, mod.Value());
+        // The overlaid entries decode again each time they are opened.
+        if (tharn::OverlayMod(modded, mod.Value()).empty())
+            for (std::size_t i = 0; i < modded.Entries().size(); ++i)
+                if (modded.Entries()[i].changed_by_mod) (void)modded.OpenEntry(i);
     } catch (const tharn::CheckedError&) {
         // A read of the game that fails, not the mod's doing.
     }

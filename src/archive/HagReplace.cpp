@@ -28,6 +28,8 @@ struct Planned {
     platform::FileIdentity archive_file;  // what the archive's number resolves to
     std::unique_ptr<FileInput> data;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // instead of data
+    std::function<std::vector<std::uint8_t>()> make_bytes;    // instead of both
+    std::string shown;                                         // how a failure of make_bytes names it
     std::int32_t new_size = 0;
     std::int32_t new_offset = 0;
     bool appended = false;
@@ -81,7 +83,11 @@ struct ReplacePlan {
             const THashEntry& entry = set.slots[planned.slot].entry;
             planned.number = entry.Sct;
             std::uint64_t size = 0;
-            if (replacement.bytes) {
+            if (replacement.make_bytes) {
+                planned.make_bytes = replacement.make_bytes;
+                planned.shown = replacement.name;
+                size = replacement.made_size;
+            } else if (replacement.bytes) {
                 planned.bytes = replacement.bytes;
                 size = planned.bytes->size();
             } else {
@@ -144,6 +150,14 @@ struct ReplacePlan {
 
 // Appends a replacement's new data to the file.
 void WriteNewData(const Planned& planned, FileOutput& to, const FileOutput::CopyStep& step) {
+    if (planned.make_bytes) {
+        const std::vector<std::uint8_t> made = planned.make_bytes();
+        if (made.size() != static_cast<std::uint64_t>(planned.new_size))
+            throw CheckedError(planned.shown, "its new data changed size while they were written");
+        to.Write(made);
+        if (step) step(made.size());
+        return;
+    }
     if (planned.bytes) {
         to.Write(*planned.bytes);
         if (step) step(planned.bytes->size());

@@ -49,6 +49,11 @@ struct Replacement {
     // The new data held in memory (a mod's decoded entry); file is then not
     // read.
     std::shared_ptr<const std::vector<std::uint8_t>> bytes = nullptr;
+    // New data made only when their turn to be written comes (a mod's entry,
+    // decoded then), made_size bytes of them, so that one entry's data at a
+    // time are in memory; file is then not read. Data of another size throw.
+    std::function<std::vector<std::uint8_t>()> make_bytes = nullptr;
+    std::uint64_t made_size = 0;
     // The entry's slot where the caller has found it already (a name can
     // stand in several archives); name is then only shown.
     std::optional<std::size_t> slot = std::nullopt;

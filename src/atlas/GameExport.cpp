@@ -11,6 +11,7 @@
 #include "atlas/SceneDrawing.h"
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
+#include "common/MemoryBudget.h"
 #include "common/OrderedWork.h"
 #include "common/PathSeparators.h"
 #include "common/Platform.h"
@@ -217,7 +218,7 @@ private:
         if (!opened) throw CheckedError(entry.file, opened.Reason());
         std::unique_ptr<FileInput> input = std::move(opened).Value();
         const ExtractedAssets source(catalogue_, extracted_, prefix_);
-        work.drawn = DrawScene(*input, entry.archive + ":" + entry.name, source);
+        work.drawn = DrawScene(*input, entry.archive + ":" + entry.name, source, &scene_budget_, &backgrounds_);
     }
 
     void Report(std::size_t i, EntryWork& work) {
@@ -238,9 +239,9 @@ private:
         scene.entry = i;
         const std::string stem = "scenes/scene-" + std::to_string(Contents().entries[i].slot);
         scene.page = stem + ".html";
-        if (!drawn.background_png.empty()) {
+        if (!drawn.background_png->empty()) {
             try {
-                output_.WriteFile(stem + ".png", drawn.background_png);
+                output_.WriteFile(stem + ".png", *drawn.background_png);
                 Contents().written.push_back(stem + ".png");
                 output_.WriteFile(stem + "-overlays.png", drawn.overlays_png);
                 Contents().written.push_back(stem + "-overlays.png");
@@ -270,6 +271,11 @@ private:
     std::map<std::string, std::size_t> manifests_;
     // The names in png/ that the pictures claim, in the entries' order.
     mutable ExportClaims claims_;
+    // The scenes drawn at once share this much memory whatever -j is: a
+    // scene over an 8192 x 8192 background needs more, and is drawn alone.
+    mutable MemoryBudget scene_budget_{std::uint64_t{256} << 20};
+    // Each background read once for the scenes drawn over it.
+    mutable SharedBackgrounds backgrounds_;
     ProgressCounts counts_;
 };
 

@@ -7,6 +7,7 @@
 #include "common/PathNames.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
+#include "common/MemoryInput.h"
 #include "common/PathSeparators.h"
 #include "common/Platform.h"
 #include "common/SliceInput.h"
@@ -178,19 +179,41 @@ private:
 }  // namespace
 
 void Catalogue::OverlayEntry(std::size_t index, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-    if (index >= entries_.size() || !bytes) return;
+    if (!bytes) return;
+    const auto size = static_cast<std::int64_t>(bytes->size());
+    OverlayEntry(index, size, [bytes = std::move(bytes)](Input&) {
+        return Result<std::shared_ptr<const std::vector<std::uint8_t>>>(bytes);
+    });
+}
+
+void Catalogue::OverlayEntry(std::size_t index, std::int64_t size, OverlayMaker make) {
+    if (index >= entries_.size() || !make) return;
     CatalogueEntry& entry = entries_[index];
-    entry.size = static_cast<std::int64_t>(bytes->size());
+    const auto earlier = overlay_.find(index);
+    Overlay overlay{earlier != overlay_.end() ? earlier->second.original : entry, std::move(make)};
+    entry.size = size;
     entry.changed_by_mod = true;
     entry.unavailable.clear();
-    overlay_[index] = std::move(bytes);
+    overlay_[index] = std::move(overlay);
 }
 
 Result<std::unique_ptr<Input>> Catalogue::OpenEntry(std::size_t index) const {
     if (index >= entries_.size()) return Refusal{kNoSuchEntry};
     const CatalogueEntry& entry = entries_[index];
-    if (auto overlaid = overlay_.find(index); overlaid != overlay_.end())
-        return std::unique_ptr<Input>(std::make_unique<OverlayInput>(entry.ShownName(), overlaid->second));
+    if (auto overlaid = overlay_.find(index); overlaid != overlay_.end()) {
+        const Overlay& overlay = overlaid->second;
+        Result<std::shared_ptr<const std::vector<std::uint8_t>>> bytes = Refusal{overlay.original.unavailable};
+        if (overlay.original.Available()) {
+            EntryInput original(archives_[static_cast<std::size_t>(overlay.original.archive_number)], overlay.original);
+            bytes = overlay.make(original);
+        } else {
+            // Bytes that need none of the archive's (held ones) are still shown.
+            MemoryInput nothing(entry.ShownName(), {});
+            bytes = overlay.make(nothing);
+        }
+        if (!bytes) return bytes.Refused();
+        return std::unique_ptr<Input>(std::make_unique<OverlayInput>(entry.ShownName(), std::move(bytes).Value()));
+    }
     if (!entry.Available()) return Refusal{entry.unavailable};
     return std::unique_ptr<Input>(
         std::make_unique<EntryInput>(archives_[static_cast<std::size_t>(entry.archive_number)], entry));

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,14 @@ public:
     // decoded entry), without writing anything: OpenEntry then reads them,
     // the entry's size is theirs and changed_by_mod is set.
     void OverlayEntry(std::size_t index, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+    // Makes an overlaid entry's bytes from the entry's own data in its
+    // archive; called from any thread that opens the entry.
+    using OverlayMaker =
+        std::function<Result<std::shared_ptr<const std::vector<std::uint8_t>>>(Input& original)>;
+    // The same with bytes made each time the entry is opened (a mod's entry
+    // decoded then), size bytes of them: an entry's bytes are in memory
+    // only while an input of it is open. OpenEntry gives make's refusal.
+    void OverlayEntry(std::size_t index, std::int64_t size, OverlayMaker make);
     // True once any entry is overlaid.
     bool HasOverlay() const { return !overlay_.empty(); }
 
@@ -88,7 +97,11 @@ private:
 
     std::string hash_file_;
     std::vector<CatalogueEntry> entries_;
-    std::map<std::size_t, std::shared_ptr<const std::vector<std::uint8_t>>> overlay_;
+    struct Overlay {
+        CatalogueEntry original;  // as the archive holds it
+        OverlayMaker make;
+    };
+    std::map<std::size_t, Overlay> overlay_;
     // Indexed by archive number; null where the archive is missing.
     std::vector<std::shared_ptr<FileInput>> archives_;
 };

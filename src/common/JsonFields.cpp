@@ -7,15 +7,22 @@ namespace tharn {
 
 using nlohmann::json;
 
-Result<json> ParseJsonObject(std::string_view text, std::string_view what, int max_depth) {
+Result<json> ParseJsonObject(std::string_view text, std::string_view what, int max_depth, std::size_t max_values) {
     bool too_deep = false;
-    const json::parser_callback_t limit_depth = [&too_deep, max_depth](int depth, json::parse_event_t, json&) {
+    bool too_many = false;
+    std::size_t values = 0;
+    const json::parser_callback_t limit = [&](int depth, json::parse_event_t event, json&) {
         if (depth > max_depth) too_deep = true;
-        return !too_deep;
+        // A value, a list or an object is counted once, where it begins.
+        if (event == json::parse_event_t::value || event == json::parse_event_t::array_start ||
+            event == json::parse_event_t::object_start)
+            if (++values > max_values) too_many = true;
+        return !too_deep && !too_many;
     };
-    json document = json::parse(text.begin(), text.end(), limit_depth, false);
+    json document = json::parse(text.begin(), text.end(), limit, false);
     const std::string name(what);
     if (too_deep) return Refusal{name + " nests deeper than " + std::to_string(max_depth) + " levels"};
+    if (too_many) return Refusal{name + " holds more than " + std::to_string(max_values) + " values"};
     if (document.is_discarded()) return Refusal{name + " is not JSON"};
     if (!document.is_object()) return Refusal{name + " is not a JSON object"};
     return document;

@@ -5,6 +5,7 @@
 // caller, whose messages name its own document and keys.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,8 +22,12 @@ namespace tharn {
 // levels; the parse stops at the first level too deep, so a hostile file
 // never builds its whole tree. Refused, naming the document as `what`:
 // "WHAT nests deeper than N levels", "WHAT is not JSON", "WHAT is not a JSON
-// object".
-Result<nlohmann::json> ParseJsonObject(std::string_view text, std::string_view what, int max_depth);
+// object". With max_values, a document of more values (each number, text,
+// list and object counts) is refused as "WHAT holds more than N values":
+// the parse keeps none past the limit, so a list of a million empty lists
+// never costs the tens of bytes each of them takes in the tree.
+Result<nlohmann::json> ParseJsonObject(std::string_view text, std::string_view what, int max_depth,
+                                       std::size_t max_values = SIZE_MAX);
 
 // What is wrong with one field.
 enum class JsonFault {

@@ -31,6 +31,19 @@ struct Limits {
     // its header, before its tiles are read or anything is allocated for it.
     static constexpr std::int32_t kMaxBackgroundSide = 16384;
     static constexpr std::int64_t kMaxBackgroundPixels = std::int64_t{8192} * 8192;
+
+    // Whether a picture of this size is one those readers take. An import
+    // holds the pictures it would write to it, so that a few bytes of
+    // manifest or PNG never ask for gigabytes of pixels.
+    static constexpr bool PictureFits(std::int64_t width, std::int64_t height) {
+        if (width < 0 || height < 0 || width > kMaxBackgroundSide || height > kMaxBackgroundSide) return false;
+        return width * height <= kMaxBackgroundPixels;
+    }
 };
+
+// The limits of Limits::PictureFits, as reason lines tell them.
+inline constexpr const char* kLargestPicture = "the largest accepted is 16384 per side and 8192 x 8192 pixels";
+static_assert(Limits::kMaxBackgroundSide == 16384 && Limits::kMaxBackgroundPixels == std::int64_t{8192} * 8192,
+              "kLargestPicture tells the limits");
 
 }  // namespace tharn

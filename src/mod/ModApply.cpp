@@ -7,19 +7,17 @@
 
 #include "archive/HagCompact.h"
 #include "archive/SetArchives.h"
+#include "common/CheckedError.h"
 #include "formats/HashWriter.h"
 
 namespace tharn {
 
 namespace {
 
-struct Checked {
-    std::size_t slot = 0;
-    std::shared_ptr<const std::vector<std::uint8_t>> new_bytes;
-};
-
-// The entry's slot and its new bytes, or the problem with it.
-std::optional<Checked> CheckForApply(const HagSet& set, SetArchives& archives, const LoadedMod& mod, std::size_t index,
+// The entry's slot, or the problem with it. Its new bytes are decoded and
+// checked here, then let go: they are decoded again when they are written,
+// so that one entry's new bytes at a time are in memory.
+std::optional<std::size_t> CheckForApply(const HagSet& set, SetArchives& archives, const LoadedMod& mod, std::size_t index,
                                      std::vector<Refusal>& problems) {
     const ModEntry& entry = mod.package.entries[index];
     const Result<std::size_t> slot = FindModSlot(set, entry);
@@ -35,12 +33,26 @@ std::optional<Checked> CheckForApply(const HagSet& set, SetArchives& archives, c
         problems.push_back(ModProblem(mod.path, entry.name, kOtherDataReason));
         return std::nullopt;
     }
-    Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, index, old_bytes.Value());
+    const Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, index, old_bytes.Value());
     if (!new_bytes) {
         problems.push_back(ModProblem(mod.path, entry.name, new_bytes.Reason()));
         return std::nullopt;
     }
-    return Checked{slot.Value(), std::make_shared<const std::vector<std::uint8_t>>(std::move(new_bytes).Value())};
+    return slot.Value();
+}
+
+// The new bytes of a checked entry, made again when their turn to be
+// written comes. The game and the mod were checked; a refusal now means
+// one of them changed during the run.
+std::vector<std::uint8_t> RemakeNewBytes(const HagSet& set, SetArchives& archives, const LoadedMod& mod,
+                                         std::size_t index, std::size_t slot) {
+    const THashEntry& game = set.slots[slot].entry;
+    const std::string shown = mod.path + ": " + mod.package.entries[index].name;
+    Result<std::vector<std::uint8_t>> old_bytes = ReadArchiveRange(archives, game.Sct, game.FileOfs, game.FileSize);
+    if (!old_bytes) throw CheckedError(shown, old_bytes.Reason());
+    Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, index, old_bytes.Value());
+    if (!new_bytes) throw CheckedError(shown, new_bytes.Reason());
+    return std::move(new_bytes).Value();
 }
 
 }  // namespace
@@ -58,15 +70,22 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
     std::vector<const LoadedMod*> mod_of;  // per replacement
     for (const LoadedMod& mod : mods) {
         for (std::size_t index = 0; index < mod.package.entries.size(); ++index) {
-            const std::optional<Checked> checked = CheckForApply(set, archives, mod, index, run.problems);
-            if (!checked) continue;
+            const std::optional<std::size_t> slot = CheckForApply(set, archives, mod, index, run.problems);
+            if (!slot) continue;
             const ModEntry& entry = mod.package.entries[index];
-            auto [place, fresh] = changed_by.try_emplace(checked->slot, &mod);
+            auto [place, fresh] = changed_by.try_emplace(*slot, &mod);
             if (!fresh) {
                 run.problems.push_back(ModProblem(mod.path, entry.name, "also changed by " + place->second->path));
                 continue;
             }
-            replace.replacements.push_back(Replacement{entry.name, {}, checked->new_bytes, checked->slot});
+            Replacement replacement;
+            replacement.name = entry.name;
+            replacement.slot = *slot;
+            replacement.made_size = static_cast<std::uint64_t>(entry.new_size);
+            replacement.make_bytes = [&set, &archives, &mod, index, slot = *slot] {
+                return RemakeNewBytes(set, archives, mod, index, slot);
+            };
+            replace.replacements.push_back(std::move(replacement));
             mod_of.push_back(&mod);
         }
     }
@@ -76,7 +95,7 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
             const THashEntry& game = set.slots[*replace.replacements[i].slot].entry;
             run.changes.push_back(ModChange{mod_of[i]->path, EntryNameText(game), archives.LabelOf(game.Sct),
                                             game.FileSize,
-                                            static_cast<std::int64_t>(replace.replacements[i].bytes->size()), 0});
+                                            static_cast<std::int64_t>(replace.replacements[i].made_size), 0});
         }
         return run;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,21 @@
 
 namespace tharn {
 
+// The opened package that a LoadedMod reads its members from.
+class ModMembers;
+
 struct LoadedMod {
     std::string path;  // how messages name the mod
     ModPackage package;
-    // members[i] holds the compressed bytes of package.entries[i].
-    std::vector<std::vector<std::uint8_t>> members;
+    // The package's members, each checked when the mod was read and read
+    // again only when it is needed: a package's members are never all in
+    // memory at once, however many packages a run is given.
+    std::shared_ptr<ModMembers> members;
+
+    // The compressed bytes of package.entries[index]'s member. Refused when
+    // the package no longer gives them as it did (changed since it was
+    // read). Safe to call from several threads at once.
+    Result<std::vector<std::uint8_t>> Member(std::size_t index) const;
 };
 
 // Refused: a file that is no ZIP, is larger than ModLimits allow, has an

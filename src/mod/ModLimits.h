@@ -12,8 +12,10 @@ namespace tharn {
 struct ModLimits {
     // A whole package file; real ones are a few KB to a few MB.
     static constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{1} << 30;
-    // mod.json: about 400 bytes an entry.
-    static constexpr std::uint64_t kMaxJsonBytes = std::uint64_t{16} << 20;
+    // mod.json: about 400 bytes an entry, so 1 MiB holds some 2,600 entries,
+    // more than a game's hash file lists. It is parsed as a tree, which
+    // takes some 25 times the text's size: 1 MiB keeps that near 25 MiB.
+    static constexpr std::uint64_t kMaxJsonBytes = std::uint64_t{1} << 20;
     static constexpr std::size_t kMaxEntries = 65536;
     // The new bytes of one entry: more than the largest picture the readers
     // take (8192 x 8192 pixels), far more than any of the game's own.

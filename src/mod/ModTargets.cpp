@@ -49,8 +49,10 @@ bool BytesAre(const std::vector<std::uint8_t>& bytes, std::int64_t size, const s
 Result<std::vector<std::uint8_t>> NewBytesOf(const LoadedMod& mod, std::size_t index,
                                              const std::vector<std::uint8_t>& old_bytes) {
     const ModEntry& entry = mod.package.entries[index];
+    const Result<std::vector<std::uint8_t>> member = mod.Member(index);
+    if (!member) return Refusal{"the mod's data for it are damaged: " + member.Reason()};
     Result<std::vector<std::uint8_t>> decoded =
-        DecodeEntry(mod.members[index], entry.delta, old_bytes, static_cast<std::uint64_t>(entry.new_size));
+        DecodeEntry(member.Value(), entry.delta, old_bytes, static_cast<std::uint64_t>(entry.new_size));
     if (!decoded) return Refusal{"the mod's data for it are damaged: " + decoded.Reason()};
     if (Sha256Hex(decoded.Value()) != entry.new_sha256)
         return Refusal{"the mod's data for it are damaged: their SHA-256 is not the one mod.json gives"};

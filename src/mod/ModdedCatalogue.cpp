@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "common/DirectorySearch.h"
+#include "common/MemoryBudget.h"
 #include "common/Windows1252.h"
+#include "mod/ModLimits.h"
 #include "mod/ModTargets.h"
 
 namespace tharn {
@@ -32,20 +34,41 @@ Result<std::size_t> FindEntry(const Catalogue& catalogue, const ModEntry& entry)
     return *found;
 }
 
+std::vector<std::uint8_t> ReadWhole(Input& input) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input.Size()));
+    input.Seek(0);
+    input.ReadExact(bytes.data(), bytes.size());
+    return bytes;
+}
+
 std::optional<std::vector<std::uint8_t>> ReadEntry(const Catalogue& catalogue, std::size_t index) {
     Result<std::unique_ptr<Input>> opened = catalogue.OpenEntry(index);
     if (!opened) return std::nullopt;
-    const std::unique_ptr<Input> input = std::move(opened).Value();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input->Size()));
-    input->ReadExact(bytes.data(), bytes.size());
-    return bytes;
+    return ReadWhole(*opened.Value());
+}
+
+// The bytes an overlaid entry is read from while it is open, with the
+// share of the budget they hold.
+struct HeldBytes {
+    MemoryBudget::Share share;
+    std::vector<std::uint8_t> bytes;
+};
+
+Result<std::shared_ptr<const std::vector<std::uint8_t>>> DecodeOverlay(const LoadedMod& mod, std::size_t i,
+                                                                       Input& original, MemoryBudget& budget) {
+    const ModEntry& entry = mod.package.entries[i];
+    MemoryBudget::Share share = budget.Take(static_cast<std::uint64_t>(entry.new_size));
+    Result<std::vector<std::uint8_t>> bytes = NewBytesOf(mod, i, ReadWhole(original));
+    if (!bytes) return ModProblem(mod.path, entry.name, bytes.Reason());
+    auto held = std::make_shared<HeldBytes>(HeldBytes{std::move(share), std::move(bytes).Value()});
+    return std::shared_ptr<const std::vector<std::uint8_t>>(held, &held->bytes);
 }
 
 }  // namespace
 
 std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
     std::vector<Refusal> problems;
-    std::vector<std::pair<std::size_t, std::shared_ptr<const std::vector<std::uint8_t>>>> overlays;
+    std::vector<std::pair<std::size_t, std::size_t>> overlays;  // catalogue entry, mod entry
     for (std::size_t i = 0; i < mod.package.entries.size(); ++i) {
         const ModEntry& entry = mod.package.entries[i];
         const Result<std::size_t> index = FindEntry(catalogue, entry);
@@ -60,15 +83,26 @@ std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
             problems.push_back(ModProblem(mod.path, entry.name, kOtherDataReason));
             continue;
         }
-        Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, i, *old_bytes);
+        // Decoded to check them, then let go: the overlay decodes them again
+        // each time the entry is opened, so that a mod of many large
+        // entries never has them all in memory.
+        const Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, i, *old_bytes);
         if (!new_bytes) {
             problems.push_back(ModProblem(mod.path, entry.name, new_bytes.Reason()));
             continue;
         }
-        overlays.emplace_back(index.Value(), std::make_shared<const std::vector<std::uint8_t>>(std::move(new_bytes).Value()));
+        overlays.emplace_back(index.Value(), i);
     }
     if (!problems.empty()) return problems;
-    for (auto& [index, bytes] : overlays) catalogue.OverlayEntry(index, std::move(bytes));
+    // The entries open at once (a pool's workers each exporting one) hold
+    // their decoded bytes from this budget: two of the largest fit.
+    auto budget = std::make_shared<MemoryBudget>(2 * static_cast<std::uint64_t>(ModLimits::kMaxEntryBytes));
+    for (const std::pair<std::size_t, std::size_t>& overlay : overlays) {
+        const std::size_t i = overlay.second;
+        catalogue.OverlayEntry(overlay.first, mod.package.entries[i].new_size, [mod, i, budget](Input& original) {
+            return DecodeOverlay(mod, i, original, *budget);
+        });
+    }
     return problems;
 }
 

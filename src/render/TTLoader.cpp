@@ -25,23 +25,14 @@ std::vector<std::uint32_t> PaletteColors(const TPalette& palette) {
     return colors;
 }
 
-// The limits of BackgroundSizeFits, as the reason line tells them.
-constexpr const char* kLargestBackground = "the largest accepted is 16384 per side and 8192 x 8192 pixels";
-static_assert(Limits::kMaxBackgroundSide == 16384 && Limits::kMaxBackgroundPixels == std::int64_t{8192} * 8192,
-              "kLargestBackground tells the limits");
-
 }  // namespace
 
-bool BackgroundSizeFits(std::int32_t width, std::int32_t height) {
-    if (width < 0 || height < 0 || width > Limits::kMaxBackgroundSide || height > Limits::kMaxBackgroundSide)
-        return false;
-    return std::int64_t{width} * height <= Limits::kMaxBackgroundPixels;
-}
+bool BackgroundSizeFits(std::int32_t width, std::int32_t height) { return Limits::PictureFits(width, height); }
 
 std::string BackgroundSizeReason(std::int32_t width, std::int32_t height) {
     if (BackgroundSizeFits(width, height)) return {};
     return "picture too large (" + std::to_string(width) + " x " + std::to_string(height) + "; " +
-           kLargestBackground + ")";
+           kLargestPicture + ")";
 }
 
 std::string BackgroundSizeReason(Input& input) {

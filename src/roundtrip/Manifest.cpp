@@ -208,7 +208,7 @@ std::string ManifestText(const Manifest& manifest) {
 }
 
 Result<Manifest> ParseManifest(std::string_view text) {
-    const Result<json> parsed = ParseJsonObject(text, "manifest", kMaxDepth);
+    const Result<json> parsed = ParseJsonObject(text, "manifest", kMaxDepth, kMaxManifestValues);
     if (!parsed) return parsed.Refused();
     const json& document = parsed.Value();
 

@@ -4,6 +4,7 @@
 // so that an import gives the file back byte for byte. Stored as JSON.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,9 +63,14 @@ struct Manifest {
     std::vector<std::uint8_t> ss_file;
 };
 
-// The largest manifest an import reads: far more than any file of the game
-// needs, and little enough to be held in memory.
-inline constexpr std::uint64_t kMaxManifestBytes = std::uint64_t{1} << 30;
+// The largest manifest an import reads. Its largest part is a sprite
+// file's bytes in base64, and the game's sprite files are a few hundred KB:
+// 16 MiB holds one of 12 MiB. The text is held as a JSON tree, which takes
+// up to some 28 bytes a byte for short values, so each value is counted
+// too: a million values (four a run of "not_lowest", one an image) are far
+// more than an export writes, and keep the tree below about 100 MiB.
+inline constexpr std::uint64_t kMaxManifestBytes = std::uint64_t{16} << 20;
+inline constexpr std::size_t kMaxManifestValues = std::size_t{1} << 20;
 
 // The JSON text, indented, ending with a line break.
 std::string ManifestText(const Manifest& manifest);

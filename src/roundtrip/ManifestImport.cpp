@@ -10,6 +10,7 @@
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
 #include "common/FolderMaker.h"
+#include "common/Limits.h"
 #include "common/MemoryInput.h"
 #include "common/PathSeparators.h"
 #include "formats/CODWriter.h"
@@ -47,23 +48,25 @@ public:
 private:
     Refusal AtManifest(std::string reason) const { return Refusal{std::move(reason), manifest_file_}; }
 
-    // The decoded PNG of a name in "images". With a size, its header is
-    // checked first: a PNG of another size is refused for its size before
-    // a pixel is read, however much memory its pixels would need.
+    // The decoded PNG of a name in "images". Its header is checked first:
+    // a PNG of another size than the one given, or one larger than the
+    // readers take, is refused for its size before a pixel is read, however
+    // much memory its pixels would need.
     Result<DecodedPNG> LoadImage(const std::string& name, const std::optional<std::pair<std::int64_t, std::int64_t>>& size = {}) const {
         const std::string path = JoinPath(folder_, name);
         Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(path);
         if (!opened) return Refusal{opened.Reason(), path};
         const std::unique_ptr<FileInput> input = std::move(opened).Value();
-        if (size) {
-            const DecodedPNG header = DecodePNGHeader(*input);
-            if (!header.Decoded()) return Refusal{header.reason, path};
-            if (header.header.width != size->first || header.header.height != size->second)
-                return Refusal{"is " + SizeText(header.header.width, header.header.height) + " pixels; the " +
-                                   std::string(KindName(manifest_.kind)) + " picture must stay " +
-                                   SizeText(size->first, size->second),
-                               path};
-        }
+        const DecodedPNG header = DecodePNGHeader(*input);
+        if (!header.Decoded()) return Refusal{header.reason, path};
+        const std::int64_t width = header.header.width;
+        const std::int64_t height = header.header.height;
+        if (size && (width != size->first || height != size->second))
+            return Refusal{"is " + SizeText(width, height) + " pixels; the " + std::string(KindName(manifest_.kind)) +
+                               " picture must stay " + SizeText(size->first, size->second),
+                           path};
+        if (!Limits::PictureFits(width, height))
+            return Refusal{"is " + SizeText(width, height) + " pixels; " + kLargestPicture, path};
         DecodedPNG png = DecodePNG(*input);
         if (!png.Decoded()) return Refusal{png.reason, path};
         return png;
@@ -79,6 +82,13 @@ private:
 
     // TT and COD: the one picture, checked against the manifest's size.
     Result<DecodedPNG> LoadPicture();
+    // TT and COD: the size the manifest gives, held against the readers'
+    // limits before anything is allocated for it.
+    Result<void> CheckPictureSize() const {
+        if (Limits::PictureFits(manifest_.width, manifest_.height)) return {};
+        return AtManifest("gives a picture of " + SizeText(manifest_.width, manifest_.height) + " pixels; " +
+                          kLargestPicture);
+    }
 
     Result<void> ImportTT(const std::string& target);
     Result<void> ImportCOD(const std::string& target);
@@ -117,6 +127,7 @@ OriginalIndex IndexFromRuns(std::vector<IndexRun> runs) {
 }
 
 Result<void> Import::ImportTT(const std::string& target) {
+    if (Result<void> fits = CheckPictureSize(); !fits) return fits;
     TTImage image;
     image.Header = manifest_.tt_header;
     if (JudgeTTHeader(image.Header) != HeaderVerdict::kValid)
@@ -142,6 +153,7 @@ Result<void> Import::ImportTT(const std::string& target) {
 }
 
 Result<void> Import::ImportCOD(const std::string& target) {
+    if (Result<void> fits = CheckPictureSize(); !fits) return fits;
     Result<DecodedPNG> png = LoadPicture();
     if (!png) return png.Refused();
     std::vector<std::uint8_t> pixels;

@@ -437,8 +437,14 @@ TEST_F(ModCommandsTest, HostilePackagesAreRefusedAndNothingIsWritten) {
     const std::string good = MakeMod("good", "ROOMS/hall.tt", 10);
     const Result<LoadedMod> loaded = ReadModFile(good);
     ASSERT_TRUE(loaded.Ok()) << loaded.Reason();
+    // The package and its members, to be changed and put together again.
+    struct Editable {
+        ModPackage package;
+        std::vector<Bytes> members;
+    };
     auto with = [&](auto change) {
-        LoadedMod mod = loaded.Value();
+        Editable mod{loaded.Value().package, {}};
+        for (std::size_t i = 0; i < mod.package.entries.size(); ++i) mod.members.push_back(loaded.Value().Member(i).Value());
         change(mod);
         return ModFileBytes(mod.package, mod.members);
     };
@@ -449,14 +455,14 @@ TEST_F(ModCommandsTest, HostilePackagesAreRefusedAndNothingIsWritten) {
     };
     const std::vector<Case> cases = {
         {"not-zip", test::ToBytes("not a zip at all"), "is not a mod package (a ZIP file)"},
-        {"dotdot", with([](LoadedMod& m) { m.package.entries[0].name = "../hall.tt"; }), "is not a name inside"},
-        {"absolute-member", with([](LoadedMod& m) { m.package.entries[0].data = "/etc/passwd"; }), "member \"/etc/passwd\" has an unsafe name"},
-        {"unknown-archive", with([](LoadedMod& m) { m.package.entries[0].archive = "OTHER.HAG"; }), "the game has no archive OTHER.HAG"},
-        {"other-version", with([](LoadedMod& m) { m.package.entries[0].old_sha256 = std::string(64, 'a'); }),
+        {"dotdot", with([](Editable& m) { m.package.entries[0].name = "../hall.tt"; }), "is not a name inside"},
+        {"absolute-member", with([](Editable& m) { m.package.entries[0].data = "/etc/passwd"; }), "member \"/etc/passwd\" has an unsafe name"},
+        {"unknown-archive", with([](Editable& m) { m.package.entries[0].archive = "OTHER.HAG"; }), "the game has no archive OTHER.HAG"},
+        {"other-version", with([](Editable& m) { m.package.entries[0].old_sha256 = std::string(64, 'a'); }),
          "the game holds other data (another version, or already modded)"},
-        {"inflates", with([](LoadedMod& m) { m.package.entries[0].new_size -= 1; }), "the mod's data for it are damaged"},
-        {"huge", with([](LoadedMod& m) { m.package.entries[0].new_size = std::int64_t{1} << 40; }), "is larger than"},
-        {"damaged", with([](LoadedMod& m) { m.members[0][m.members[0].size() / 2] ^= 0xFF; }), "damaged"},
+        {"inflates", with([](Editable& m) { m.package.entries[0].new_size -= 1; }), "the mod's data for it are damaged"},
+        {"huge", with([](Editable& m) { m.package.entries[0].new_size = std::int64_t{1} << 40; }), "is larger than"},
+        {"damaged", with([](Editable& m) { m.members[0][m.members[0].size() / 2] ^= 0xFF; }), "damaged"},
     };
     for (const Case& one : cases) {
         const fs::path file = Work() / (one.name + ".thmod");

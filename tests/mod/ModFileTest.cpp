@@ -50,8 +50,8 @@ TEST(ModFileTest, ReadsBackThePackageAndItsMembers) {
     ASSERT_TRUE(read.Ok()) << read.Reason();
     EXPECT_EQ(read.Value().path, "one.thmod");
     EXPECT_EQ(read.Value().package.name, "one");
-    ASSERT_EQ(read.Value().members.size(), 1u);
-    EXPECT_EQ(read.Value().members[0], (Bytes{1, 2, 3}));
+    ASSERT_EQ(read.Value().package.entries.size(), 1u);
+    EXPECT_EQ(read.Value().Member(0).Value(), (Bytes{1, 2, 3}));
 }
 
 TEST(ModFileTest, RefusesHostileZips) {
@@ -71,6 +71,9 @@ TEST(ModFileTest, RefusesHostileZips) {
         {"absolute member", Zip({{"mod.json", json}, {"/tmp/evil", "x"}}), "has an unsafe name"},
         {"member bomb", Zip({{"mod.json", json}, {"entries/00000.zst", bomb}}), "is larger than it may be"},
         {"mod.json bomb", Zip({{"mod.json", json + std::string(32 << 20, ' ')}}), "is larger than it may be"},
+        // Parsed as a tree, mod.json takes some 25 times its size.
+        {"mod.json over 1 MiB", Zip({{"mod.json", json + std::string((1 << 20) - json.size() + 1, ' ')}}),
+         "member \"mod.json\" is larger than it may be (1048577 bytes, at most 1048576)"},
         {"broken json", Zip({{"mod.json", "{\"format\": 1, "}}), "mod.json is not JSON"},
     };
     for (const auto& one : cases) {

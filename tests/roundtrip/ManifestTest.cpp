@@ -118,6 +118,16 @@ TEST(ManifestTest, DeepNestingIsRefusedWithoutRecursion) {
     EXPECT_EQ(ParseManifest(deep).Reason(), "manifest nests deeper than 4 levels");
 }
 
+// A list of empty lists costs some 28 bytes of tree a byte of text: the
+// parse stops keeping them once the manifest holds more values than any
+// export writes.
+TEST(ManifestTest, TooManyValuesAreRefusedAsTheyAreCounted) {
+    std::string many = R"({"kind": "ss", "source": "a.ss", "images": [)";
+    for (std::size_t i = 0; i <= kMaxManifestValues; ++i) many += "[],";
+    many += R"(null], "ss": {"file": "U1M0TQAAAAA="}})";
+    EXPECT_EQ(ParseManifest(many).Reason(), "manifest holds more than 1048576 values");
+}
+
 TEST(Base64Test, EveryLengthRoundTripsAndDamageIsRefused) {
     std::vector<std::uint8_t> bytes;
     for (int length = 0; length < 10; ++length) {

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <cstring>
 #include <variant>
 
 #include "common/MemoryInput.h"
@@ -455,11 +456,11 @@ Bytes WithSecondPalette(Bytes png) {
     png.insert(png.begin() + static_cast<std::ptrdiff_t>(kAfterIHDR + plte.size()), plte.begin(), plte.end());
     return png;
 }
-// The exported PNG claiming 60000 x 60000 pixels of 1 bit, with a chunk of
+// The exported PNG claiming side x side pixels of 1 bit, with a chunk of
 // padding large enough that the compressed data could seem to hold them.
-Bytes AsBomb(Bytes png) {
-    PutBigEndian(png, 16, 60000);
-    PutBigEndian(png, 20, 60000);
+Bytes AsBomb(Bytes png, std::uint32_t side = 60000) {
+    PutBigEndian(png, 16, side);
+    PutBigEndian(png, 20, side);
     png[24] = 1;  // bit depth
     PutBigEndian(png, 29, Crc32(png, 12, 17));
     const Bytes padding = Chunk("prVt", Bytes(500000, 0));
@@ -521,6 +522,23 @@ const Refused kRefusals[] = {
     {"a decompression bomb", "empty16x9.tt",
      [](const fs::path& out) { test::WriteFileBytes(out / "empty16x9.png", AsBomb(test::ReadFileBytes(out / "empty16x9.png"))); },
      "empty16x9.png", "is 60000 x 60000 pixels; the tt picture must stay 16 x 9"},
+    // 30000 x 30000 indices are 900 MB, within what the PNG decoder takes,
+    // but no reader of the sprite file would take such a frame.
+    {"a frame larger than the readers take", "walker.ss",
+     [](const fs::path& out) { test::WriteFileBytes(out / "walker_3.png", AsBomb(test::ReadFileBytes(out / "walker_3.png"), 30000)); },
+     "walker_3.png", "is 30000 x 30000 pixels; the largest accepted is 16384 per side and 8192 x 8192 pixels"},
+    {"a TT manifest larger than the readers take", "edges.tt",
+     [](const fs::path& out) {
+         const Bytes bytes = test::ReadFileBytes(out / "edges.json");
+         std::string text(bytes.begin(), bytes.end());
+         for (const char* key : {"\"width\": 37", "\"height\": 23"}) {
+             const std::size_t at = text.find(key);
+             ASSERT_NE(at, std::string::npos) << key;
+             text.replace(at, std::strlen(key), std::string(key).substr(0, std::strlen(key) - 2) + "30000");
+         }
+         test::WriteFileText(out / "edges.json", text);
+     },
+     "edges.json", "gives a picture of 30000 x 30000 pixels; the largest accepted is 16384 per side and 8192 x 8192 pixels"},
     {"a PNG that is none", "edges.tt", [](const fs::path& out) { test::WriteFileText(out / "edges.png", "GIF89a"); },
      "edges.png", "not a PNG file"},
     {"a missing PNG", "walker.ss", [](const fs::path& out) { fs::remove(out / "walker_3.png"); }, "walker_3.png",
