@@ -32,10 +32,14 @@ private:
     const std::string& output_prefix_;
 };
 
+// The longer side of a scene's thumbnail on the index, in pixels.
+inline constexpr std::int32_t kSceneThumbnailSide = 160;
+
 struct DrawnScene {
     AtlasScene scene;  // entry and page are left for the caller
-    std::vector<std::uint8_t> background_png;  // both empty when nothing was drawn
+    std::vector<std::uint8_t> background_png;  // all three empty when nothing was drawn
     std::vector<std::uint8_t> overlays_png;
+    std::vector<std::uint8_t> thumbnail_png;  // the background by ShrinkRaster to kSceneThumbnailSide
 };
 
 // The overlay switches of the atlas's overlays picture: every "Draw all ..."
@@ -43,7 +47,7 @@ struct DrawnScene {
 OverlaySwitches AllOverlays();
 
 // Parses the scene (shown names it in messages), loads its background from
-// the source and draws it. What fails is in scene.failure: the viewer's
+// the source and draws it, and shrinks the background to its thumbnail. What fails is in scene.failure: the viewer's
 // error box text for a scene or background that cannot be read, the
 // conversion error of a numeral, a background without pixels. Failures of
 // the system throw CheckedError.
