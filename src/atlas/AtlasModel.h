@@ -37,8 +37,11 @@ struct AtlasScene {
     std::string background_name;  // the background as found ("GLOBAL.HAG:hall.tt"), or as asked for
     std::string background_png;   // the plain background; empty when none was drawn
     std::string overlays_png;     // every overlay drawn over it
+    std::string thumbnail_png;    // the background shrunk for the index
     std::int32_t width = 0;
     std::int32_t height = 0;
+    std::int32_t thumbnail_width = 0;
+    std::int32_t thumbnail_height = 0;
     std::vector<std::string> status_parts;  // HotspotStatusPart of each hotspot, in order
     std::string failure;
 };

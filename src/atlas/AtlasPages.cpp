@@ -2,6 +2,7 @@
 #include "atlas/AtlasPages.h"
 
 #include "atlas/AtlasText.h"
+#include "atlas/WalkLayerScenes.h"
 #include "render/ScenePicture.h"
 #include "scene/DEFExport.h"
 
@@ -95,27 +96,37 @@ std::string SwitchBox(const std::string& id, const std::string& label) {
     return "<label><input type=\"checkbox\" id=\"" + id + "\" checked> " + label + "</label>\n";
 }
 
+// "fit" (the script's choice: the largest whole factor at which the
+// picture and the status line fit the window, or the fraction that shrinks
+// it to fit) and the fixed factors.
+std::string ZoomChoice() {
+    return "<label>Zoom <select id=\"zoom\">"
+           "<option value=\"fit\" selected>fit</option><option value=\"1\">1x</option>"
+           "<option value=\"2\">2x</option><option value=\"3\">3x</option><option value=\"4\">4x</option>"
+           "</select></label>\n";
+}
+
 std::string Switches() {
     return "<div class=\"switches\">\n<fieldset><legend>Draw all ...</legend>\n" + SwitchBox("draw-rails", "rails") +
            SwitchBox("draw-facings", "facings") + SwitchBox("draw-hotspots", "hotspots") +
            SwitchBox("draw-feet", "feet positions") + "</fieldset>\n<fieldset><legend>Draw active ...</legend>\n" +
            SwitchBox("active-facings", "facings") + SwitchBox("active-hotspots", "hotspots") +
            SwitchBox("active-feet", "feet positions") +
-           "</fieldset>\n<label>Zoom <select id=\"zoom\">"
-           "<option value=\"1\">1x</option><option value=\"2\" selected>2x</option>"
-           "<option value=\"3\">3x</option><option value=\"4\">4x</option></select></label>\n</div>\n";
+           "</fieldset>\n" + ZoomChoice() + "</div>\n";
 }
 
 std::string PictureBlock(const AtlasScene& scene) {
     const std::string width = std::to_string(scene.width);
     const std::string height = std::to_string(scene.height);
-    return Switches() +
+    // The status line stands in the picture's block so that it can stick to
+    // the window's bottom while any of the picture is in view.
+    return Switches() + "<div class=\"scene-view\">\n" +
            "<div id=\"picture\" class=\"picture\" tabindex=\"0\" style=\"width: " + width + "px; height: " + height +
            "px\" aria-label=\"the scene; move the pointer, or the arrow keys, to name the hotspots under it\">\n"
            "<img id=\"background\" src=\"" + UrlAttribute(FileOf(scene.background_png)) + "\" width=\"" + width +
            "\" height=\"" + height + "\" alt=\"\">\n"
            "<canvas id=\"overlays\" width=\"" + width + "\" height=\"" + height + "\"></canvas>\n</div>\n"
-           "<p id=\"status\" role=\"status\" aria-live=\"polite\"></p>\n"
+           "<p id=\"status\" role=\"status\" aria-live=\"polite\"></p>\n</div>\n"
            "<p>With all overlays: " + Link(FileOf(scene.overlays_png), FileOf(scene.overlays_png)) + "</p>\n";
 }
 
@@ -223,6 +234,7 @@ nlohmann::ordered_json SceneJson(const AtlasContents& contents, const AtlasScene
                                   {"background", scene.background_name},
                                   {"background_png", scene.background_png},
                                   {"overlays_png", scene.overlays_png},
+                                  {"thumbnail_png", scene.thumbnail_png},
                                   {"width", scene.width},
                                   {"height", scene.height},
                                   {"failure", scene.failure}};
@@ -231,6 +243,45 @@ nlohmann::ordered_json SceneJson(const AtlasContents& contents, const AtlasScene
 std::string KindJsonName(GameFileKind kind) {
     const std::string_view text = KindText(kind);
     return text.empty() ? "other" : std::string(text);
+}
+
+// The thumbnail is loaded only as it nears the window, and its size is
+// given so that the cards do not move while the thumbnails arrive.
+std::string Thumbnail(const AtlasScene& scene) {
+    if (scene.thumbnail_png.empty()) return {};
+    return "<img src=\"" + UrlAttribute(scene.thumbnail_png) + "\" width=\"" + std::to_string(scene.thumbnail_width) +
+           "\" height=\"" + std::to_string(scene.thumbnail_height) + "\" loading=\"lazy\" alt=\"\">";
+}
+
+std::string SceneCard(const AtlasContents& contents, const AtlasScene& scene) {
+    const AtlasEntry& entry = EntryOf(contents, scene);
+    const std::string title = SceneTitle(contents, scene);
+    std::string card = "<li class=\"scene-card\" data-filter=\"" + EscapeHtml(title + " " + ShownName(entry)) + "\">" +
+                       "<a href=\"" + UrlAttribute(scene.page) + "\">" + Thumbnail(scene) + "<span class=\"name\">" +
+                       EscapeHtml(title) + "</span></a><br><span class=\"count\">" +
+                       Plural(scene.def.hotspots.size(), "hotspot", "hotspots") + "</span>";
+    if (!scene.failure.empty()) card += "<br><span class=\"failure\">" + EscapeHtml(scene.failure) + "</span>";
+    return card + "</li>\n";
+}
+
+// Each frame at twice its size on a checkerboard, where its transparent
+// pixels show.
+std::string FrameImage(const std::string& frame, std::size_t number, bool hidden) {
+    return "<img class=\"frame\" src=\"" + UrlAttribute(frame) + "\" alt=\"frame " + std::to_string(number) + "\"" +
+           (hidden ? " hidden" : "") + ">";
+}
+
+// The pages of the scenes that walk on the layer, or a line telling that
+// none was found.
+std::string LayerSceneLinks(const AtlasContents& contents, const AtlasEntry& layer) {
+    const std::vector<std::size_t> scenes = ScenesOfWalkLayer(contents, layer);
+    if (scenes.empty()) return "<p class=\"layer-scenes\">No scene's artbase begins its name.</p>";
+    std::string links = "<p class=\"layer-scenes\">Scene: ";
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const AtlasScene& scene = contents.scenes[scenes[i]];
+        links += (i == 0 ? "" : ", ") + Link(scene.page, SceneTitle(contents, scene));
+    }
+    return links + "</p>";
 }
 
 }  // namespace
@@ -272,17 +323,7 @@ std::string IndexPage(const AtlasContents& contents) {
     }
     page += "<p><label for=\"filter\">Filter scenes</label> <input type=\"search\" id=\"filter\" autocomplete=\"off\"> "
             "<span id=\"filter-count\" aria-live=\"polite\"></span></p>\n<ul class=\"scenes\">\n";
-    for (const AtlasScene& scene : contents.scenes) {
-        const AtlasEntry& entry = EntryOf(contents, scene);
-        const std::string title = SceneTitle(contents, scene);
-        page += "<li class=\"scene-card\" data-filter=\"" + EscapeHtml(title + " " + ShownName(entry)) + "\">" +
-                "<a href=\"" + UrlAttribute(scene.page) + "\">";
-        if (!scene.background_png.empty()) page += "<img src=\"" + UrlAttribute(scene.background_png) + "\" alt=\"\">";
-        page += "<span class=\"name\">" + EscapeHtml(title) + "</span></a><br><span class=\"count\">" +
-                Plural(scene.def.hotspots.size(), "hotspot", "hotspots") + "</span>";
-        if (!scene.failure.empty()) page += "<br><span class=\"failure\">" + EscapeHtml(scene.failure) + "</span>";
-        page += "</li>\n";
-    }
+    for (const AtlasScene& scene : contents.scenes) page += SceneCard(contents, scene);
     return page + "</ul>\n" + PageEnd(depth);
 }
 
@@ -312,12 +353,9 @@ std::string SpritesPage(const AtlasContents& contents) {
         const std::vector<std::string> frames = FramesOf(entry);
         page += "<li><h2>" + EscapeHtml(ShownName(entry)) + "</h2><p>" + Plural(frames.size(), "frame", "frames") +
                 "</p>\n<div class=\"animation\" aria-label=\"the frames in turn\">";
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            page += "<img src=\"" + UrlAttribute(frames[i]) + "\" alt=\"frame " + std::to_string(i) + "\"" +
-                    (i == 0 ? "" : " hidden") + ">";
+        for (std::size_t i = 0; i < frames.size(); ++i) page += FrameImage(frames[i], i, i != 0);
         page += "</div>\n<div class=\"frames\">";
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            page += "<img src=\"" + UrlAttribute(frames[i]) + "\" alt=\"frame " + std::to_string(i) + "\">";
+        for (std::size_t i = 0; i < frames.size(); ++i) page += FrameImage(frames[i], i, false);
         page += "</div></li>\n";
     }
     return page + "</ul>\n" + PageEnd(depth);
@@ -329,7 +367,7 @@ std::string LayersPage(const AtlasContents& contents) {
                        "<h1>Walk layers</h1>\n<ul class=\"layers\">\n";
     for (const AtlasEntry& entry : contents.entries) {
         if (entry.kind != GameFileKind::kCOD || entry.pngs.empty()) continue;
-        page += "<li class=\"layer\"><h2>" + EscapeHtml(ShownName(entry)) + "</h2>";
+        page += "<li class=\"layer\"><h2>" + EscapeHtml(ShownName(entry)) + "</h2>" + LayerSceneLinks(contents, entry);
         for (const std::string& frame : FramesOf(entry))
             page += "<img src=\"" + UrlAttribute(frame) + "\" alt=\"" + EscapeHtml(entry.name) + "\">";
         page += "</li>\n";

@@ -245,8 +245,11 @@ private:
                 Contents().written.push_back(stem + ".png");
                 output_.WriteFile(stem + "-overlays.png", drawn.overlays_png);
                 Contents().written.push_back(stem + "-overlays.png");
+                output_.WriteFile(stem + "-thumbnail.png", drawn.thumbnail_png);
+                Contents().written.push_back(stem + "-thumbnail.png");
                 scene.background_png = stem + ".png";
                 scene.overlays_png = stem + "-overlays.png";
+                scene.thumbnail_png = stem + "-thumbnail.png";
                 ++outcome_.scenes_drawn;
             } catch (const CheckedError& error) {
                 scene.failure = error.File() + ": " + error.Reason();

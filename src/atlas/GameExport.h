@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The whole game out of its archives into one folder: every entry as a file
 // (files/), every picture as PNG with its manifest (png/), every scene drawn
-// plain and with all its overlays, the atlas's pages and game.json. It works
+// plain, with all its overlays and as a thumbnail, the atlas's pages and
+// game.json. It works
 // over a catalogue, so that whatever gives one (a hash file, a set with a
 // mod laid over it) can be exported. Nothing here prints.
 #pragma once

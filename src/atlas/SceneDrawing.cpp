@@ -13,6 +13,7 @@
 #include "png/PNGEncoder.h"
 #include "render/SceneMessages.h"
 #include "render/ScenePicture.h"
+#include "render/ShrinkRaster.h"
 #include "scene/DEFParser.h"
 
 namespace tharn {
@@ -145,6 +146,10 @@ DrawnScene DrawScene(Input& scene_input, const std::string& shown, const AssetSo
     scene.height = background.Height();
     drawn.background_png = shared ? shared->png : std::make_shared<const std::vector<std::uint8_t>>(PNGOf(background));
     drawn.overlays_png = PNGOf(picture.Picture());
+    const Raster thumbnail = ShrinkRaster(background, kSceneThumbnailSide);
+    scene.thumbnail_width = thumbnail.Width();
+    scene.thumbnail_height = thumbnail.Height();
+    drawn.thumbnail_png = PNGOf(thumbnail);
     return drawn;
 }
 

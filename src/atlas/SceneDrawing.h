@@ -37,12 +37,16 @@ private:
     const std::string& output_prefix_;
 };
 
+// The longer side of a scene's thumbnail on the index, in pixels.
+inline constexpr std::int32_t kSceneThumbnailSide = 160;
+
 struct DrawnScene {
     AtlasScene scene;  // entry and page are left for the caller
-    // Both empty when nothing was drawn; the background's is shared by the
+    // All three empty when nothing was drawn; the background's is shared by the
     // scenes drawn over it.
     std::shared_ptr<const std::vector<std::uint8_t>> background_png = std::make_shared<const std::vector<std::uint8_t>>();
     std::vector<std::uint8_t> overlays_png;
+    std::vector<std::uint8_t> thumbnail_png;  // the background by ShrinkRaster to kSceneThumbnailSide
 };
 
 // The backgrounds of the scenes being drawn, each read once and shared, with
@@ -81,7 +85,7 @@ OverlaySwitches AllOverlays();
 std::uint64_t SceneDrawingBytes(std::int64_t width, std::int64_t height);
 
 // Parses the scene (shown names it in messages), loads its background from
-// the source and draws it. What fails is in scene.failure: the viewer's
+// the source and draws it, and shrinks the background to its thumbnail. What fails is in scene.failure: the viewer's
 // error box text for a scene or background that cannot be read, the
 // conversion error of a numeral, a background without pixels. Failures of
 // the system throw CheckedError. With a budget, SceneDrawingBytes of the

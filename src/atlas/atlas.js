@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The atlas's scene pages and sprite page: the overlays drawn live over the
 // background by the viewer's own pixel rules, the pointer pass with its
-// status text, the zoom, and the sprite frames played in turn. Plain
+// status text, the zoom (fitted to the window unless a factor is chosen),
+// and the sprite frames played in turn. Plain
 // script for file:// pages: nothing is fetched, every datum is in the page.
 (function () {
   'use strict';
@@ -156,7 +157,22 @@
     }
     this.context.putImageData(image, 0, 0);
   };
-  ScenePage.prototype.zoom = function (factor) {
+  // The factor at which the picture, with its margins and the status line
+  // under it, fits the page's width and the window's height: the largest
+  // whole one, so that the pixels stay square, or the fraction that
+  // shrinks a picture larger than the window.
+  ScenePage.prototype.fitFactor = function () {
+    var picture = document.getElementById('picture');
+    var style = window.getComputedStyle(picture);
+    var width = picture.parentNode.clientWidth;
+    var height = window.innerHeight - this.status.offsetHeight -
+                 parseFloat(style.marginTop) - parseFloat(style.marginBottom);
+    var factor = Math.min(width / this.data.width, height / this.data.height);
+    return factor >= 1 ? Math.floor(factor) : factor;
+  };
+  // choice is "fit" or a factor's text.
+  ScenePage.prototype.zoom = function (choice) {
+    var factor = choice === 'fit' ? this.fitFactor() : Number(choice);
     var picture = document.getElementById('picture');
     picture.style.width = (this.data.width * factor) + 'px';
     picture.style.height = (this.data.height * factor) + 'px';
@@ -174,13 +190,17 @@
       boxes[i].addEventListener('change', function () { page.pointer = null; page.redraw(); });
     }
     var zoom = document.getElementById('zoom');
-    zoom.addEventListener('change', function () { page.zoom(Number(zoom.value)); });
-    page.zoom(Number(zoom.value));
+    zoom.addEventListener('change', function () { page.zoom(zoom.value); });
+    window.addEventListener('resize', function () { if (zoom.value === 'fit') page.zoom('fit'); });
+    page.zoom(zoom.value);
     var picture = document.getElementById('picture');
     picture.addEventListener('mousemove', function (event) {
       var bounds = picture.getBoundingClientRect();
-      page.pointAt(Math.floor((event.clientX - bounds.left) / page.factor),
-                   Math.floor((event.clientY - bounds.top) / page.factor));
+      // A fractional factor can put the last pixel's edge a rounding past
+      // the picture.
+      var x = Math.floor((event.clientX - bounds.left) / page.factor);
+      var y = Math.floor((event.clientY - bounds.top) / page.factor);
+      page.pointAt(Math.min(page.data.width - 1, Math.max(0, x)), Math.min(page.data.height - 1, Math.max(0, y)));
     });
     // The keyboard moves a pointer of its own: arrows one pixel, with
     // Shift ten.

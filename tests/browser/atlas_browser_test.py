@@ -12,8 +12,11 @@ shows the viewer's status text exactly (and at every other point what
 `tharn scene render --pointer` prints); the overlays the page draws are,
 pixel for pixel, the core's overlays picture; toggling "rails" by mouse and
 by keyboard changes the pixels under a rail point in a screenshot; the
-sprite page plays its frames. No page may log a console error or ask for
-anything but a file:// URL.
+sprite page plays its frames at twice their size on a checkerboard. The
+index shows small thumbnails loaded lazily; a 640 x 480 scene fits a window
+1200 pixels wide, and at 2x its status line stays in view while the pointer
+is over the picture; the layer page links its scene. No page may log a
+console error or ask for anything but a file:// URL.
 
 Exit status: 0 passed, 1 failed, 77 skipped (no Chromium could be started;
 with CI=true a Chromium that is not installed at all is a failure).
@@ -201,6 +204,10 @@ class Browser:
             except queue.Empty:
                 return
 
+    def window_size(self, width, height):
+        self.send("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+
     def attach(self):
         targets = self.send("Target.getTargets", session=False)["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
@@ -208,8 +215,7 @@ class Browser:
                                  session=False)["sessionId"]
         for domain in ("Page", "Runtime", "Log", "Network"):
             self.send(domain + ".enable")
-        self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": 1280, "height": 1000, "deviceScaleFactor": 1, "mobile": False})
+        self.window_size(1280, 1000)
 
     def open(self, url):
         since = len(self.events)
@@ -262,10 +268,11 @@ class Browser:
 # --- The checks ---------------------------------------------------------------
 
 def picture_origin(browser):
-    """The page's position of the scene picture's top-left pixel and the zoom."""
+    """The page's position of the scene picture's top-left pixel and the
+    factor it is shown at (the zoom's, or the one "fit" chose)."""
     return browser.evaluate(
         "(() => { const r = document.getElementById('picture').getBoundingClientRect();"
-        " return [r.left, r.top, Number(document.getElementById('zoom').value)]; })()")
+        " return [r.left, r.top, window.atlasScene.factor]; })()")
 
 
 def point_at(browser, origin, x, y):
@@ -332,6 +339,22 @@ hotspots {
 """
 
 
+def write_game(folder, base, files):
+    """A game of one archive, BASE.HAG, holding files [(name, bytes), ...],
+    with its hash file base.has; each file also stands beside them."""
+    archive, entries = b"", b""
+    for slot, (name, data) in enumerate(files):
+        entries += name.encode().ljust(33, b"\0") + bytes([0, 1]) + struct.pack("<iii", len(archive), len(data), slot)
+        archive += data
+    os.makedirs(folder)
+    for name, data in files:
+        open(os.path.join(folder, name), "wb").write(data)
+    open(os.path.join(folder, base.upper() + ".HAG"), "wb").write(archive)
+    with open(os.path.join(folder, base + ".has"), "wb") as out:
+        out.write(struct.pack("<i", len(files)) + entries + (base.upper() + ".000").encode().ljust(33, b"\0") +
+                  bytes([0]))
+
+
 def write_edge_game(folder, samples):
     """A game of one scene whose overlays reach every edge case of the
     drawing: all twelve facings and none, lines far outside the picture, a
@@ -340,15 +363,112 @@ def write_edge_game(folder, samples):
                          % (20 + 24 * f, 60, 36 + 24 * f, 80, f, f, 28 + 24 * f, 100) for f in range(12))
     scene = (EDGE_SCENE % facings).replace("\n", "\r\n").encode()
     background = open(os.path.join(samples, "hall.tt"), "rb").read()
-    archive = scene + background
-    entries = b""
-    for slot, (name, offset, size) in enumerate([("edges.def", 0, len(scene)),
-                                                  ("hall.tt", len(scene), len(background))]):
-        entries += name.encode().ljust(33, b"\0") + bytes([0, 1]) + struct.pack("<iii", offset, size, slot)
-    os.makedirs(folder)
-    open(os.path.join(folder, "EDGES.HAG"), "wb").write(archive)
-    with open(os.path.join(folder, "edges.has"), "wb") as out:
-        out.write(struct.pack("<i", 2) + entries + b"EDGES.000".ljust(33, b"\0") + bytes([0]))
+    write_game(folder, "edges", [("edges.def", scene), ("hall.tt", background)])
+
+
+BIG_SCENE = """scenefile v5_00
+scene: big
+artbase: "big"
+rails { (10, 470) (630, 470) }
+hotspots {
+  { 20, 10, 80, 40, name: "top", facing: 3 }
+  { 580, 430, 639, 479, name: "corner", facing: 6 }
+}
+"""
+
+
+def big_background(width, height):
+    """A TT picture of one tile: stripes of four palette colours."""
+    palette = bytearray(1024)
+    for i, (blue, green, red) in enumerate([(10, 20, 50), (50, 5, 30), (30, 40, 10), (0, 40, 0)]):
+        palette[i * 4:i * 4 + 3] = bytes((blue, green, red))
+    pixels = bytes(((x // 16) + (y // 16)) % 4 for y in range(height) for x in range(width))
+    return struct.pack("<iiiiiiii", 0x54542020, 0, width, height, 1, 1, width, height) + bytes(palette) + pixels
+
+
+def write_big_game(folder):
+    """A game of one 640 x 480 scene."""
+    write_game(folder, "big", [("big.def", BIG_SCENE.replace("\n", "\r\n").encode()),
+                               ("big.tt", big_background(640, 480))])
+
+
+def element_box(browser, selector):
+    return browser.evaluate("(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+                            " return [r.left, r.top, r.right, r.bottom]; })()" % json.dumps(selector))
+
+
+def check_thumbnails(browser, failures):
+    """The index shows each scene by its small thumbnail, loaded lazily,
+    never by its full picture."""
+    cards = browser.evaluate("Array.from(document.querySelectorAll('.scene-card img')).map(i => "
+                             "[decodeURIComponent(i.getAttribute('src')), i.loading, i.width, i.height])")
+    failures.equal(cards, [["scenes/scene-0-thumbnail.png", "lazy", 160, 100],
+                           ["scenes/scene-6-thumbnail.png", "lazy", 160, 120]],
+                   "the index's pictures are lazily loaded thumbnails")
+    deadline = time.monotonic() + 10
+    natural = None
+    while time.monotonic() < deadline:
+        natural = browser.evaluate("Array.from(document.querySelectorAll('.scene-card img'))"
+                                   ".map(i => i.complete ? [i.naturalWidth, i.naturalHeight] : null)")
+        if None not in natural:
+            break
+        time.sleep(0.05)
+    failures.equal(natural, [[160, 100], [160, 120]], "the thumbnails in view load, 160 pixels wide")
+
+
+def check_big_scene(browser, failures, tharn, work):
+    """At 1200 pixels wide a 640 x 480 scene fits the window by default;
+    at 2x it reaches below the window, and the status line stays in view
+    while the pointer is over the picture's top."""
+    game = os.path.join(work, "big-game")
+    write_big_game(game)
+    out = os.path.join(work, "big")
+    subprocess.run([tharn, "game", "export", os.path.join(game, "big.has"), game, "-o", out, "-q"], check=True)
+    browser.window_size(1200, 900)
+    browser.open("file://" + out + "/scenes/scene-0.html")
+    failures.equal(browser.evaluate("document.getElementById('zoom').value"), "fit", "the zoom is fit by default")
+    left, top, right, bottom = element_box(browser, "#picture")
+    failures.check(right <= 1200 and right - left > 0, "the 640 x 480 scene fits 1200 pixels (%r)" % [left, right])
+    failures.check(bottom - top <= 900, "the fitted scene is no taller than the window (%r)" % [top, bottom])
+    failures.check(browser.evaluate("document.documentElement.scrollWidth") <= 1200, "the page does not scroll sideways")
+    origin = picture_origin(browser)
+    failures.equal(point_at(browser, origin, 600, 450), viewer_status(tharn, game, work, "big.def", 600, 450),
+                   "the status text at the fitted picture's corner hotspot")
+    for width in (1000, 500):  # a narrower window fits again, to a fraction below 1x
+        browser.window_size(width, 900)
+        browser.drain()
+        right = browser.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() =>"
+                                 " r(document.getElementById('picture').getBoundingClientRect().right))))")
+        failures.check(right <= width, "the scene fits again in a window %d pixels wide (right edge %r)" % (width, right))
+    browser.window_size(1200, 900)
+
+    browser.evaluate("(() => { const z = document.getElementById('zoom'); z.value = '2';"
+                     " z.dispatchEvent(new Event('change')); window.scrollTo(0, 0); })()")
+    left, top, right, bottom = element_box(browser, "#picture")
+    failures.check(bottom > 900, "at 2x the picture reaches below the window (bottom %r)" % bottom)
+    for scroll in (0, 300):
+        browser.evaluate("window.scrollTo(0, %d)" % scroll)
+        origin = picture_origin(browser)
+        y = max(15, int((10 - origin[1]) / origin[2]) + 15)  # a row of the picture inside the window
+        text = point_at(browser, origin, 30, y)
+        status = element_box(browser, "#status")
+        failures.check(0 <= status[1] and status[3] <= 900,
+                       "scrolled %d, the status line is in view (%r)" % (scroll, status))
+        failures.equal(text, viewer_status(tharn, game, work, "big.def", 30, y),
+                       "scrolled %d, the status line tells the pointer's point" % scroll)
+    check_no_console_error_or_network(browser, failures, "the 640 x 480 scene's page")
+    browser.window_size(1280, 1000)
+
+
+def check_sprite_frames(browser, failures):
+    """Every frame is shown at twice its size with square pixels on a
+    checkerboard."""
+    frames = browser.evaluate(
+        "Array.from(document.querySelectorAll('.frames img')).map(i => { const s = getComputedStyle(i);"
+        " return [i.getBoundingClientRect().width / i.naturalWidth, i.getBoundingClientRect().height / i.naturalHeight,"
+        " s.imageRendering, s.backgroundImage.indexOf('conic-gradient') >= 0]; })")
+    failures.check(len(frames) > 0 and all(f == [2, 2, "pixelated", True] for f in frames),
+                   "the frames are shown at 2x, pixelated, on a checkerboard: %r" % frames[:2])
 
 
 def run_checks(browser, failures, tharn, samples, work, out):
@@ -364,6 +484,7 @@ def run_checks(browser, failures, tharn, samples, work, out):
     shown = browser.evaluate("Array.from(document.querySelectorAll('.scene-card')).filter(c => !c.hidden)"
                              ".map(c => c.querySelector('.name').textContent)")
     failures.equal(shown, ["tower"], "typing in the filter box leaves the matching scenes")
+    check_thumbnails(browser, failures)
     check_no_console_error_or_network(browser, failures, "index.html")
 
     browser.mouse("mouseMoved", 1, 1)
@@ -444,6 +565,7 @@ def run_checks(browser, failures, tharn, samples, work, out):
     failures.check(later != first, "the sprite page plays the frames in turn (%r, then %r)" % (first, later))
     loaded = browser.evaluate("Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)")
     failures.check(loaded, "every frame picture of the sprite page loads")
+    check_sprite_frames(browser, failures)
     check_no_console_error_or_network(browser, failures, "sprites.html")
 
     # Frames whose names hold "#", "?" and "%": the pages' percent-encoded
@@ -463,7 +585,18 @@ def run_checks(browser, failures, tharn, samples, work, out):
     browser.open(base + "layers.html")
     loaded = browser.evaluate("Array.from(document.images).map(i => [i.complete, i.naturalWidth])")
     failures.equal(loaded, [[True, 320]], "the layer page shows the hall's walk layer")
+    link = browser.evaluate("(() => { const a = document.querySelector('.layer .layer-scenes a');"
+                            " return a && [a.textContent, a.getAttribute('href')]; })()")
+    failures.equal(link, ["hall", "scenes/scene-0.html"], "the walk layer links its scene's page")
+    box = element_box(browser, ".layer .layer-scenes a")
+    since = len(browser.events)
+    browser.click((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+    browser.wait_for_event("Page.loadEventFired", since)
+    failures.equal(browser.evaluate("document.location.href"), base + "scenes/scene-0.html",
+                   "a click on the link opens the hall's page")
     check_no_console_error_or_network(browser, failures, "layers.html")
+
+    check_big_scene(browser, failures, tharn, work)
 
 
 def main():

@@ -13,6 +13,7 @@
 #include "render/SceneBackground.h"
 #include "scene/SceneOpening.h"
 #include "render/ScenePicture.h"
+#include "render/ShrinkRaster.h"
 #include "scene/DEFParser.h"
 #include "support/TestSupport.h"
 
@@ -83,8 +84,9 @@ TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
                   "png/GLOBAL/gfx/walker_3.png", "png/GLOBAL/gfx/walker_4.png", "png/GLOBAL/gfx/walker_5.png",
                   "png/GLOBAL/gfx/walker_6.png", "png/GLOBAL/gfx/walker_7.png", "png/ROOMS/", "png/ROOMS/hall.json",
                   "png/ROOMS/hall.png", "png/ROOMS/hallwalk.json", "png/ROOMS/hallwalk.png", "scenes/",
-                  "scenes/scene-0-overlays.png", "scenes/scene-0.html", "scenes/scene-0.png",
-                  "scenes/scene-6-overlays.png", "scenes/scene-6.html", "scenes/scene-6.png", "sprites.html"}));
+                  "scenes/scene-0-overlays.png", "scenes/scene-0-thumbnail.png", "scenes/scene-0.html",
+                  "scenes/scene-0.png", "scenes/scene-6-overlays.png", "scenes/scene-6-thumbnail.png",
+                  "scenes/scene-6.html", "scenes/scene-6.png", "sprites.html"}));
     EXPECT_EQ(test::ReadFileBytes(Out("files/ROOMS/hall.def")), test::ReadFileBytes(Sample("hall.def")));
     EXPECT_EQ(test::ReadFileBytes(Out("files/ROOMS/hall.tt")), test::ReadFileBytes(Sample("hall.tt")));
 
@@ -109,6 +111,11 @@ TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 200);
     EXPECT_EQ(PixelsOfPNG(Out("scenes/scene-0.png"), width, height), PixelsOf(background));
+    // The index's thumbnail is the core's shrinking of the background.
+    EXPECT_EQ(PixelsOfPNG(Out("scenes/scene-0-thumbnail.png"), width, height),
+              PixelsOf(ShrinkRaster(background, 160)));
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 100);
 
     // game.json tells the scene as the parser reads it.
     const nlohmann::json game = nlohmann::json::parse(TextOf(Out("game.json")));
@@ -148,6 +155,11 @@ TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
     EXPECT_NE(index.find("href=\"scenes/scene-0.html\""), std::string::npos);
     EXPECT_NE(index.find("<span class=\"name\">tower</span>"), std::string::npos);
     EXPECT_NE(index.find("8 hotspots"), std::string::npos);
+    EXPECT_NE(index.find("<img src=\"scenes/scene-0-thumbnail.png\" width=\"160\" height=\"100\" loading=\"lazy\""),
+              std::string::npos);
+    EXPECT_EQ(index.find("scenes/scene-0.png"), std::string::npos);  // never the full picture
+    EXPECT_EQ(game["scenes"][1]["thumbnail_png"], "scenes/scene-6-thumbnail.png");
+    EXPECT_NE(TextOf(Out("layers.html")).find("Scene: <a href=\"scenes/scene-0.html\">hall</a>"), std::string::npos);
     EXPECT_EQ(index.find("failures.html"), std::string::npos);
     EXPECT_EQ(Count(TextOf(Out("sprites.html")), "<img "), 16u);  // the animation's frames and the still ones
 }
