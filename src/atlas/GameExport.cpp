@@ -126,7 +126,7 @@ private:
             entry.size = source.size;
             const EntryPlace place = PlaceOfEntry(source);
             places_.push_back(place);
-            const Result<void> extracted = ExtractEntry(catalogue_, i, place, output_);
+            const Result<void> extracted = ExtractEntry(catalogue_, i, place, file_claims_, output_);
             Contents().entries.push_back(entry);
             if (!extracted) {
                 Fail(Contents().entries.back(), extracted.Reason());
@@ -147,15 +147,16 @@ private:
     // The pool's workers write each picture's export into its png/ folder,
     // which the output makes and opens here, on this thread, as it does all
     // its folders. Two pictures of one folder with one base name
-    // ("room.tt", "room.cod") would export to the same files: the later one
+    // ("room.tt", "ROOM.cod") would export to the same files: the later one
     // is refused, as tharn export refuses it.
     void PreparePNGFolder(std::size_t i) {
         Result<const SafeFolder*> folder = output_.MakeFolders(PNGLevels(i));
         if (folder) {
-            const std::string manifest = JoinPath(PNGLevels(i)) + "/" + ExportManifestName(places_[i].file);
-            const auto [first, fresh] = manifests_.try_emplace(manifest, i);
-            const AtlasEntry& earlier = Contents().entries[first->second];
-            if (!fresh) folder = Refusal{kOverwritesEarlierExport + earlier.archive + ":" + earlier.name};
+            std::vector<std::string> manifest = PNGLevels(i);
+            manifest.push_back(ExportManifestName(places_[i].file));
+            const AtlasEntry& entry = Contents().entries[i];
+            const std::string earlier = manifest_claims_.Claim(manifest, entry.archive + ":" + entry.name);
+            if (!earlier.empty()) folder = Refusal{kOverwritesEarlierExport + earlier};
         }
         png_folders_.emplace(i, std::move(folder));
     }
@@ -266,8 +267,10 @@ private:
     std::vector<AtlasEntry> extracted_;  // the entries as files/ holds them
     // The png/ folder of each picture extracted, or why it has none.
     std::map<std::size_t, Result<const SafeFolder*>> png_folders_;
-    // The first entry of each manifest path.
-    std::map<std::string, std::size_t> manifests_;
+    // The first entry of each path below files/.
+    EntryPathClaims file_claims_;
+    // The first entry of each manifest path (letter case ignored, as for files/).
+    EntryPathClaims manifest_claims_;
     // The names in png/ that the pictures claim, in the entries' order.
     mutable ExportClaims claims_;
     ProgressCounts counts_;
