@@ -7,6 +7,7 @@
 
 #include "atlas/AtlasPages.h"
 #include "atlas/AtlasText.h"
+#include "atlas/EarlierAtlas.h"
 #include "atlas/EntryExtraction.h"
 #include "atlas/SceneDrawing.h"
 #include "common/CheckedError.h"
@@ -72,6 +73,8 @@ public:
           progress_(progress) {}
 
     GameExportOutcome Run() {
+        if (const Result<void> cleared = ClearEarlierAtlas(output_); !cleared)
+            throw CheckedError(cleared.Refused().file, cleared.Reason());
         Contents().hash_file = LastComponentOf(catalogue_.HashFile());
         // Two passes, each shown from 0 to all: the extraction, as tharn hag
         // extract shows it, then the pictures and scenes entry by entry.

@@ -9,7 +9,6 @@
 #include "common/PathNames.h"
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
-#include "common/FolderMaker.h"
 #include "common/MemoryInput.h"
 #include "common/PathSeparators.h"
 #include "formats/CODWriter.h"
@@ -42,7 +41,7 @@ public:
           manifest_(std::move(manifest)),
           target_folder_(std::move(target_folder)) {}
 
-    Result<void> Run(const std::string& target);
+    Result<void> Run();
 
 private:
     Refusal AtManifest(std::string reason) const { return Refusal{std::move(reason), manifest_file_}; }
@@ -68,11 +67,17 @@ private:
         if (!png.Decoded()) return Refusal{png.reason, path};
         return png;
     }
-    // The target's folder, made only now that there is a file to write: a
-    // refused import leaves no folder behind.
-    Result<void> MakeTargetFolder() const {
-        if (const int error = MakeFolderPath(target_folder_); error != 0)
-            return Refusal{"cannot create folder: " + SystemReason(error), target_folder_};
+    // The game file's bytes into the target folder as tharn export writes
+    // its files: replaced once complete, never through a link at its name.
+    // The folder is made only now that there is a file to write: a refused
+    // import leaves no folder behind.
+    Result<void> Save(const Result<std::vector<std::uint8_t>>& bytes) const {
+        if (!bytes) return AtManifest(bytes.Reason());
+        ExportFolderAt folder(target_folder_);
+        if (Result<void> made = folder.Make(); !made) return made.Refused();
+        const std::unique_ptr<FileOutput> output = folder.Create(manifest_.source);
+        output->Write(bytes.Value());
+        output->Close();
         return {};
     }
     std::string ImagePath(std::size_t index) const { return JoinPath(folder_, *manifest_.images[index]); }
@@ -80,9 +85,9 @@ private:
     // TT and COD: the one picture, checked against the manifest's size.
     Result<DecodedPNG> LoadPicture();
 
-    Result<void> ImportTT(const std::string& target);
-    Result<void> ImportCOD(const std::string& target);
-    Result<void> ImportSS(const std::string& target);
+    Result<void> ImportTT();
+    Result<void> ImportCOD();
+    Result<void> ImportSS();
     Result<void> ImportFrame(SSSpriteFile& file, std::size_t block_index, std::size_t frame_index, std::size_t image);
 
     std::string manifest_file_;
@@ -116,7 +121,7 @@ OriginalIndex IndexFromRuns(std::vector<IndexRun> runs) {
     };
 }
 
-Result<void> Import::ImportTT(const std::string& target) {
+Result<void> Import::ImportTT() {
     TTImage image;
     image.Header = manifest_.tt_header;
     if (JudgeTTHeader(image.Header) != HeaderVerdict::kValid)
@@ -136,12 +141,11 @@ Result<void> Import::ImportTT(const std::string& target) {
     }
     image.TileLeftovers = std::move(manifest_.tile_leftovers);
     image.Trailing = std::move(manifest_.trailing);
-    if (Result<void> made = MakeTargetFolder(); !made) return made;
-    if (Result<void> saved = SaveTT(target, image); !saved) return AtManifest(saved.Reason());
+    return Save(EncodeTT(image));
     return {};
 }
 
-Result<void> Import::ImportCOD(const std::string& target) {
+Result<void> Import::ImportCOD() {
     Result<DecodedPNG> png = LoadPicture();
     if (!png) return png.Refused();
     std::vector<std::uint8_t> pixels;
@@ -155,8 +159,7 @@ Result<void> Import::ImportCOD(const std::string& target) {
     Result<CODImage> image = BuildCODImage(static_cast<std::uint32_t>(manifest_.width),
                                            static_cast<std::uint32_t>(manifest_.height), std::move(pixels));
     if (!image) return AtManifest(image.Reason());
-    if (Result<void> made = MakeTargetFolder(); !made) return made;
-    if (Result<void> saved = SaveCOD(target, image.Value()); !saved) return AtManifest(saved.Reason());
+    return Save(EncodeCOD(image.Value()));
     return {};
 }
 
@@ -188,7 +191,7 @@ Result<void> Import::ImportFrame(SSSpriteFile& file, std::size_t block_index, st
     return {};
 }
 
-Result<void> Import::ImportSS(const std::string& target) {
+Result<void> Import::ImportSS() {
     SSSpriteFile file;
     MemoryInput input(manifest_file_, std::move(manifest_.ss_file));
     if (ReadSSFile(input, file) != HeaderVerdict::kValid) return AtManifest("\"ss.file\" is not an SS file");
@@ -206,16 +209,15 @@ Result<void> Import::ImportSS(const std::string& target) {
         for (std::size_t j = 0; j < count; ++j, ++image)
             if (Result<void> done = ImportFrame(file, b, j, image); !done) return done;
     }
-    if (Result<void> made = MakeTargetFolder(); !made) return made;
-    if (Result<void> saved = SaveSS(target, file); !saved) return AtManifest(saved.Reason());
+    return Save(EncodeSS(file));
     return {};
 }
 
-Result<void> Import::Run(const std::string& target) {
+Result<void> Import::Run() {
     switch (manifest_.kind) {
-        case GameFileKind::kTT: return ImportTT(target);
-        case GameFileKind::kCOD: return ImportCOD(target);
-        case GameFileKind::kSS: return ImportSS(target);
+        case GameFileKind::kTT: return ImportTT();
+        case GameFileKind::kCOD: return ImportCOD();
+        case GameFileKind::kSS: return ImportSS();
         case GameFileKind::kScene:
         case GameFileKind::kHash:
         case GameFileKind::kOther: break;  // a manifest never names them (KindNamed)
@@ -291,7 +293,7 @@ ImportOutcome ImportManifest(const std::string& manifest_file, const ImportOptio
     }
     const std::string target = JoinPath(folder, source);
     Import import(manifest_file, std::move(manifest).Value(), folder);
-    if (Result<void> done = import.Run(target); !done) return Failed(done.Refused());
+    if (Result<void> done = import.Run(); !done) return Failed(done.Refused());
     ImportOutcome outcome;
     outcome.written = target;
     return outcome;
