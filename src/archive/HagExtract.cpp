@@ -3,6 +3,7 @@
 
 #include <variant>
 
+#include "archive/EntryPathClaims.h"
 #include "archive/EntryTreePath.h"
 #include "archive/SetArchives.h"
 #include "common/CheckedError.h"
@@ -94,6 +95,10 @@ private:
         if (!base) return base.Refused();
         std::vector<std::string> levels{base.Value()};
         levels.insert(levels.end(), tree_path.folders.begin(), tree_path.folders.end());
+        levels.push_back(tree_path.file);
+        const std::string earlier = claims_.Claim(levels, archives_.LabelOf(entry.Sct) + ": " + name_text);
+        if (!earlier.empty()) return Refusal{OverwritesEarlierEntry(earlier)};
+        levels.pop_back();
         FolderMaker::LevelFailure failure;
         const SafeFolder* folder = folders_.FolderAt(levels, &failure);
         if (folder == nullptr)
@@ -114,6 +119,7 @@ private:
     const HagSet& set_;
     SetArchives archives_;
     FolderMaker& folders_;
+    EntryPathClaims claims_;
     const std::function<void(const Refusal&)>& report_;
     ProgressSink* progress_;
     ExtractCounts counts_;

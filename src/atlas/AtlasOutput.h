@@ -29,6 +29,8 @@ public:
 
     // The folder as the user named it ("." for the current one).
     const std::string& Folder() const { return folder_; }
+    // The folder itself, opened as the user named it.
+    const SafeFolder& Root() const { return folders_.Root(); }
     // folder/relative, the path by which what was written is read back (the
     // scenes are drawn from files/).
     std::string PathOf(std::string_view relative) const;

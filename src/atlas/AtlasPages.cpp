@@ -409,6 +409,12 @@ nlohmann::ordered_json GameJson(const AtlasContents& contents) {
                                   {"written", contents.written}};
 }
 
+const std::vector<std::string>& AtlasFixedFiles() {
+    static const std::vector<std::string> files = {kStyleSheetFile, kScriptFile,   kIndexFile,   kSpritesFile,
+                                                   kLayersFile,     kFailuresFile, kGameJsonFile};
+    return files;
+}
+
 void WriteAtlas(AtlasOutput& output, AtlasContents& contents) {
     const auto write = [&](const std::string& path, std::string_view text) {
         output.WriteFile(path, text);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,10 @@ nlohmann::ordered_json GameJson(const AtlasContents& contents);
 // The style sheet and the script the pages use.
 std::string_view AtlasStyleSheet();
 std::string_view AtlasScript();
+
+// The files every atlas may write at the top of its folder, whatever its
+// game: the style sheet, the script, the pages of its own and game.json.
+const std::vector<std::string>& AtlasFixedFiles();
 
 // Writes every page, the style sheet, the script and game.json (last),
 // adding each to contents.written. Failures throw CheckedError.

@@ -49,12 +49,17 @@ EntryPlace PlaceOfEntry(const CatalogueEntry& entry) {
     return place;
 }
 
-Result<void> ExtractEntry(const Catalogue& catalogue, std::size_t index, const EntryPlace& place, AtlasOutput& output) {
+Result<void> ExtractEntry(const Catalogue& catalogue, std::size_t index, const EntryPlace& place,
+                          EntryPathClaims& claims, AtlasOutput& output) {
     if (!place.refusal.empty()) return Refusal{place.refusal};
     Result<std::unique_ptr<Input>> opened = catalogue.OpenEntry(index);
     const CatalogueEntry& entry = catalogue.Entries()[index];
     if (!opened) return Refusal{ArchiveReason(entry, opened.Reason())};
     const std::unique_ptr<Input> input = std::move(opened).Value();
+    std::vector<std::string> place_path = place.folders;
+    place_path.push_back(place.file);
+    const std::string earlier = claims.Claim(place_path, GameText(entry.archive_name) + ":" + GameText(entry.stored_name));
+    if (!earlier.empty()) return Refusal{OverwritesEarlierEntry(earlier)};
     std::vector<std::string> levels{"files"};
     levels.insert(levels.end(), place.folders.begin(), place.folders.end());
     Result<std::unique_ptr<FileOutput>> created = output.CreateFile(levels, place.file);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/EntryPathClaims.h"
 #include "atlas/AtlasOutput.h"
 #include "catalogue/Catalogue.h"
 #include "common/Result.h"
@@ -25,8 +26,10 @@ struct EntryPlace {
 EntryPlace PlaceOfEntry(const CatalogueEntry& entry);
 
 // Writes the entry's bytes to files/PLACE; refused with why it was not
-// written. A failed read of the archive or write of the file throws
+// written, also when an earlier entry of the run claimed that file. A
+// failed read of the archive or write of the file throws
 // CheckedError.
-Result<void> ExtractEntry(const Catalogue& catalogue, std::size_t index, const EntryPlace& place, AtlasOutput& output);
+Result<void> ExtractEntry(const Catalogue& catalogue, std::size_t index, const EntryPlace& place,
+                          EntryPathClaims& claims, AtlasOutput& output);
 
 }  // namespace tharn

@@ -7,6 +7,7 @@
 
 #include "atlas/AtlasPages.h"
 #include "atlas/AtlasText.h"
+#include "atlas/EarlierAtlas.h"
 #include "atlas/EntryExtraction.h"
 #include "atlas/SceneDrawing.h"
 #include "common/CheckedError.h"
@@ -73,6 +74,8 @@ public:
           progress_(progress) {}
 
     GameExportOutcome Run() {
+        if (const Result<void> cleared = ClearEarlierAtlas(output_); !cleared)
+            throw CheckedError(cleared.Refused().file, cleared.Reason());
         Contents().hash_file = LastComponentOf(catalogue_.HashFile());
         // Two passes, each shown from 0 to all: the extraction, as tharn hag
         // extract shows it, then the pictures and scenes entry by entry.
@@ -127,7 +130,7 @@ private:
             entry.size = source.size;
             const EntryPlace place = PlaceOfEntry(source);
             places_.push_back(place);
-            const Result<void> extracted = ExtractEntry(catalogue_, i, place, output_);
+            const Result<void> extracted = ExtractEntry(catalogue_, i, place, file_claims_, output_);
             Contents().entries.push_back(entry);
             if (!extracted) {
                 Fail(Contents().entries.back(), extracted.Reason());
@@ -148,15 +151,16 @@ private:
     // The pool's workers write each picture's export into its png/ folder,
     // which the output makes and opens here, on this thread, as it does all
     // its folders. Two pictures of one folder with one base name
-    // ("room.tt", "room.cod") would export to the same files: the later one
+    // ("room.tt", "ROOM.cod") would export to the same files: the later one
     // is refused, as tharn export refuses it.
     void PreparePNGFolder(std::size_t i) {
         Result<const SafeFolder*> folder = output_.MakeFolders(PNGLevels(i));
         if (folder) {
-            const std::string manifest = JoinPath(PNGLevels(i)) + "/" + ExportManifestName(places_[i].file);
-            const auto [first, fresh] = manifests_.try_emplace(manifest, i);
-            const AtlasEntry& earlier = Contents().entries[first->second];
-            if (!fresh) folder = Refusal{kOverwritesEarlierExport + earlier.archive + ":" + earlier.name};
+            std::vector<std::string> manifest = PNGLevels(i);
+            manifest.push_back(ExportManifestName(places_[i].file));
+            const AtlasEntry& entry = Contents().entries[i];
+            const std::string earlier = manifest_claims_.Claim(manifest, entry.archive + ":" + entry.name);
+            if (!earlier.empty()) folder = Refusal{kOverwritesEarlierExport + earlier};
         }
         png_folders_.emplace(i, std::move(folder));
     }
@@ -270,8 +274,10 @@ private:
     std::vector<AtlasEntry> extracted_;  // the entries as files/ holds them
     // The png/ folder of each picture extracted, or why it has none.
     std::map<std::size_t, Result<const SafeFolder*>> png_folders_;
-    // The first entry of each manifest path.
-    std::map<std::string, std::size_t> manifests_;
+    // The first entry of each path below files/.
+    EntryPathClaims file_claims_;
+    // The first entry of each manifest path (letter case ignored, as for files/).
+    EntryPathClaims manifest_claims_;
     // The names in png/ that the pictures claim, in the entries' order.
     mutable ExportClaims claims_;
     // The scenes drawn at once share this much memory whatever -j is: a

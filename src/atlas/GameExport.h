@@ -32,8 +32,10 @@ struct GameExportOutcome {
 // Exports the catalogue. A failed entry (its archive missing, its name
 // refused, its picture damaged, its scene's background missing ...) is
 // listed in the outcome's failures, told to report_failure as it happens,
-// and the rest goes on. Throws CheckedError when the output folder cannot be
-// opened and on failures of the system. The pages name the hash file by its
+// and the rest goes on. Throws CheckedError, before anything is written,
+// when the output folder cannot be opened or holds something but an earlier
+// atlas (ClearEarlierAtlas: an earlier atlas loses what its export wrote
+// first), and on failures of the system. The pages name the hash file by its
 // last component only, never by a full path.
 GameExportOutcome ExportGame(const Catalogue& catalogue, const GameExportRequest& request,
                              const std::function<void(const Refusal&)>& report_failure,

@@ -69,6 +69,30 @@ std::unique_ptr<FileOutput> FileOutput::TryCreateIn(const SafeFolder& folder, co
     return std::unique_ptr<FileOutput>(new FileOutput(name, std::move(file), Placement::kInPlace));
 }
 
+std::unique_ptr<FileOutput> FileOutput::TryReplaceIn(const SafeFolder& folder, const std::string& folder_path,
+                                                     const std::string& name, const std::string& name_shown,
+                                                     int* error, Durability durability) {
+    // As Create: a file that may not be written is not replaced either.
+    const std::string final_path = JoinPath(folder_path, name);
+    platform::FileStatus existing;
+    int failure = 0;
+    if (platform::StatusOfPath(final_path, platform::LinkPolicy::kNoFollow, existing) == 0 &&
+        existing.kind == platform::FileKind::kRegular)
+        failure = platform::CheckWritable(final_path);
+    platform::Handle file;
+    SafeFolder::Replacement replacement;
+    if (failure == 0) failure = folder.CreateReplacement(name, name_shown, file, replacement);
+    if (error != nullptr) *error = failure;
+    if (failure != 0) return nullptr;
+    // As Open: the new file keeps the permissions of the one it replaces.
+    if (replacement.replaces_file) platform::SetPermissions(file, replacement.permissions);
+    std::unique_ptr<FileOutput> output(new FileOutput(name_shown, std::move(file), Placement::kReplaceOnClose));
+    output->temporary_path_ = JoinPath(folder_path, replacement.temporary_name);
+    output->final_path_ = final_path;
+    output->sync_before_rename_ = WaitsForDisk(durability, replacement.replaces_file);
+    return output;
+}
+
 std::unique_ptr<FileOutput> FileOutput::Stage(const std::string& target, std::uint32_t permissions,
                                               Durability durability) {
     platform::Handle file;

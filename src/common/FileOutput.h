@@ -35,6 +35,8 @@ class SafeFolder;
 //  - Append (kept by the caller): an existing file opened for appending; the
 //    new bytes go after its old ones, and unless Keep is called it is cut
 //    back to its old length when the object goes.
+//  - TryReplaceIn (a given folder): replaced on Close as by Create, the
+//    temporary made in a SafeFolder and a link at the name refused.
 //  - TryCreateIn (safe extraction): a new file created in a SafeFolder and
 //    written where it stands; a partly written file stays.
 //
@@ -80,6 +82,17 @@ public:
     static std::unique_ptr<FileOutput> TryCreateIn(const SafeFolder& folder, const std::string& relative_path,
                                                    const std::string& name, int* error = nullptr,
                                                    const std::string& run_name = {});
+    // For a folder given to a command (tharn export's -o DIR): the file name
+    // in the folder, opened at folder_path as the user named it, replaced on
+    // Close as Create replaces its target, but never through a link: the
+    // temporary is created in the folder (SafeFolder::CreateReplacement,
+    // which refuses a link at the name) and renamed over the name itself.
+    // name_shown is what messages call the file, and the name the run knows
+    // it by. Null when it cannot be created, with the system's error in
+    // *error.
+    static std::unique_ptr<FileOutput> TryReplaceIn(const SafeFolder& folder, const std::string& folder_path,
+                                                    const std::string& name, const std::string& name_shown,
+                                                    int* error, Durability durability = Durability::kSyncBeforeReplace);
     // A file staged beside target, with the given permissions; Close
     // completes it and Commit puts it in place. Throws CheckedError(target,
     // "cannot create file: REASON") when the temporary cannot be created or

@@ -15,7 +15,6 @@ namespace {
 // A name this long leaves room for the temporary's dot and suffix within
 // the usual 255-byte limit of a name.
 constexpr std::size_t kLongestNameInTemporary = 200;
-constexpr int kTemporaryAttempts = 64;
 
 std::string RandomSuffix() {
     // One per thread: tharn export writes several files at once.
@@ -57,14 +56,17 @@ int FindOutputTarget(const std::string& path, OutputTarget& target) {
     return 0;
 }
 
+std::string TemporaryNameFor(const std::string& name) {
+    return "." + (name.size() > kLongestNameInTemporary ? std::string("tharn") : name) + "." + RandomSuffix() + ".tmp";
+}
+
 int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file) {
     std::size_t slash = LastSeparator(final_path);
     std::string folder = slash == std::string::npos ? std::string() : final_path.substr(0, slash + 1);
-    std::string name = final_path.substr(folder.size());
-    if (name.size() > kLongestNameInTemporary) name = "tharn";
+    const std::string name = final_path.substr(folder.size());
     int error = EEXIST;
     for (int attempt = 0; attempt < kTemporaryAttempts && error == EEXIST; ++attempt) {
-        temporary_path = folder + "." + name + "." + RandomSuffix() + ".tmp";
+        temporary_path = folder + TemporaryNameFor(name);
         error = platform::CreateExclusiveIn(nullptr, temporary_path, file);
     }
     return error;

@@ -26,6 +26,13 @@ struct OutputTarget {
 // (EACCES), or a failure to look.
 int FindOutputTarget(const std::string& path, OutputTarget& target);
 
+// The name of a temporary for the file name, a new one at each call
+// (".NAME.XXXXXXXX.tmp"; a long NAME is given as "tharn").
+std::string TemporaryNameFor(const std::string& name);
+
+// Tries this many temporary names before giving up on a folder.
+inline constexpr int kTemporaryAttempts = 64;
+
 // Creates a fresh temporary file in the folder of final_path, named so that
 // it shows what it is for (".NAME.XXXXXXXX.tmp").
 int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file);

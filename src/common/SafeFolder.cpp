@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "common/OutputTarget.h"
 #include "common/RunInputs.h"
 #include "common/RunOutputs.h"
 
@@ -97,6 +98,43 @@ int SafeFolder::CreateNewFile(const std::string& relative_path, platform::Handle
     if (int removed = platform::RemoveIn(parent, name)) return removed;
     if (int created = platform::CreateExclusiveIn(parent, name, file)) return created;
     return NoteCreated(file, written_as);
+}
+
+int SafeFolder::CreateReplacement(const std::string& name, const std::string& run_name, platform::Handle& file,
+                                  Replacement& replacement) const {
+    replacement = Replacement{};
+    if (name.empty() || name == "." || name.find('/') != std::string::npos) return EISDIR;
+    if (name == "..") return platform::kOutsideTheFolder;
+    if (int refused = platform::CheckOutputName(name)) return refused;
+    platform::FileStatus status;
+    const int looked = platform::StatusIn(Native(), name, status);
+    if (looked != 0 && looked != ENOENT) return looked;
+    if (looked == 0) {
+        if (status.kind == platform::FileKind::kSymbolicLink) return platform::kLinkInTheWay;
+        if (status.kind == platform::FileKind::kDirectory) return EISDIR;
+        if (IsInputOfThisRun(status.identity)) return platform::kInputOfThisRun;
+        if (IsOtherOutputOfThisRun(status.identity, run_name)) return platform::kWrittenInThisRun;
+        replacement.replaces_file = status.kind == platform::FileKind::kRegular;
+        replacement.permissions = status.permissions;
+    }
+    int error = EEXIST;
+    for (int attempt = 0; attempt < kTemporaryAttempts && error == EEXIST; ++attempt) {
+        replacement.temporary_name = TemporaryNameFor(name);
+        error = platform::CreateExclusiveIn(Native(), replacement.temporary_name, file);
+    }
+    if (error != 0) return error;
+    return NoteCreated(file, run_name);
+}
+
+int SafeFolder::RemoveFile(const std::string& relative_path) const {
+    SafeFolder parent_level;
+    std::string name;
+    if (int error = OpenParentOf(relative_path, parent_level, name)) return error;
+    platform::Folder parent = parent_level.handle_.IsOpen() ? parent_level.Native() : Native();
+    platform::FileStatus status;
+    if (int looked = platform::StatusIn(parent, name, status)) return looked;
+    if (status.kind == platform::FileKind::kDirectory) return EISDIR;
+    return platform::RemoveIn(parent, name);
 }
 
 int SafeFolder::NoteCreated(const platform::Handle& file, const std::string& written_as) {

@@ -5,6 +5,7 @@
 // in the tree, nothing is written outside it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/Platform.h"
@@ -44,6 +45,28 @@ public:
     // (platform::CheckOutputName, else kNameNotAllowed). run_name is the name
     // the run knows the file by (relative_path when empty). 0 or the error.
     int CreateNewFile(const std::string& relative_path, platform::Handle& file, const std::string& run_name = {}) const;
+
+    // What CreateReplacement found at the name, and the temporary it made.
+    struct Replacement {
+        std::string temporary_name;   // in this folder
+        bool replaces_file = false;   // a regular file stands at the name
+        std::uint32_t permissions = 0;  // of that file
+    };
+
+    // Creates a fresh temporary file in this folder for the file name, which
+    // it is to replace once complete (renamed over it: a link there would be
+    // replaced, never followed). Refused as CreateNewFile refuses the name:
+    // a link there (kLinkInTheWay), a folder (EISDIR), one of this run's
+    // inputs, a file this run wrote under another name than run_name. 0 or
+    // the error.
+    int CreateReplacement(const std::string& name, const std::string& run_name, platform::Handle& file,
+                          Replacement& replacement) const;
+
+    // Removes the file (or link, never what it points to) at relative_path
+    // below this folder, its folders walked as CreateNewFile walks them; a
+    // folder there is not removed (EISDIR). 0 or the error (ENOENT when
+    // nothing is there).
+    int RemoveFile(const std::string& relative_path) const;
 
 private:
     // The levels before the last, opened one by one; name gets the last one.

@@ -37,7 +37,10 @@ struct ExtractedEntry {
 };
 
 // Where `tharn hag extract` puts each used entry, relative to its target
-// folder and case folded, to the first slot in table order that goes there.
+// folder exactly as written there, to the first slot in table order that
+// goes there. Extraction refuses a later entry on a path that an earlier one
+// took, letter case ignored ("HALL.TT" after "hall.tt"), so a file matches the
+// entry extracted to its exact path, never another that folds to it.
 std::map<std::string, ExtractedEntry> ExtractedPaths(const HagSet& set) {
     std::map<std::string, ExtractedEntry> paths;
     for (std::size_t slot = 0; slot < set.slots.size(); ++slot) {
@@ -53,7 +56,7 @@ std::map<std::string, ExtractedEntry> ExtractedPaths(const HagSet& set) {
         std::string relative = base;
         for (const std::string& folder : path->folders) relative += "/" + folder;
         relative += "/" + path->file;
-        paths.try_emplace(Folded(relative), ExtractedEntry{slot, relative});
+        paths.try_emplace(relative, ExtractedEntry{slot, relative});
     }
     return paths;
 }
@@ -90,15 +93,20 @@ bool Excluded(const std::string& file, const std::vector<std::string>& patterns)
     return false;
 }
 
-// A file at the top of the changed folder was most likely meant for the
+// A file whose path is an entry's in another letter case was most likely
+// meant for that entry, and one at the top of the changed folder for the
 // entry of that name in a folder: the first such path in name order.
 std::string LeftOutLine(const std::string& file, const std::map<std::string, ExtractedEntry>& paths) {
     std::string line = "not an entry of the game, left out: " + file;
-    if (file.find('/') != std::string::npos) return line;
-    const std::string tail = "/" + Folded(file);
-    for (const auto& [folded, entry] : paths)
-        if (folded.size() > tail.size() && folded.compare(folded.size() - tail.size(), tail.size(), tail) == 0)
+    const std::string folded_file = Folded(file);
+    const bool top_level = file.find('/') == std::string::npos;
+    const std::string tail = "/" + folded_file;
+    for (const auto& [path, entry] : paths) {
+        const std::string folded = Folded(path);
+        if (folded == folded_file ||
+            (top_level && folded.size() > tail.size() && folded.compare(folded.size() - tail.size(), tail.size(), tail) == 0))
             return line + " (did you mean " + entry.path + "?)";
+    }
     return line;
 }
 
@@ -163,7 +171,7 @@ ModMade MakeMod(const HagSet& set, const ModMakeRequest& request) {
     std::map<std::size_t, std::string> changed;  // slot -> file, in table order
     for (const std::string& file : files) {
         if (Excluded(file, request.excluded)) continue;
-        auto found = paths.find(Folded(file));
+        auto found = paths.find(file);
         if (found != paths.end()) changed.emplace(found->second.slot, file);
         else if (request.strict) made.refusals.push_back("not an entry of the game: " + file);
         else made.left_out.push_back(LeftOutLine(file, paths));

@@ -281,10 +281,17 @@ std::string ExportFolderAt::PathOf(const std::string& name) const { return JoinP
 Result<void> ExportFolderAt::Make() {
     if (const int error = MakeFolderPath(folder_); error != 0)
         return Refusal{"cannot create folder: " + SystemReason(error), folder_};
+    if (const int error = SafeFolder::OpenRoot(folder_, FolderCreation::kOpenOnly, opened_); error != 0)
+        return Refusal{"cannot open folder: " + SystemReason(error), Shown()};
     return {};
 }
 
-std::unique_ptr<FileOutput> ExportFolderAt::Create(const std::string& name) { return FileOutput::Create(PathOf(name)); }
+std::unique_ptr<FileOutput> ExportFolderAt::Create(const std::string& name) {
+    int error = 0;
+    std::unique_ptr<FileOutput> file = FileOutput::TryReplaceIn(opened_, folder_, name, PathOf(name), &error);
+    if (file == nullptr) throw CheckedError(PathOf(name), "cannot create file: " + SystemReason(error));
+    return file;
+}
 
 std::string ExportManifestPath(const std::string& file, const std::string& output_folder) {
     return JoinPath(OutputFolder(file, output_folder), ExportManifestName(file));

@@ -9,7 +9,6 @@
 #include "common/PathNames.h"
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
-#include "common/FolderMaker.h"
 #include "common/Limits.h"
 #include "common/MemoryInput.h"
 #include "common/PathSeparators.h"
@@ -43,7 +42,7 @@ public:
           manifest_(std::move(manifest)),
           target_folder_(std::move(target_folder)) {}
 
-    Result<void> Run(const std::string& target);
+    Result<void> Run();
 
 private:
     Refusal AtManifest(std::string reason) const { return Refusal{std::move(reason), manifest_file_}; }
@@ -71,11 +70,17 @@ private:
         if (!png.Decoded()) return Refusal{png.reason, path};
         return png;
     }
-    // The target's folder, made only now that there is a file to write: a
-    // refused import leaves no folder behind.
-    Result<void> MakeTargetFolder() const {
-        if (const int error = MakeFolderPath(target_folder_); error != 0)
-            return Refusal{"cannot create folder: " + SystemReason(error), target_folder_};
+    // The game file's bytes into the target folder as tharn export writes
+    // its files: replaced once complete, never through a link at its name.
+    // The folder is made only now that there is a file to write: a refused
+    // import leaves no folder behind.
+    Result<void> Save(const Result<std::vector<std::uint8_t>>& bytes) const {
+        if (!bytes) return AtManifest(bytes.Reason());
+        ExportFolderAt folder(target_folder_);
+        if (Result<void> made = folder.Make(); !made) return made.Refused();
+        const std::unique_ptr<FileOutput> output = folder.Create(manifest_.source);
+        output->Write(bytes.Value());
+        output->Close();
         return {};
     }
     std::string ImagePath(std::size_t index) const { return JoinPath(folder_, *manifest_.images[index]); }
@@ -90,9 +95,9 @@ private:
                           kLargestPicture);
     }
 
-    Result<void> ImportTT(const std::string& target);
-    Result<void> ImportCOD(const std::string& target);
-    Result<void> ImportSS(const std::string& target);
+    Result<void> ImportTT();
+    Result<void> ImportCOD();
+    Result<void> ImportSS();
     Result<void> ImportFrame(SSSpriteFile& file, std::size_t block_index, std::size_t frame_index, std::size_t image);
 
     std::string manifest_file_;
@@ -126,7 +131,7 @@ OriginalIndex IndexFromRuns(std::vector<IndexRun> runs) {
     };
 }
 
-Result<void> Import::ImportTT(const std::string& target) {
+Result<void> Import::ImportTT() {
     if (Result<void> fits = CheckPictureSize(); !fits) return fits;
     TTImage image;
     image.Header = manifest_.tt_header;
@@ -147,12 +152,11 @@ Result<void> Import::ImportTT(const std::string& target) {
     }
     image.TileLeftovers = std::move(manifest_.tile_leftovers);
     image.Trailing = std::move(manifest_.trailing);
-    if (Result<void> made = MakeTargetFolder(); !made) return made;
-    if (Result<void> saved = SaveTT(target, image); !saved) return AtManifest(saved.Reason());
+    return Save(EncodeTT(image));
     return {};
 }
 
-Result<void> Import::ImportCOD(const std::string& target) {
+Result<void> Import::ImportCOD() {
     if (Result<void> fits = CheckPictureSize(); !fits) return fits;
     Result<DecodedPNG> png = LoadPicture();
     if (!png) return png.Refused();
@@ -167,8 +171,7 @@ Result<void> Import::ImportCOD(const std::string& target) {
     Result<CODImage> image = BuildCODImage(static_cast<std::uint32_t>(manifest_.width),
                                            static_cast<std::uint32_t>(manifest_.height), std::move(pixels));
     if (!image) return AtManifest(image.Reason());
-    if (Result<void> made = MakeTargetFolder(); !made) return made;
-    if (Result<void> saved = SaveCOD(target, image.Value()); !saved) return AtManifest(saved.Reason());
+    return Save(EncodeCOD(image.Value()));
     return {};
 }
 
@@ -200,7 +203,7 @@ Result<void> Import::ImportFrame(SSSpriteFile& file, std::size_t block_index, st
     return {};
 }
 
-Result<void> Import::ImportSS(const std::string& target) {
+Result<void> Import::ImportSS() {
     SSSpriteFile file;
     MemoryInput input(manifest_file_, std::move(manifest_.ss_file));
     if (ReadSSFile(input, file) != HeaderVerdict::kValid) return AtManifest("\"ss.file\" is not an SS file");
@@ -218,16 +221,15 @@ Result<void> Import::ImportSS(const std::string& target) {
         for (std::size_t j = 0; j < count; ++j, ++image)
             if (Result<void> done = ImportFrame(file, b, j, image); !done) return done;
     }
-    if (Result<void> made = MakeTargetFolder(); !made) return made;
-    if (Result<void> saved = SaveSS(target, file); !saved) return AtManifest(saved.Reason());
+    return Save(EncodeSS(file));
     return {};
 }
 
-Result<void> Import::Run(const std::string& target) {
+Result<void> Import::Run() {
     switch (manifest_.kind) {
-        case GameFileKind::kTT: return ImportTT(target);
-        case GameFileKind::kCOD: return ImportCOD(target);
-        case GameFileKind::kSS: return ImportSS(target);
+        case GameFileKind::kTT: return ImportTT();
+        case GameFileKind::kCOD: return ImportCOD();
+        case GameFileKind::kSS: return ImportSS();
         case GameFileKind::kScene:
         case GameFileKind::kHash:
         case GameFileKind::kOther: break;  // a manifest never names them (KindNamed)
@@ -303,7 +305,7 @@ ImportOutcome ImportManifest(const std::string& manifest_file, const ImportOptio
     }
     const std::string target = JoinPath(folder, source);
     Import import(manifest_file, std::move(manifest).Value(), folder);
-    if (Result<void> done = import.Run(target); !done) return Failed(done.Refused());
+    if (Result<void> done = import.Run(); !done) return Failed(done.Refused());
     ImportOutcome outcome;
     outcome.written = target;
     return outcome;

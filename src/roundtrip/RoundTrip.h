@@ -22,6 +22,7 @@
 #include "common/FileOutput.h"
 #include "common/Input.h"
 #include "common/Result.h"
+#include "common/SafeFolder.h"
 #include "roundtrip/ExportClaims.h"
 #include "roundtrip/Manifest.h"
 
@@ -45,8 +46,9 @@ public:
 };
 
 // The folder at a path as the user named it (empty: the current one). Make
-// creates it and the folders above it where they are missing; each file
-// replaces one there only once it is complete (FileOutput::Create).
+// creates it and the folders above it where they are missing, and opens it;
+// each file replaces one there only once it is complete, and never through
+// a link that stands at its name (FileOutput::TryReplaceIn refuses it).
 class ExportFolderAt final : public ExportFolder {
 public:
     explicit ExportFolderAt(std::string folder) : folder_(std::move(folder)) {}
@@ -57,6 +59,7 @@ public:
 
 private:
     std::string folder_;
+    SafeFolder opened_;  // by Make
 };
 
 struct ExportOptions {

@@ -201,6 +201,41 @@ TEST(GameExportClashTest, APictureWhoseExportWouldOverwriteAnothersIsRefused) {
     EXPECT_TRUE(std::filesystem::exists(dir / "out" / "files" / "GLOBAL" / "art" / "room.cod"));
 }
 
+// Entries that land on one file of files/ (the same name, or one in another
+// letter case) are written once, the first; each later one is refused naming
+// it, and game.json lists no path twice. A picture whose manifest differs
+// from another's in letter case alone is refused as well.
+TEST(GameExportClashTest, EntriesOnOneFileAreWrittenOnce) {
+    test::TempDir dir;
+    const test::Bytes first = test::GeneratedBackground(16, 8, 1);
+    test::WriteGame(dir / "tharn.has", {{0, "GLOBAL.000", "GLOBAL.HAG"}},
+                    {{"art/room.tt", 0, first},
+                     {"ART/ROOM.TT", 0, test::GeneratedBackground(16, 8, 2)},
+                     {"art/room.tt", 0, test::GeneratedBackground(8, 8, 3)},
+                     {"art/Room.cod", 0, test::kThreeByTwoCOD}});
+    Result<Catalogue> opened = Catalogue::Open((dir / "tharn.has").string());
+    ASSERT_TRUE(opened) << opened.Refused().Message();
+    GameExportRequest request;
+    request.output_folder = (dir / "out").string();
+    request.jobs = 3;
+    const GameExportOutcome outcome = ExportGame(opened.Value(), request, [](const Refusal&) {});
+    std::vector<std::string> failed;
+    for (const Refusal& failure : outcome.contents.failures) failed.push_back(failure.file + " | " + failure.reason);
+    EXPECT_EQ(failed, (std::vector<std::string>{
+                          "GLOBAL.HAG:ART/ROOM.TT | refused (its file would overwrite that of GLOBAL.HAG:art/room.tt)",
+                          "GLOBAL.HAG:art/room.tt | refused (its file would overwrite that of GLOBAL.HAG:art/room.tt)",
+                          "GLOBAL.HAG:art/Room.cod | its export would overwrite that of GLOBAL.HAG:art/room.tt",
+                      }));
+    EXPECT_EQ(test::ReadFileBytes(dir / "out" / "files" / "GLOBAL" / "art" / "room.tt"), first);
+    const std::set<std::string> distinct(outcome.contents.written.begin(), outcome.contents.written.end());
+    EXPECT_EQ(distinct.size(), outcome.contents.written.size());
+    const nlohmann::json game = nlohmann::json::parse(test::ReadFileBytes(dir / "out" / "game.json"));
+    const std::vector<std::string> listed = game["written"];
+    EXPECT_EQ(listed, outcome.contents.written);
+    EXPECT_EQ(game["entries"][1]["file"], "");
+    EXPECT_EQ(game["entries"][2]["file"], "");
+}
+
 // A picture's name may be a sprite frame's ("walker_2.tt" beside the frames
 // of "walker.ss"): the later one is refused before it writes, whatever the
 // number of jobs, and the frame stands.

@@ -104,6 +104,37 @@ TEST(ExportImportTest, AnExportOnTheNameOfAnotherFilesOutputIsRefused) {
     EXPECT_FALSE(fs::exists(folder / "other/walker.json"));
 }
 
+// A symbolic link planted where an output goes, in -o DIR or in the file's
+// own folder, is refused and never written through; what it points at
+// stays, and so does the link. Import writes its game file the same way.
+TEST(ExportImportTest, APlantedLinkAtAnOutputIsRefusedAndNeverFollowed) {
+    const ExportFolder folder;
+    fs::create_directories(folder / "out");
+    fs::create_directories(folder / "victim");
+    test::WriteFileText(folder / "victim/v.txt", "keep");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string link;  // relative to the folder
+        std::string err;
+    } cases[] = {
+        {{"export", "hall.tt", "-o", "out"}, "out/hall.png", "tharn: out/hall.png: cannot create file: symbolic link in the way\n"},
+        {{"export", "hallwalk.cod"}, "hallwalk.json", "tharn: hallwalk.json: cannot create file: symbolic link in the way\n"},
+        {{"import", "out/walker.json", "-o", "back"}, "back/walker.ss", "tharn: back/walker.ss: cannot create file: symbolic link in the way\n"},
+    };
+    ASSERT_EQ(folder.Tharn({"export", "walker.ss", "-o", "out", "-q"}).exit_status, 0);
+    fs::create_directories(folder / "back");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(fs::absolute(folder / "victim/v.txt"), folder / c.link);
+        const test::RunResult run = folder.Tharn(c.arguments);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(test::ReadFileBytes(folder / "victim/v.txt"), test::ToBytes("keep"));
+        EXPECT_TRUE(fs::is_symlink(folder / c.link));
+    }
+    for (const std::string& name : test::ListTree(folder.Path())) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
 // Export, change a pixel as an image editor saves it (truecolour), import:
 // the game file changes in that pixel only; an unchanged import gives the
 // file back byte for byte.

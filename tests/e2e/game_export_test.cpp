@@ -22,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kNotAnAtlas =
+    "the folder holds files but no atlas (give an empty folder, or one that tharn game export wrote)";
+
 fs::path Sample(const char* name) { return fs::path(THARN_SOURCE_DIR) / "samples" / name; }
 
 std::string TextOf(const fs::path& path) {
@@ -273,9 +276,76 @@ TEST_F(GameExportRun, ALinkInThePlaceOfAPageIsRefusedWithItsReason) {
     fs::create_symlink("../victim.txt", Out("index.html"));
     const test::RunResult run = Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-q"});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.err, "tharn: index.html: cannot create file: Symbolic link in the way\n");
+    EXPECT_EQ(run.err, "tharn: out: " + std::string(kNotAnAtlas) + "\n");
     EXPECT_EQ(TextOf(dir_ / "victim.txt"), "keep");
     EXPECT_TRUE(fs::is_symlink(Out("index.html")));
+
+    // In an earlier atlas the link is one of its files: removed, never
+    // followed, and the new page written in its place.
+    fs::remove(Out("index.html"));
+    ASSERT_EQ(Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-q"}).exit_status, 0);
+    fs::remove(Out("index.html"));
+    fs::create_symlink("../victim.txt", Out("index.html"));
+    const test::RunResult again = Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-q"});
+    EXPECT_EQ(again.exit_status, 0) << again.err;
+    EXPECT_EQ(TextOf(dir_ / "victim.txt"), "keep");
+    EXPECT_FALSE(fs::is_symlink(Out("index.html")));
+}
+
+// Every file below the folder, folders left out.
+std::vector<std::string> FilesBelow(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const std::string& path : test::ListTree(folder))
+        if (path.back() != '/') files.push_back(path);
+    return files;
+}
+
+// A folder that holds anything but an earlier atlas is refused with nothing
+// written; over an earlier atlas, what that export wrote goes first, and
+// nothing else: the second game's atlas never shows the first one's files.
+TEST_F(GameExportRun, AUsedFolderIsRefusedAndAnEarlierAtlasReplaced) {
+    fs::create_directories(Out("notes"));
+    test::WriteFileText(Out("notes/mine.txt"), "mine");
+    const test::RunResult refused = Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out"});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "tharn: out: " + std::string(kNotAnAtlas) + "\n");
+    EXPECT_EQ(test::ListTree(Out()), (std::vector<std::string>{"notes/", "notes/mine.txt"}));
+    fs::remove_all(Out());
+
+    fs::create_directories(dir_ / "game");
+    test::WriteGeneratedGame(dir_ / "game" / "tharn.has", {3, false});
+    ASSERT_EQ(Export({"game/tharn.has", "game", "-o", "out", "-q"}).exit_status, 0);
+    ASSERT_TRUE(fs::exists(Out("files/ROOMS/rooms/room00.def")));
+    // A file of the user's put into the atlas stays, as the folders do.
+    test::WriteFileText(Out("files/mine.txt"), "mine");
+    const test::RunResult second = Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-q"});
+    ASSERT_EQ(second.exit_status, 0) << second.err;
+    const nlohmann::json game = nlohmann::json::parse(TextOf(Out("game.json")));
+    std::vector<std::string> expected = game["written"];
+    expected.push_back("files/mine.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesBelow(Out()), expected);
+    EXPECT_EQ(TextOf(Out("files/mine.txt")), "mine");
+}
+
+// A game.json that names paths outside its folder is no atlas to clean:
+// refused, and nothing is removed.
+TEST_F(GameExportRun, AnEarlierAtlasListingAPathOutsideIsRefused) {
+    test::WriteFileText(dir_ / "victim.txt", "keep");
+    fs::create_directory(Out());
+    for (const std::string path : {"../victim.txt", "/etc/passwd", "files//x", "files\\..\\x"}) {
+        SCOPED_TRACE(path);
+        const nlohmann::json listing = {{"hash_file", "t.has"}, {"entries", nlohmann::json::array()},
+                                        {"written", {"index.html", path}}};
+        test::WriteFileText(Out("game.json"), listing.dump());
+        test::WriteFileText(Out("index.html"), "page");
+        const test::RunResult run = Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-q"});
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.err, "tharn: out/game.json: lists a path outside its folder: " + path + "\n");
+        EXPECT_EQ(TextOf(dir_ / "victim.txt"), "keep");
+        EXPECT_EQ(test::ListTree(Out()), (std::vector<std::string>{"game.json", "index.html"}));
+    }
 }
 
 TEST_F(GameExportRun, TheOutputFolderIsRequiredAndJobsAreCounted) {

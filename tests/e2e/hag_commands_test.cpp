@@ -17,6 +17,7 @@
 #include "e2e/KilledRun.h"
 #include "e2e/LimitedRun.h"
 #include "formats/HashWriter.h"
+#include "mod/ModFile.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
@@ -377,6 +378,48 @@ TEST_F(HagCommandsTest, PlantedLinksAreNeverFollowed) {
     // other link keeps the old bytes.
     EXPECT_EQ(test::ReadFileBytes(Work() / "out/B/hard"), Pattern(10, 5));
     EXPECT_EQ(test::ReadFileBytes(Work() / "out/B/good"), Pattern(10, 6));
+}
+
+// Entries that land on one file, exactly or in another letter case (which
+// the game's lookups and many file systems take as one name), or through
+// the other separator: the first is written, each later one is refused
+// naming it, and mod make over the untouched tree finds nothing changed.
+TEST_F(HagCommandsTest, EntriesOnOneFileAreWrittenOnceAndTheRestRefused) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(0, "A.DAT");
+    const std::vector<std::string> names = {"hall.tt",  "HALL.TT",  "hall.tt",  "gfx/a.ss",
+                                            "gfx\\a.ss", "GFX/B.SS", "gfx/b.ss", "other"};
+    for (std::size_t i = 0; i < names.size(); ++i) catalogue.AddFile(0, names[i], Pattern(10, static_cast<unsigned>(i + 1)));
+    WriteSet(catalogue);
+
+    const test::RunResult run = Extract();
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "4 files extracted, 4 failed\n");
+    EXPECT_EQ(run.err,
+              "tharn: A.HAG: HALL.TT: refused (its file would overwrite that of A.HAG: hall.tt)\n"
+              "tharn: A.HAG: hall.tt: refused (its file would overwrite that of A.HAG: hall.tt)\n"
+              "tharn: A.HAG: gfx\\a.ss: refused (its file would overwrite that of A.HAG: gfx/a.ss)\n"
+              "tharn: A.HAG: gfx/b.ss: refused (its file would overwrite that of A.HAG: GFX/B.SS)\n");
+    EXPECT_EQ(test::ListTree(Work() / "out"),
+              (std::vector<std::string>{"A/", "A/GFX/", "A/GFX/B.SS", "A/gfx/", "A/gfx/a.ss", "A/hall.tt", "A/other"}));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "out/A/hall.tt"), Pattern(10, 1));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "out/A/gfx/a.ss"), Pattern(10, 4));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "out/A/GFX/B.SS"), Pattern(10, 6));
+
+    // Each file is matched to the entry extracted to its exact path, never
+    // to another entry whose name folds to it.
+    const test::RunResult untouched = Tharn({"mod", "make", "../arc/t.has", "../arc", "out", "-o", "m.thmod"});
+    EXPECT_EQ(untouched.exit_status, 1);
+    EXPECT_EQ(untouched.err, "tharn: no entry differs from the game\n");
+    EXPECT_FALSE(fs::exists(Work() / "m.thmod"));
+    test::WriteFileBytes(Work() / "out/A/hall.tt", Pattern(12, 9));
+    const test::RunResult changed = Tharn({"mod", "make", "../arc/t.has", "../arc", "out", "-o", "m.thmod", "-q"});
+    ASSERT_EQ(changed.exit_status, 0) << changed.err;
+    const Result<LoadedMod> made = ReadModFile((Work() / "m.thmod").string());
+    ASSERT_TRUE(made.Ok()) << made.Reason();
+    ASSERT_EQ(made.Value().package.entries.size(), 1u);
+    EXPECT_EQ(made.Value().package.entries[0].slot, 0);
+    EXPECT_EQ(made.Value().package.entries[0].name, "hall.tt");
 }
 
 TEST_F(HagCommandsTest, ExtractOfTheSampleGivesItsFiles) {

@@ -66,6 +66,13 @@ const std::vector<Reader>& Readers() {
         // manifest that names it.
         {".json", "tharn", {"import", "{in}", "-o", "out"}, true},
         {".png", "tharn", {"import", "{manifest}", "-o", "out"}, true},
+        // A damaged game.json of an earlier atlas in the output folder: the
+        // export refuses the folder or replaces that atlas, and never
+        // removes or writes anything outside it.
+        {".json", "tharn",
+         {"game", "export", THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", ".", "-q", "-j",
+          "1"},
+         false},
         // A damaged mod package: read alone, and checked against the sample
         // game it was made for (a dry run writes nothing there).
         {".thmod", "tharn", {"mod", "info", "{in}"}, false},
