@@ -22,6 +22,7 @@
 #include "catalogue/GameFixture.h"
 #include "formats/CODWriter.h"
 #include "formats/SSWriter.h"
+#include "roundtrip/RoundTrip.h"
 #include "scene/DEFExport.h"
 #include "viewer/ViewerFixtures.h"
 #include "viewer/ViewerTests.h"
@@ -638,14 +639,39 @@ void TBrowserTest::entriesExportAsRawBytesOrPNG() {
     QCOMPARE(windows.Dialogs().requests.back().offered_name, QString("hall.def"));
     QCOMPARE(ReadFileBytes(out / "hall copy.def"), ToBytes(kSmallScene));
 
-    game.Select(1);
-    windows.Dialogs().Answer(QString::fromStdString((out / "hall.png").string()));
-    game.Game().ExportSelectedPNG();
-    QCOMPARE(windows.Dialogs().requests.back().offered_name, QString("HALL.png"));
+    // A picture as tharn export writes it, which tharn import brings back
+    // byte for byte: the indexed PNG and its manifest, a sprite file's
+    // frames and their manifest.
+    struct PictureCase {
+        std::size_t entry;
+        const char* png;
+        const char* offered;
+        const char* manifest;
+        const char* imported;
+        std::vector<const char*> pngs;
+    };
+    const PictureCase pictures[] = {
+        {1, "hall.png", "HALL.png", "hall.json", "hall.TT", {"hall.png"}},
+        {2, "walk.png", "walk.png", "walk.json", "walk.cod", {"walk.png"}},
+        {3, "walker.png", "walker.png", "walker.json", "walker.ss", {"walker_0.png", "walker_1.png", "walker_2.png"}},
+    };
+    for (const PictureCase& picture : pictures) {
+        game.Select(picture.entry);
+        windows.Dialogs().Answer(QString::fromStdString((out / picture.png).string()));
+        game.Game().ExportSelectedPNG();
+        QCOMPARE(windows.Dialogs().requests.back().offered_name, QString(picture.offered));
+        QCOMPARE(windows.Dialogs().errors, QStringList());
+        for (const char* name : picture.pngs) QVERIFY2(fs::exists(out / name), name);
+        TempDir back;
+        const ImportOutcome imported = ImportManifest((out / picture.manifest).string(), ImportOptions{back.Path().string()});
+        QVERIFY2(!imported.failure, imported.failure ? imported.failure->Message().c_str() : "");
+        Result<std::unique_ptr<Input>> entry = game.Game().Games().OpenEntry(picture.entry);
+        QVERIFY(entry.Ok());
+        QCOMPARE(ReadFileBytes(back / picture.imported), entry.Value()->ReadAll());
+    }
     const QImage png(QString::fromStdString((out / "hall.png").string()));
     QCOMPARE(png.size(), QSize(40, 30));
-    QCOMPARE(png.pixel(7, 9) & 0xFFFFFFu, game.Files().background.ColorAt(7, 9));
-    QCOMPARE(windows.Dialogs().errors, QStringList());
+    QCOMPARE(png.format(), QImage::Format_Indexed8);
     // Never into an archive: the archives are inputs of this run.
     const fs::path archive = fs::path(game.Game().Games().HashFile()).parent_path() / "global.hag";
     const Bytes archive_bytes = ReadFileBytes(archive);

@@ -71,6 +71,7 @@ private slots:
     void previewNeverResizesTheTree();
     void mainWindowKeysWorkInTheGameWindow();
     void filterMatchesWholePathsAndSaysWhenNothingMatches();
+    void sceneTextShowsTheGamesLetters();
 };
 
 void TGameWindowTest::nameColumnShowsEveryNameWhole() {
@@ -171,6 +172,18 @@ void TGameWindowTest::filterMatchesWholePathsAndSaysWhenNothingMatches() {
     QCOMPARE(sample.Filter()->text(), QString());
     QCOMPARE(model.rowCount(), 2);
     QVERIFY(!no_match->isVisible());
+}
+
+// The scene's texts read as the player reads them: the game's bytes for
+// Ä, Ö, Ü and ß shown as those letters.
+void TGameWindowTest::sceneTextShowsTheGamesLetters() {
+    SampleGame sample;
+    sample.Game().SelectEntry(sample.Entry("hall.def"));
+    auto* text = sample.Game().findChild<QPlainTextEdit*>("SceneTextView");
+    QVERIFY(text->isVisibleTo(&sample.Game()));
+    QVERIFY2(text->toPlainText().contains(QString::fromUtf8("Gr\u00DC\u00DF" "e aus \u00D6sterreich und \u00C4gypten")),
+             qPrintable(text->toPlainText()));
+    QVERIFY(!text->toPlainText().contains(QChar(0x01)));
 }
 
 int RunGameWindowTests(int argc, char** argv) {

@@ -141,6 +141,7 @@ private slots:
     void unsavedChangesAskBeforeClose();
     void unsavedChangesAskBeforeOpenAndPageDown();
     void roundTripGivesTheEditedModelAndAClean_check();
+    void exportsCarryNoSelectionOrHandles();
 };
 
 void TSceneEditTest::editModeIsOffAtStartAndOffLeavesTheViewerAsItWas() {
@@ -456,7 +457,7 @@ void TSceneEditTest::propertyDialogOffersEveryKeyAndChecksTheValues() {
     QCOMPARE(edit.Dialogs().sheets[1].Field("name")->value, std::u16string(u"the \"gate\""));
 
     const THotspot& door = edit.Scene().hotspots[0];
-    QCOMPARE(door.name, std::string("Tor \xC4"));
+    QCOMPARE(door.name, std::string("Tor \x01"));  // the game's byte for the typed Ä
     QCOMPARE(door.cursor, 2);
     QCOMPARE(door.facing, -1);
     QCOMPARE(door.x2, 135);
@@ -697,6 +698,41 @@ void TSceneEditTest::roundTripGivesTheEditedModelAndAClean_check() {
     // Reopened in the window: the same model.
     edit.Key(Qt::Key_F5);
     QCOMPARE(edit.Scene(), edited);
+}
+
+// Export BMP and Export PNG in edit mode write what tharn scene render
+// draws with the same switches: the selection, its handles and the rail
+// points' handles stay on the screen alone.
+void TSceneEditTest::exportsCarryNoSelectionOrHandles() {
+    struct Case {
+        const char* action;
+        const char* file;
+        int x, y;  // the click that selects
+        std::vector<std::string> flags;
+    };
+    const Case cases[] = {
+        {"ExportBMPAction", "hotspot.bmp", 115, 45, {"--hotspots", "--rails", "--pointer", "115,45"}},
+        {"ExportPNGAction", "railpoint.png", 150, 170, {"--hotspots", "--rails", "--pointer", "150,170"}},
+    };
+    for (const Case& exported : cases) {
+        EditWindows edit;
+        edit.Windows().Box("DrawRailsCheckBox")->setChecked(true);
+        edit.Click(exported.x, exported.y);
+        QVERIFY(edit.Selection() != kNothing);
+        const Raster shown = edit.Main().Picture();
+        QVERIFY(PixelsOf(shown, kSelectionOrange).size() > 0);
+        edit.Dialogs().Answer(edit.Folder().PathOf(std::string("viewer-") + exported.file));
+        edit.Trigger(exported.action);
+        QCOMPARE(edit.Dialogs().errors, QStringList());
+        std::vector<std::string> arguments = {"scene", "render", "hall.def", std::string("tharn-") + exported.file};
+        arguments.insert(arguments.end(), exported.flags.begin(), exported.flags.end());
+        const RunResult run = RunProgram("tharn", arguments, edit.Folder().Path());
+        QCOMPARE(run.exit_status, 0);
+        QCOMPARE(ReadFileBytes(edit.Folder().Path() / (std::string("tharn-") + exported.file)),
+                 ReadFileBytes(edit.Folder().Path() / (std::string("viewer-") + exported.file)));
+        // The window still shows the marks.
+        QVERIFY(SamePixels(edit.Main().Picture(), shown));
+    }
 }
 
 int RunSceneEditTests(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,7 +24,7 @@
 
 #include "common/FileOutput.h"
 #include "mod/ModdedCatalogue.h"
-#include "render/SavePicture.h"
+#include "roundtrip/RoundTrip.h"
 #include "viewer/ProposedExportName.h"
 #include "viewer/qt/CatalogueModel.h"
 #include "viewer/qt/GuardedHandler.h"
@@ -333,7 +334,8 @@ void TGameForm::ShowEntry(std::size_t entry) {
     if (shown.kind == GameFileKind::kScene) {
         ClearPreview({});
         const std::vector<std::uint8_t> text = input->ReadAll();
-        scene_text_->setPlainText(FromWindows1252(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
+        // As the player reads its texts: the game's bytes for Ä, Ö, Ü and ß as those letters.
+        scene_text_->setPlainText(FromGameText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
         return;
     }
     const std::string failure = entry_preview_.Read(*input, shown.kind);
@@ -433,31 +435,34 @@ void TGameForm::ExportRaw() {
     }
 }
 
-// Each selected picture entry as a truecolour PNG: a sprite file's frame as
-// the preview shows it, TT and COD whole.
+// Each selected picture entry as `tharn export` writes it: the indexed PNG
+// (TT), the grey PNG (COD) or one PNG per frame (SS), and the manifest that
+// `tharn import` reads to give the entry back byte for byte. The user names
+// the PNG; its folder takes the files, and its base name is the export's,
+// so the manifest brings back a game file of that name.
 void TGameForm::ExportPNG() {
     for (std::size_t entry : SelectedEntries()) {
         const CatalogueEntry& chosen = catalogue_->Entries()[entry];
         if (chosen.kind != GameFileKind::kTT && chosen.kind != GameFileKind::kCOD && chosen.kind != GameFileKind::kSS)
             continue;
+        QString file_name = FromWindows1252(ProposedExportName(chosen.stored_name, SceneOrigin::kArchive, ".png"));
+        if (!dialogs_.RunFileDialog(this, kPNGSaveDialog, file_name)) return;
         Result<std::unique_ptr<Input>> opened = catalogue_->OpenEntry(entry);
         if (!opened) {
             dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + opened.Reason()));
             continue;
         }
         const std::unique_ptr<Input> input = std::move(opened).Value();
-        EntryPreview picture;
-        const std::string failure = picture.Read(*input, chosen.kind);
-        if (!failure.empty() || picture.FrameCount() == 0) {
-            dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + (failure.empty() ? "no frames" : failure)));
-            continue;
+        const QFileInfo png(file_name);
+        ExportFolderAt folder(FileBytes(png.absolutePath()));
+        const std::size_t dot = chosen.stored_name.find_last_of('.');
+        const std::string extension = dot == std::string::npos ? std::string() : chosen.stored_name.substr(dot);
+        const Result<ExportOutcome> exported = ExportGameFile(*input, FileBytes(png.completeBaseName()) + extension, folder);
+        if (!exported) {
+            const Refusal& refusal = exported.Refused();
+            dialogs_.ShowError(this, FromUtf8(refusal.file.empty() ? chosen.ShownName() + ": " + refusal.reason
+                                                                   : refusal.Message()));
         }
-        Raster raster;
-        picture.DrawFrame(shown_entry_ == entry ? frame_ : 0, raster);
-        if (raster.Empty()) continue;  // a PNG has at least one pixel
-        QString file_name = FromWindows1252(ProposedExportName(chosen.stored_name, SceneOrigin::kArchive, ".png"));
-        if (!dialogs_.RunFileDialog(this, kPNGSaveDialog, file_name)) return;
-        SavePicture(FileBytes(file_name), raster);
     }
 }
 

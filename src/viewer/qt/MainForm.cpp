@@ -52,7 +52,10 @@ namespace tharn {
 
 const FileDialogSetup kDEFOpenDialog{"DEFOpenDialog", FileDialogMode::Open, "def", {"DEF file (*.def)", "All files (*)"}};
 const FileDialogSetup kDEFSaveDialog{"DEFSaveDialog", FileDialogMode::Save, "def", {"DEF file (*.def)", "All files (*)"}};
-const FileDialogSetup kBMPSaveDialog{"BMPSaveDialog", FileDialogMode::Save, "bmp", {"BMP file (*.bmp)", "All files (*)"}};
+const FileDialogSetup kBMPSaveDialog{"BMPSaveDialog", FileDialogMode::Save, "bmp",
+                                    {"BMP file (*.bmp)", "PNG file (*.png)", "All files (*)"}};
+const FileDialogSetup kScenePNGSaveDialog{"ScenePNGSaveDialog", FileDialogMode::Save, "png",
+                                    {"PNG file (*.png)", "BMP file (*.bmp)", "All files (*)"}};
 const FileDialogSetup kGameOpenDialog{"GameOpenDialog", FileDialogMode::Open, "has", {"Hash file (*.has)", "All files (*)"}};
 
 namespace {
@@ -414,15 +417,26 @@ void TMainForm::ExportDEFButtonClick() {
     Guarded([this] { ExportDEFFile(); });
 }
 
+// Export BMP and the File menu's Export PNG (which proposes the scene's
+// name as a PNG until a name was chosen) share the name chosen last.
 // The core writes the picture 1:1 whatever the zoom (beside its target, moved
 // over it only once it is complete), as a PNG when the name ends in ".png";
 // a failure shows its report and leaves an old file whole.
 void TMainForm::ExportBMPButtonClick() {
+    Guarded([this] { ExportPicture(kBMPSaveDialog); });
+}
+
+void TMainForm::ExportPNGClick() {
     Guarded([this] {
-        if (!dialogs_.RunFileDialog(this, kBMPSaveDialog, bmp_save_name_)) return;
-        bmp_name_chosen_ = true;
-        SavePicture(FileBytes(bmp_save_name_), picture_.Picture());
+        if (!bmp_name_chosen_) bmp_save_name_ = png_save_name_;
+        ExportPicture(kScenePNGSaveDialog);
     });
+}
+
+void TMainForm::ExportPicture(const FileDialogSetup& setup) {
+    if (!dialogs_.RunFileDialog(this, setup, bmp_save_name_)) return;
+    bmp_name_chosen_ = true;
+    SavePicture(FileBytes(bmp_save_name_), ExportedPicture());
 }
 
 void TMainForm::DrawRailsCheckBoxClick() {
@@ -586,6 +600,7 @@ void TMainForm::ProposeExportNames() {
         scene_origin_ == SceneOrigin::kFolder ? FileBytes(scene_name_) : scene_name_.toStdString();
     if (!def_name_chosen_) def_save_name_ = FileName(ProposedExportName(name, scene_origin_, ".def"));
     if (!bmp_name_chosen_) bmp_save_name_ = FileName(ProposedExportName(name, scene_origin_, ".bmp"));
+    png_save_name_ = FileName(ProposedExportName(name, scene_origin_, ".png"));
 }
 
 void TMainForm::OpenGame(const QString& hash_file) {

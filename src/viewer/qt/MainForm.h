@@ -140,6 +140,7 @@ public slots:
     void OpenDEFButtonClick();
     void ExportDEFButtonClick();
     void ExportBMPButtonClick();
+    void ExportPNGClick();
     void DrawRailsCheckBoxClick();
     void DrawFacingsCheckBoxClick();
     void DrawHotspotsCheckBoxClick();
@@ -209,6 +210,11 @@ private:
     // The editor's marks over the picture drawn by the overlays: the rail
     // points while rails are drawn, the selection with its handles.
     void DrawEditMarks();
+    // The picture an export writes: as shown, but never with the editor's
+    // marks, so that it equals tharn scene render's with the same switches.
+    Raster ExportedPicture();
+    // Export BMP's save through the named dialog (BMP or PNG offered first).
+    void ExportPicture(const FileDialogSetup& setup);
     // The picture, the pointer's status and the content window after the
     // scene or the selection changed.
     void SceneEdited();
@@ -251,6 +257,7 @@ private:
     QString def_open_name_;
     QString def_save_name_;
     QString bmp_save_name_;
+    QString png_save_name_;  // the scene's own name as a PNG
     // Whether the user chose the export names (else the scene's are proposed).
     bool def_name_chosen_ = false;
     bool bmp_name_chosen_ = false;

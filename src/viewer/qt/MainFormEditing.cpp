@@ -158,6 +158,15 @@ void TMainForm::SceneEdited() {
     ShowEditedPicture();
 }
 
+Raster TMainForm::ExportedPicture() {
+    if (!edit_mode_) return picture_.Picture();
+    if (pointer_known_) (void)picture_.PointerPass(pointer_x_, pointer_y_);
+    else picture_.RedrawImage();
+    Raster exported = picture_.Picture();
+    DrawEditMarks();
+    return exported;
+}
+
 // As a pointer move would show it: the pointer pass where the pointer was,
 // the marks over it; while dragging, the status shows the dragged values.
 void TMainForm::ShowEditedPicture() {

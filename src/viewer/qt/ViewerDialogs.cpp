@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "viewer/qt/PropertyDialog.h"
 #include "viewer/qt/ViewerSettings.h"
@@ -24,6 +25,11 @@ bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSetup& set
     }
     dialog.setDefaultSuffix(setup.default_suffix);
     dialog.setNameFilters(setup.filters);
+    // A name typed without an extension takes that of the file type chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &setup](const QString& filter) {
+        const QRegularExpressionMatch suffix = QRegularExpression(R"(\(\*\.(\w+)\))").match(filter);
+        dialog.setDefaultSuffix(suffix.hasMatch() ? suffix.captured(1) : setup.default_suffix);
+    });
     if (settings_ != nullptr && (file_name.isEmpty() || QFileInfo(file_name).isRelative())) {
         const QString folder = LastFolder(*settings_, setup.name);
         if (!folder.isEmpty()) dialog.setDirectory(folder);
