@@ -14,6 +14,8 @@ struct ShownCase {
     const char* utf8;
 };
 
+void PrintTo(const ShownCase& shown, std::ostream* out) { *out << "byte " << int{shown.byte}; }
+
 class GameTextShownTest : public testing::TestWithParam<ShownCase> {};
 
 TEST_P(GameTextShownTest, ShowsTheLetterTheGameShows) {

@@ -133,6 +133,7 @@ private slots:
     void contextMenuOffersTheActionsWithTheirKeys();
     void exportsProposeTheScenesNamesAndWritePNG();
     void parseErrorsOfferTheDiagnosticsAsDetails();
+    void errorBoxesOfferTheReasonAsDetails();
     void pictureAndStatusBarSpeakToScreenReaders();
     void treeShowsArchivesFoldersAndEntriesAndFilters();
     void missingArchiveGreysItsEntriesWithTheReason();
@@ -369,6 +370,46 @@ void TBrowserTest::exportsProposeTheScenesNamesAndWritePNG() {
     windows.Dialogs().Cancel();
     windows.Click("ExportBMPButton");
     QCOMPARE(windows.Dialogs().requests[2].offered_name, folder.PathOf("shot.PNG"));
+}
+
+// The described box texts stay; "Show Details..." tells the system's or the
+// reader's reason, and a dropped picture is told apart from a scene.
+void TBrowserTest::errorBoxesOfferTheReasonAsDetails() {
+    SceneFolder folder;
+    fs::create_directories(folder.Path() / "folder.def");
+    Bytes cut = EncodeTT(SmallBackground());
+    cut.resize(cut.size() - 10);
+    folder.WriteBackground("rooms/cut.tt", SmallBackground());
+    WriteFileBytes(folder.Path() / "rooms" / "cut.tt", cut);
+    const QString cut_scene = folder.WriteScene("cut.def", "scenefile v5_00 artbase: \"rooms\\cut\"");
+    const Bytes picture = EncodeTT(SmallBackground());
+    const QString not_def = folder.WriteScene("picture.def", std::string(picture.begin(), picture.end()));
+    struct Case {
+        QString file;
+        QString text;
+        const char* details;  // a part of them
+    };
+    const Case cases[] = {
+        {folder.PathOf("folder.def"), "Could not open " + folder.PathOf("folder.def") + ".", "directory"},
+        {folder.PathOf("none.def"), "Could not open " + folder.PathOf("none.def") + ".", "No such file"},
+        {cut_scene, "Error loading " + folder.PathOf("rooms/cut.tt") + ".", "end of file"},
+        {not_def, "Error parsing " + not_def + ".", "is a background picture (TT), not a scene"},
+    };
+    for (const Case& failure : cases) {
+        ViewerWindows windows;
+        windows.Open(failure.file);
+        QCOMPARE(windows.Dialogs().errors, QStringList({failure.text}));
+        QVERIFY2(windows.Dialogs().details[0].contains(failure.details, Qt::CaseInsensitive),
+                 qPrintable(windows.Dialogs().details[0]));
+    }
+    // Dropped or given as the argument, a picture says which files the window opens.
+    folder.WriteBackground("hall.tt", SmallBackground());
+    ViewerWindows windows;
+    windows.Main().OpenFile(folder.PathOf("hall.tt"));
+    QCOMPARE(windows.Dialogs().errors.size(), 1);
+    QVERIFY2(windows.Dialogs().errors[0].startsWith(folder.PathOf("hall.tt") + " is a background picture (TT), not a scene."),
+             qPrintable(windows.Dialogs().errors[0]));
+    QVERIFY(windows.Dialogs().errors[0].contains("scenes (.def) and games (.has)"));
 }
 
 void TBrowserTest::parseErrorsOfferTheDiagnosticsAsDetails() {

@@ -38,6 +38,10 @@
 #include "scene/DEFExport.h"
 #include "scene/DEFParser.h"
 #include "scene/SceneOpening.h"
+#include "common/FileInput.h"
+#include "common/Utf8Text.h"
+#include "formats/GameFileKind.h"
+#include "viewer/FailureDetails.h"
 #include "viewer/MinimizeName.h"
 #include "viewer/Zoom.h"
 #include "viewer/qt/DEFContent.h"
@@ -74,6 +78,21 @@ std::string FileBytes(const QString& file_name) { return QFile::encodeName(file_
 QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 bool IsHashFile(const QString& file_name) { return file_name.endsWith(".has", Qt::CaseInsensitive); }
+
+// The box text for a file that is a picture, a walk layer or a sprite
+// file by its content; empty for any other file, and one that cannot be read.
+std::string NotASceneFile(const std::string& path) {
+    const std::unique_ptr<FileInput> file = FileInput::Open(path);
+    if (file == nullptr) return {};
+    return NotASceneText(path, KindOfContent(*file));
+}
+
+// Behind "Show Details..." of a scene file that did not open or parse: the
+// system's reason it cannot be opened, or what it is when it is no scene.
+std::string SceneFileDetails(const std::string& path) {
+    if (std::string reason = OpenFailureDetails(path); !reason.empty()) return reason;
+    return NotASceneFile(path);
+}
 
 QString Lines(const std::vector<std::string>& lines) {
     QStringList joined;
@@ -500,13 +519,17 @@ void TMainForm::OpenDEF() {
 void TMainForm::OpenFile(const QString& file_name) {
     Guarded([this, &file_name] {
         if (IsHashFile(file_name)) return OpenGame(file_name);
+        // A dropped picture, walk layer or sprite file is no scene: the box
+        // says what the window opens instead of "Error parsing".
+        if (const std::string not_scene = NotASceneFile(FileBytes(file_name)); !not_scene.empty())
+            return dialogs_.ShowError(this, FromUtf8(EscapeInvalidUtf8(not_scene)));
         def_open_name_ = file_name;
         OpenSceneFile(file_name);
     });
 }
 
 bool TMainForm::ParseScene(const std::function<Result<void>(const DiagnosticSink&)>& read,
-                           const std::string& checked_name) {
+                           const std::string& checked_name, const FailureDetails& details) {
     std::vector<std::string> diagnostics;
     editor_->Reset();  // what is undone refers to the scene now replaced
     Result<void> parsed;
@@ -515,12 +538,18 @@ bool TMainForm::ParseScene(const std::function<Result<void>(const DiagnosticSink
     } catch (const DEFConversionError& error) {
         throw CheckedError(checked_name, error.what());  // named as tharn names it
     }
-    return ParseSucceeded(parsed.Reason(), diagnostics);
+    return ParseSucceeded(parsed.Reason(), diagnostics, details);
 }
 
-bool TMainForm::ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics) {
+bool TMainForm::ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics,
+                               const FailureDetails& details) {
     if (error.empty()) return true;
-    dialogs_.ShowErrorWithDetails(this, FromUtf8(error), Lines(diagnostics));
+    QStringList shown_details;
+    if (!diagnostics.empty()) shown_details.append(Lines(diagnostics));
+    if (details) {
+        if (const std::string reason = details(); !reason.empty()) shown_details.append(FromUtf8(EscapeInvalidUtf8(reason)));
+    }
+    dialogs_.ShowErrorWithDetails(this, FromUtf8(error), shown_details.join('\n'));
     return false;
 }
 
@@ -532,15 +561,17 @@ void TMainForm::ReadScene(const QString& file_name) {
     if (!MaySetSceneAside()) return;
     const std::string path = FileBytes(file_name);
     const bool parsed = ParseScene(
-        [this, &path](const DiagnosticSink& sink) { return tharn::ReadScene(path, state_.CurrentDEF, sink); }, path);
+        [this, &path](const DiagnosticSink& sink) { return tharn::ReadScene(path, state_.CurrentDEF, sink); }, path,
+        [&path] { return SceneFileDetails(path); });
     if (!parsed) return;
     NoteRecentFile(RecentKind::kScene, file_name);
     scene_name_ = file_name;
     scene_origin_ = SceneOrigin::kFolder;
     scene_catalogue_.reset();
-    FinishOpen(ShortenedFileName(file_name), [this, &path] {
-        return LoadBackground(FormBackgroundName(path, state_.CurrentDEF.artbase), state_.Background);
-    });
+    FinishOpen(
+        ShortenedFileName(file_name),
+        [this, &path] { return LoadBackground(FormBackgroundName(path, state_.CurrentDEF.artbase), state_.Background); },
+        [this, &path] { return PictureFailureDetails(FormBackgroundName(path, state_.CurrentDEF.artbase).path); });
 }
 
 void TMainForm::OpenCatalogueScene(std::size_t entry) {
@@ -568,17 +599,22 @@ void TMainForm::ReadCatalogueScene(std::size_t entry) {
     scene_origin_ = SceneOrigin::kArchive;
     scene_entry_ = entry;
     scene_catalogue_ = catalogue;
-    FinishOpen(FromWindows1252(shown), [this, &catalogue] {
-        return LoadBackgroundAsset(CatalogueAssets(*catalogue), state_.CurrentDEF.artbase, state_.Background);
-    });
+    FinishOpen(
+        FromWindows1252(shown),
+        [this, &catalogue] {
+            return LoadBackgroundAsset(CatalogueAssets(*catalogue), state_.CurrentDEF.artbase, state_.Background);
+        },
+        [this, &catalogue] { return PictureFailureDetails(CatalogueAssets(*catalogue), state_.CurrentDEF.artbase); });
 }
 
-void TMainForm::FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background) {
+void TMainForm::FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background,
+                           const FailureDetails& details) {
     // Qt drops a "[*]" from a window title (its mark for unsaved changes);
     // doubled, it is shown once, so the caption shows the name as it stands.
     SetCaptionName(caption_name);
     ProposeExportNames();
-    if (const Result<void> loaded = load_background(); !loaded) return ShowError(loaded.Reason());
+    if (const Result<void> loaded = load_background(); !loaded)
+        return dialogs_.ShowErrorWithDetails(this, FromUtf8(loaded.Reason()), FromUtf8(EscapeInvalidUtf8(details())));
 
     FitToPicture(WindowFit::kKeepEnlarged);
     picture_.MatchBackgroundSize();

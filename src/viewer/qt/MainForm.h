@@ -185,15 +185,20 @@ private:
     void SetAccessibleTexts();
     void ShowStatus(const QString& text);
     // The steps after a parse that succeeded: caption, background, window.
-    // load_background is refused with the error box's text.
-    void FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background);
+    // load_background is refused with the error box's text; details tells
+    // why, for the box's "Show Details...".
+    using FailureDetails = std::function<std::string()>;
+    void FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background,
+                    const FailureDetails& details);
     // A parse result as Open DEF shows it: true when the scene was read.
     // Parses a scene with read (ReadScene of a file or an entry), its
     // diagnostics kept for the error box's details; a numeral that cannot be
     // converted is a checked failure naming checked_name. False after the
-    // error box was shown.
-    bool ParseScene(const std::function<Result<void>(const DiagnosticSink&)>& read, const std::string& checked_name);
-    bool ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics);
+    // error box was shown, with the diagnostics and what details tells.
+    bool ParseScene(const std::function<Result<void>(const DiagnosticSink&)>& read, const std::string& checked_name,
+                    const FailureDetails& details = {});
+    bool ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics,
+                        const FailureDetails& details);
     void ProposeExportNames();
     // kExact sizes the window to the picture; kKeepEnlarged (an open)
     // keeps a window the user made larger than the last fit, growing it
