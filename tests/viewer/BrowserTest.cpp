@@ -437,9 +437,17 @@ void TBrowserTest::pictureAndStatusBarSpeakToScreenReaders() {
     QVERIFY(status != nullptr);
     QCOMPARE(status->text(QAccessible::Name), QString("Status"));
     QVERIFY(!status->text(QAccessible::Description).isEmpty());
+    // Over AT-SPI a status bar carries no value: a label inside it, whose
+    // name and text are the status text, carries it.
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(windows.Find<QLabel>("StatusLabel"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->parent()->object(), windows.Find<QStatusBar>("StatusBar"));
+    QCOMPARE(label->role(), QAccessible::StaticText);
     windows.MovePointer(127, 47);
     QCOMPARE(status->text(QAccessible::Value), windows.Main().StatusText());
     QVERIFY(status->text(QAccessible::Value).contains("door"));
+    QCOMPARE(label->text(QAccessible::Name), windows.Main().StatusText());
+    QVERIFY(!label->state().invisible);
     for (QCheckBox* box : windows.Main().findChildren<QCheckBox*>()) {
         QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(box);
         QCOMPARE(shown->text(QAccessible::Name), box->text().remove('&'));
@@ -451,6 +459,11 @@ void TBrowserTest::pictureAndStatusBarSpeakToScreenReaders() {
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(game.Game().findChild<QWidget*>(name));
         QVERIFY2(control != nullptr && !control->text(QAccessible::Name).isEmpty(), name);
     }
+    // The frame label is read as it is shown.
+    game.Select(3);
+    auto* frame = game.Game().findChild<QLabel*>("FrameLabel");
+    QCOMPARE(frame->text(), QString("Frame 1 of 3, 2 x 1"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name), frame->text());
 }
 
 void TBrowserTest::treeShowsArchivesFoldersAndEntriesAndFilters() {
@@ -489,6 +502,15 @@ void TBrowserTest::missingArchiveGreysItsEntriesWithTheReason() {
     game.Select(2);
     QCOMPARE(game.Game().findChild<QLabel*>("FrameLabel")->text(), hall.data(Qt::ToolTipRole).toString());
     QVERIFY(game.Game().Preview().Empty());
+    // A screen reader hears the grey rows' state as their description.
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(game.Tree());
+    QStringList descriptions;
+    for (int child = 0; child < tree->childCount(); ++child)
+        if (tree->child(child)->text(QAccessible::Name) == "hall.def")
+            descriptions.append(tree->child(child)->text(QAccessible::Description));
+    QCOMPARE(descriptions.size(), 1);
+    QVERIFY2(descriptions[0].startsWith("Missing archive: ") && descriptions[0].contains("ROOMS.HAG"),
+             qPrintable(descriptions[0]));
 }
 
 void TBrowserTest::previewsDrawEachKind() {

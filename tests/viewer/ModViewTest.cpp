@@ -86,6 +86,8 @@ void TModViewTest::openModMarksChangedEntriesAndShowsTheirData() {
     QVERIFY(!model->IndexOfEntry(0).data(TCatalogueModel::kChangedByModRole).toBool());  // hall.def
     QVERIFY(model->IndexOfEntry(1).data(TCatalogueModel::kChangedByModRole).toBool());   // HALL.TT
     QVERIFY(model->IndexOfEntry(1).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(model->IndexOfEntry(1).data(Qt::AccessibleDescriptionRole).toString(), QString("Changed by the mod"));
+    QVERIFY(!model->IndexOfEntry(0).data(Qt::AccessibleDescriptionRole).isValid());
 
     // The preview and the scene opened from the game read the mod's picture.
     form.SelectEntry(1);

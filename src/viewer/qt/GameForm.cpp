@@ -207,7 +207,9 @@ void TGameForm::SetAccessibleTexts() {
     next_frame_button_->setAccessibleName("Next frame");
     frame_rate_->setAccessibleName("Frame rate");
     frame_rate_->setAccessibleDescription("Frames shown per second while playing.");
-    frame_label_->setAccessibleName("Frame");
+    // No name of its own: the visible text ("Frame 1 of 8, 32 x 48") is
+    // what a screen reader reads.
+    frame_label_->setAccessibleDescription("The frame shown and the size of the picture.");
     open_mod_button_->setAccessibleName("Open mod");
     open_mod_button_->setAccessibleDescription("Shows the game as a mod package changes it, without changing the game.");
 }

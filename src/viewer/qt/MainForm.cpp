@@ -106,7 +106,10 @@ class TStatusBarAccessible final : public QAccessibleWidget {
 public:
     explicit TStatusBarAccessible(QStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar), bar_(bar) {}
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) return bar_->currentMessage();
+        if (kind == QAccessible::Value) {
+            const auto* label = bar_->findChild<QLabel*>("StatusLabel");
+            return label != nullptr ? label->text() : QString();
+        }
         return QAccessibleWidget::text(kind);
     }
 
@@ -234,12 +237,18 @@ void TMainForm::SetAccessibleTexts() {
         "under the pointer in the status bar.");
     status_bar_->setAccessibleName("Status");
     status_bar_->setAccessibleDescription("The pointer's position in picture pixels and the hotspots under it.");
+    status_label_->setAccessibleDescription("Status: the pointer's position in picture pixels and the hotspots under it.");
 }
 
 // The status text, announced to a screen reader when it changes.
+// The label's name is its text, so that AT-SPI, which carries no value of
+// a status bar, reads it as the label's name and text; the name's change is
+// what a screen reader announces.
 void TMainForm::ShowStatus(const QString& text) {
-    if (text == status_bar_->currentMessage()) return;
-    status_bar_->showMessage(text);
+    if (text == status_label_->text()) return;
+    status_label_->setText(text);
+    QAccessibleEvent renamed(status_label_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     QAccessibleValueChangeEvent changed(status_bar_, text);
     QAccessible::updateAccessibility(&changed);
 }
@@ -313,6 +322,11 @@ void TMainForm::CreateControls() {
     status_bar_ = new QStatusBar(client_area_);
     status_bar_->setObjectName("StatusBar");
     status_bar_->setSizeGripEnabled(false);
+    status_label_ = new QLabel(status_bar_);
+    status_label_->setObjectName("StatusLabel");
+    status_label_->setTextFormat(Qt::PlainText);
+    status_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long text never widens the window
+    status_bar_->addWidget(status_label_, 1);
 
     connect(open_def_button_, &QPushButton::clicked, this, &TMainForm::OpenDEFButtonClick);
     connect(export_def_button_, &QPushButton::clicked, this, &TMainForm::ExportDEFButtonClick);
@@ -397,7 +411,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::ShowError(const std::string& utf8_text) { dialogs_.ShowError(this, FromUtf8(utf8_text)); }
 
-QString TMainForm::StatusText() const { return status_bar_->currentMessage(); }
+QString TMainForm::StatusText() const { return status_label_->text(); }
 
 QSize TMainForm::ClientSize() const { return client_area_->size(); }
 

@@ -324,6 +324,7 @@ private:
     QFrame* left_bevel_ = nullptr;
     TPictureView* image_ = nullptr;
     QStatusBar* status_bar_ = nullptr;
+    QLabel* status_label_ = nullptr;  // the status text, inside the status bar
 };
 
 // Runs a handler's body; an exception that leaves it becomes an error box.
