@@ -142,6 +142,7 @@ private slots:
     void unsavedChangesAskBeforeOpenAndPageDown();
     void roundTripGivesTheEditedModelAndAClean_check();
     void exportsCarryNoSelectionOrHandles();
+    void aSceneChangedOnDiskIsReadAgain();
 };
 
 void TSceneEditTest::editModeIsOffAtStartAndOffLeavesTheViewerAsItWas() {
@@ -733,6 +734,57 @@ void TSceneEditTest::exportsCarryNoSelectionOrHandles() {
         // The window still shows the marks.
         QVERIFY(SamePixels(edit.Main().Picture(), shown));
     }
+}
+
+// Another program's change of the scene or its background is read again:
+// at once without unsaved edits, after asking with them; the window's own
+// save is no change from outside.
+void TSceneEditTest::aSceneChangedOnDiskIsReadAgain() {
+    EditWindows edit;
+    const fs::path hall = edit.Folder().Path() / "hall.def";
+    std::string text = ReadFileText(hall);
+    text.replace(text.find("name: \"door\""), 12, "name: \"gate\"");
+    WriteFileText(hall, text);
+    QTRY_COMPARE(edit.Scene().hotspots[0].name, std::string("gate"));
+    QCOMPARE(edit.Main().StatusText(), QString("hall.def was changed on disk and read again."));
+    QVERIFY(edit.Dialogs().reload_questions.isEmpty());
+
+    // A new background picture.
+    const Raster before = edit.Main().Picture();
+    TTPicture repainted = HallBackground();
+    for (std::size_t entry = 0; entry < 256; ++entry)
+        for (std::size_t colour = 0; colour < 3; ++colour)
+            repainted.palette[4 * entry + colour] = static_cast<std::uint8_t>(63 - repainted.palette[4 * entry + colour] % 64);
+    edit.Folder().WriteBackground("rooms/hall.tt", repainted);
+    QTRY_VERIFY(!SamePixels(edit.Main().Picture(), before));
+
+    // The window's own save reads nothing again and keeps the undo steps.
+    edit.Click(5, 5);
+    edit.Key(Qt::Key_Right);
+    edit.Key(Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(400);
+    QVERIFY(edit.Undo().canUndo());
+    QVERIFY(edit.Dialogs().reload_questions.isEmpty());
+
+    // With unsaved edits the user is asked; keeping them changes nothing.
+    edit.Key(Qt::Key_Right);
+    const TDEF edited = edit.Scene();
+    text.replace(text.find("name: \"gate\""), 12, "name: \"arch\"");
+    WriteFileText(hall, text);
+    QTRY_COMPARE(edit.Dialogs().reload_questions.size(), 1);
+    QCOMPARE(edit.Dialogs().reload_questions[0],
+             QString("hall.def was changed on disk. Read it again and lose the unsaved changes of the scene?"));
+    QVERIFY(edit.Dialogs().unanswered);
+    QCOMPARE(edit.Scene(), edited);
+    // Answered Reload, the file is read again.
+    edit.Dialogs().unanswered = false;
+    edit.Dialogs().AnswerReload(true);
+    text.replace(text.find("name: \"arch\""), 12, "name: \"hole\"");
+    WriteFileText(hall, text);
+    QTRY_COMPARE(edit.Scene().hotspots[0].name, std::string("hole"));
+    QCOMPARE(edit.Dialogs().reload_questions.size(), 2);
+    QVERIFY(!edit.Dialogs().unanswered);
+    QVERIFY(!edit.Main().HasUnsavedChanges());
 }
 
 int RunSceneEditTests(int argc, char** argv) {

@@ -142,6 +142,7 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
     SetTabOrder();
     CreateActions();
     CreateMenus();
+    CreateFileWatcher();
     SetAccessibleTexts();
     setAcceptDrops(true);
     resize(kClientWidth, kClientHeight + kMenuBarHeight);
@@ -627,6 +628,7 @@ void TMainForm::FinishOpen(const QString& caption_name, const std::function<Resu
     // doubled, it is shown once, so the caption shows the name as it stands.
     SetCaptionName(caption_name);
     ProposeExportNames();
+    WatchOpenFiles();
     if (const Result<void> loaded = load_background(); !loaded)
         return dialogs_.ShowErrorWithDetails(this, FromUtf8(loaded.Reason()), FromUtf8(EscapeInvalidUtf8(details())));
 

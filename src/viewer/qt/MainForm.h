@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,8 @@ class QMenuBar;
 class QSettings;
 class QFrame;
 class QLabel;
+class QFileSystemWatcher;
+class QTimer;
 class QPushButton;
 class QStatusBar;
 
@@ -229,6 +232,12 @@ private:
     // changes are saved or may go, false when the user cancels (or the save
     // failed).
     bool MaySetSceneAside();
+    // Live reload (MainFormReload.cpp).
+    void CreateFileWatcher();
+    void WatchOpenFiles();
+    QStringList WatchedFilesState() const;
+    void NoteOwnWrite();
+    void ReloadChangedFiles();
     void DiscardChanges();
     // Runs a property dialog until its values are accepted or it is
     // cancelled; read gives the checked value or the refusal to show.
@@ -325,6 +334,10 @@ private:
     TPictureView* image_ = nullptr;
     QStatusBar* status_bar_ = nullptr;
     QLabel* status_label_ = nullptr;  // the status text, inside the status bar
+    QFileSystemWatcher* file_watcher_ = nullptr;
+    QTimer* reload_timer_ = nullptr;
+    QStringList watched_files_;  // the scene file and its background
+    QStringList watched_state_;  // their sizes and times as last read or written
 };
 
 // Runs a handler's body; an exception that leaves it becomes an error box.

@@ -212,6 +212,7 @@ bool TMainForm::SaveScene() {
         return false;
     }
     editor_->UndoStack().setClean();
+    NoteOwnWrite();
     if (show_def_check_box_->isChecked()) ShowDEFContent();
     return true;
 }
@@ -231,6 +232,7 @@ void TMainForm::AdoptSavedFile(const QString& file_name) {
     scene_catalogue_.reset();
     def_open_name_ = file_name;
     SetCaptionName(ShortenedFileName(file_name));
+    WatchOpenFiles();
 }
 
 template <typename Value, typename Read, typename Apply>

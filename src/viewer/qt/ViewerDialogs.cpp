@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "viewer/qt/PropertyDialog.h"
@@ -68,6 +69,17 @@ UnsavedChoice TQtViewerDialogs::AskUnsavedChanges(QWidget* parent, const QString
         case QMessageBox::Discard: return UnsavedChoice::kDiscard;
         default: return UnsavedChoice::kCancel;
     }
+}
+
+bool TQtViewerDialogs::AskReload(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, "ScenePeek", text, QMessageBox::NoButton, parent);
+    box.setObjectName("ReloadBox");
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* reload = box.addButton("&Reload", QMessageBox::DestructiveRole);
+    box.addButton("&Keep my changes", QMessageBox::RejectRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(box.buttons().constLast()));
+    box.exec();
+    return box.clickedButton() == reload;
 }
 
 void TQtViewerDialogs::ShowInformation(QWidget* parent, const QString& title, const QString& text) {
