@@ -23,9 +23,11 @@
 #include <utility>
 
 #include "common/FileOutput.h"
+#include "mod/ModPackage.h"
 #include "mod/ModdedCatalogue.h"
 #include "roundtrip/RoundTrip.h"
 #include "viewer/ProposedExportName.h"
+#include "viewer/Zoom.h"
 #include "viewer/qt/CatalogueModel.h"
 #include "viewer/qt/GuardedHandler.h"
 #include "viewer/qt/MainForm.h"
@@ -46,6 +48,7 @@ constexpr int kMinimumPreviewWidth = 320;
 constexpr int kMinimumPreviewHeight = 240;
 constexpr int kMaxFrameRate = 60;
 const char* const kNoMatchText = "no entry matches";
+const char* const kModLegendText = "Bold rows: entries the mod changes";
 const char* const kGeometryKey = "game/geometry";
 const char* const kSplitterKey = "game/splitter";
 const char* const kColumnsKey = "game/columns";
@@ -92,6 +95,31 @@ void TGameForm::CreateControls() {
     no_match_label_ = new QLabel(kNoMatchText, this);
     no_match_label_->setObjectName("NoMatchLabel");
     no_match_label_->hide();
+    mod_panel_ = new QWidget(this);
+    mod_panel_->setObjectName("ModPanel");
+    mod_label_ = new QLabel(mod_panel_);
+    mod_label_->setObjectName("ModLabel");
+    mod_label_->setTextFormat(Qt::PlainText);
+    mod_label_->setWordWrap(true);
+    auto* legend = new QLabel(kModLegendText, mod_panel_);
+    legend->setObjectName("ModLegendLabel");
+    QFont bold = legend->font();
+    bold.setBold(true);
+    legend->setFont(bold);  // as the rows it explains
+    mod_entries_ = new QPlainTextEdit(mod_panel_);
+    mod_entries_->setObjectName("ModEntriesView");
+    mod_entries_->setReadOnly(true);
+    mod_entries_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mod_entries_->setMaximumHeight(96);
+    close_mod_button_ = new QPushButton("&Close mod", mod_panel_);
+    close_mod_button_->setObjectName("CloseModButton");
+    auto* mod_layout = new QVBoxLayout(mod_panel_);
+    mod_layout->setContentsMargins(0, 0, 0, 0);
+    mod_layout->addWidget(mod_label_);
+    mod_layout->addWidget(legend);
+    mod_layout->addWidget(mod_entries_);
+    mod_layout->addWidget(close_mod_button_, 0, Qt::AlignLeft);
+    mod_panel_->hide();
 
     preview_panel_ = new QWidget(this);
     preview_panel_->setObjectName("PreviewPanel");
@@ -144,6 +172,7 @@ void TGameForm::CreateControls() {
     left_layout->addLayout(top);
     left_layout->addWidget(tree_, 1);
     left_layout->addWidget(no_match_label_);
+    left_layout->addWidget(mod_panel_);
     splitter_ = new QSplitter(this);
     splitter_->setObjectName("GameSplitter");
     splitter_->addWidget(left);
@@ -176,6 +205,23 @@ void TGameForm::CreateControls() {
     // The main window's keys work here too (the same actions, so each key
     // has one meaning); Page Down and Page Up stay the tree's.
     addActions(main_form_.SharedWindowActions());
+    // The zoom keys zoom the preview, square pixels as in the main window.
+    auto zoom_key = [this](const char* name, const QString& text, const QList<QKeySequence>& keys, auto zoom) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, zoom] { preview_view_->SetZoom(zoom(preview_view_->Zoom())); });
+    };
+    zoom_key("PreviewZoomInAction", "Zoom &in",
+             {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+             [](int zoom) { return SteppedZoom(zoom, 1); });
+    zoom_key("PreviewZoomOutAction", "Zoom &out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+             [](int zoom) { return SteppedZoom(zoom, -1); });
+    zoom_key("PreviewActualSizeAction", "&Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+             [](int) { return kMinZoom; });
+    connect(preview_view_, &TPictureView::ZoomRequested, this,
+            [this](int steps) { preview_view_->SetZoom(SteppedZoom(preview_view_->Zoom(), steps)); });
 
     connect(filter_edit_, &QLineEdit::textChanged, this, [this](const QString& text) { FilterChanged(text); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
@@ -183,6 +229,7 @@ void TGameForm::CreateControls() {
         if (entry >= 0) Guarded([this, entry] { ShowEntry(static_cast<std::size_t>(entry)); });
     });
     connect(open_mod_button_, &QPushButton::clicked, this, &TGameForm::OpenModClick);
+    connect(close_mod_button_, &QPushButton::clicked, this, [this] { Guarded([this] { CloseMod(); }); });
     connect(tree_, &QTreeView::activated, this, [this](const QModelIndex& index) { OpenEntry(index); });
     connect(previous_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(-1); }); });
     connect(next_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(1); }); });
@@ -246,6 +293,35 @@ void TGameForm::ReadMod(const QString& mod_file) {
     mod_file_ = mod_file;
     setWindowTitle(unmodded_title_ + " - modded by " + mod_file);
     main_form_.NoteRecentFile(RecentKind::kMod, mod_file);
+    ShowModPanel(mod.Value().package);
+    CatalogueReplaced();
+}
+
+void TGameForm::ShowModPanel(const ModPackage& package) {
+    QString about = "Mod: " + FromUtf8(package.name.empty() ? std::string("(no name)") : package.name);
+    if (!package.version.empty()) about += " " + FromUtf8(package.version);
+    if (!package.author.empty()) about += ", by " + FromUtf8(package.author);
+    about += QString(" - %1 changed %2").arg(package.entries.size()).arg(package.entries.size() == 1 ? "entry" : "entries");
+    mod_label_->setText(about);
+    QStringList entries;
+    for (const ModEntry& entry : package.entries) entries << FromUtf8(entry.archive + ":" + entry.name);
+    mod_entries_->setPlainText(entries.join('\n'));
+    mod_panel_->show();
+}
+
+void TGameForm::CloseMod() {
+    if (!unmodded_) return;
+    *catalogue_ = std::move(*unmodded_);
+    unmodded_.reset();
+    mod_file_.clear();
+    setWindowTitle(unmodded_title_);
+    unmodded_title_.clear();
+    mod_panel_->hide();
+    CatalogueReplaced();
+}
+
+// The tree over the catalogue as it now is, the entry shown before read again.
+void TGameForm::CatalogueReplaced() {
     const std::optional<std::size_t> shown = shown_entry_;
     model_->CatalogueChanged();
     tree_->expandAll();

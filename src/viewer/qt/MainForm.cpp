@@ -198,8 +198,7 @@ void TMainForm::CreateActions() {
 }
 
 QList<QAction*> TMainForm::SharedWindowActions() const {
-    return {open_scene_action_, open_game_action_, zoom_in_action_, zoom_out_action_,
-            actual_size_action_, reopen_action_,   close_action_};
+    return {open_scene_action_, open_game_action_, reopen_action_, close_action_};
 }
 
 QList<QAction*> TMainForm::ContextActions() const {

@@ -107,7 +107,8 @@ public:
     // The context menu's actions, in its order (also the window's keys).
     QList<QAction*> ContextActions() const;
     // The window's keys that the game window shares (the same actions, so
-    // each key has one meaning): the opens, zoom, F5 and Ctrl+Q.
+    // each key has one meaning): the opens, F5 and Ctrl+Q. The zoom keys
+    // there zoom its own preview.
     QList<QAction*> SharedWindowActions() const;
     TGameForm* GameForm() const { return game_form_.get(); }
 
