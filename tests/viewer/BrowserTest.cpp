@@ -143,6 +143,7 @@ private slots:
     void catalogueScenesFailWithTheDescribedBoxes();
     void sampleGameBrowsesAndStepsThroughItsScenes();
     void entriesExportAsRawBytesOrPNG();
+    void aGameChangedOnDiskIsReadAgain();
     void anArchiveSceneIsSavedOnlyIntoAChosenFile();
 };
 
@@ -744,6 +745,19 @@ void TBrowserTest::entriesExportAsRawBytesOrPNG() {
     QVERIFY2(windows.Dialogs().errors[0].startsWith(QString::fromStdString(archive.string())),
              qPrintable(windows.Dialogs().errors[0]));
     QCOMPARE(ReadFileBytes(archive), archive_bytes);
+}
+
+void TBrowserTest::aGameChangedOnDiskIsReadAgain() {
+    GameWindows game;
+    game.Select(1);
+    QCOMPARE(game.Game().Preview().Width(), 40);
+    const QString title = game.Game().windowTitle();
+    WriteGame(game.Folder() / "game.has", {{0, "GLOBAL.000", "global.hag"}, {1, "ROOMS.001", "Rooms.HAG"}},
+              {{"hall.def", 1, ToBytes(kSmallScene)}, {"ART/ROOMS/HALL.TT", 0, EncodeTT(PatternPicture(48, 32, 16, 16))}});
+    QTRY_COMPARE(game.Game().Preview().Width(), 48);
+    QCOMPARE(game.Game().windowTitle(), title + " (reloaded)");
+    QCOMPARE(game.Game().Games().Entries().size(), 2u);
+    QCOMPARE(game.Windows().Dialogs().errors, QStringList());
 }
 
 int RunBrowserTests(int argc, char** argv) {

@@ -106,6 +106,7 @@ QVariant TCatalogueModel::headerData(int section, Qt::Orientation orientation, i
 
 void TCatalogueModel::CatalogueChanged() {
     beginResetModel();
+    tree_ = CatalogueTree(catalogue_);  // a game read again may hold other entries
     endResetModel();
 }
 

@@ -64,6 +64,7 @@ TGameForm::TGameForm(TMainForm& main_form, std::shared_ptr<Catalogue> catalogue,
     setWindowTitle("Game");
     CreateControls();
     SetAccessibleTexts();
+    WatchGame();
     resize(900, 560);
 }
 

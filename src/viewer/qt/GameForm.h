@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "render/Raster.h"
 #include "viewer/EntryPreview.h"
 
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -96,6 +98,11 @@ private:
     void Guarded(Body&& body);
     void ReadMod(const QString& mod_file);
     void ShowModPanel(const ModPackage& package);
+    // Live reload (GameFormReload.cpp).
+    void WatchGame();
+    QStringList GameFiles() const;
+    QStringList GameFilesState() const;
+    void ReloadGame();
     void CatalogueReplaced();
     void FitColumns();
     // The tree's width that shows all its columns whole.
@@ -128,6 +135,9 @@ private:
     QLabel* mod_label_ = nullptr;
     QPlainTextEdit* mod_entries_ = nullptr;
     QPushButton* close_mod_button_ = nullptr;
+    QFileSystemWatcher* game_watcher_ = nullptr;
+    QTimer* game_reload_timer_ = nullptr;
+    QStringList game_state_;  // the game's files' sizes and times as last read
     QSplitter* splitter_ = nullptr;
     bool columns_fitted_ = false;  // once, at the first show
     QWidget* preview_panel_ = nullptr;
