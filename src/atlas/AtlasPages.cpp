@@ -138,7 +138,7 @@ std::string HotspotTable(const TDEF& def) {
     for (std::size_t i = 0; i < def.hotspots.size(); ++i) {
         const THotspot& h = def.hotspots[i];
         table += "<tr>" + Cell(static_cast<std::int64_t>(i)) + Cell(h.x1) + Cell(h.y1) + Cell(h.x2) + Cell(h.y2) +
-                 Cell(GameText(h.sprite)) + Cell(GameText(h.name)) + Cell(GameText(h.verb)) +
+                 Cell(GameText(h.sprite)) + Cell(PlayerText(h.name)) + Cell(PlayerText(h.verb)) +
                  Cell(GameText(ConvertSpecialChars(h.prep))) +
                  Cell(h.feet_x) + Cell(h.feet_y) + Cell(h.syntax) + Cell(h.facing) + Cell(h.cursor) + "</tr>\n";
     }
@@ -170,7 +170,7 @@ std::string SceneText(const TDEF& def) {
     std::vector<std::string> lines;
     ExportDEF(def, lines);
     std::string text;
-    for (const std::string& line : lines) text += GameText(line) + "\n";
+    for (const std::string& line : lines) text += PlayerText(line) + "\n";
     return "<h2>Scene text</h2>\n<pre class=\"scene-text\">" + EscapeHtml(text) + "</pre>\n";
 }
 
@@ -200,9 +200,9 @@ nlohmann::ordered_json HotspotJson(const THotspot& h) {
                                   {"x2", h.x2},
                                   {"y2", h.y2},
                                   {"sprite", GameText(h.sprite)},
-                                  {"name", GameText(h.name)},
-                                  {"verb", GameText(h.verb)},
-                                  {"prep", GameText(h.prep)},
+                                  {"name", PlayerText(h.name)},
+                                  {"verb", PlayerText(h.verb)},
+                                  {"prep", PlayerText(h.prep)},
                                   {"feet_x", h.feet_x},
                                   {"feet_y", h.feet_y},
                                   {"syntax", h.syntax},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "atlas/AtlasText.h"
 
+#include "common/GameText.h"
 #include "common/Windows1252.h"
 
 namespace tharn {
@@ -59,5 +60,7 @@ std::string EncodeUrlPath(std::string_view path) {
 }
 
 std::string GameText(std::string_view bytes) { return Windows1252ToUtf8(bytes); }
+
+std::string PlayerText(std::string_view bytes) { return GameTextToUtf8(bytes); }
 
 }  // namespace tharn

@@ -31,4 +31,8 @@ std::string EncodeUrlPath(std::string_view path);
 // The game's Windows-1252 bytes as UTF-8, for pages and game.json.
 std::string GameText(std::string_view bytes);
 
+// A text the player reads (a hotspot's name, verb and prep, the scene
+// text) as UTF-8, the game's bytes for Ä, Ö, Ü and ß shown as those letters.
+std::string PlayerText(std::string_view bytes);
+
 }  // namespace tharn

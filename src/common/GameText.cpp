@@ -2,7 +2,6 @@
 #include "common/GameText.h"
 
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -25,51 +24,100 @@ constexpr std::array<StandIn, 4> kStandIns = {{
     {0x05, u'\u00DF'},  // ß
 }};
 
-char16_t ShownCodePoint(std::uint8_t byte) {
-    for (const StandIn& stand_in : kStandIns)
-        if (stand_in.byte == byte) return stand_in.letter;
-    return Windows1252ToCodePoint(byte);
+// The byte of each code point of the Basic Multilingual Plane that
+// Windows-1252 holds, found by decoding every byte once; -1 for the rest.
+struct EncodingTable {
+    std::array<std::int16_t, 0x10000> bytes{};
+    EncodingTable() {
+        bytes.fill(-1);
+        for (int byte = 0; byte < 256; ++byte)
+            bytes[Windows1252ToCodePoint(static_cast<std::uint8_t>(byte))] = static_cast<std::int16_t>(byte);
+    }
+};
+
+const EncodingTable& Encoding() {
+    static const EncodingTable table;
+    return table;
 }
 
-// The stored byte of one character, where the game has one. A stand-in
-// letter takes its stand-in; the code page's own byte of that letter is
-// never written, because the game would not show it as the letter.
-std::optional<std::uint8_t> StoredByte(char32_t code_point) {
-    for (const StandIn& stand_in : kStandIns)
-        if (stand_in.letter == code_point) return stand_in.byte;
-    if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) return static_cast<std::uint8_t>(code_point);
-    for (int byte = 0x80; byte <= 0x9F; ++byte)
-        if (Windows1252ToCodePoint(static_cast<std::uint8_t>(byte)) == code_point) return static_cast<std::uint8_t>(byte);
-    return std::nullopt;
+// "'Ł' (U+0141)", or the code point alone for a control character.
+std::string Shown(char32_t code_point) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+    const bool control = code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
+    if (control) return name;
+    std::string shown = "'";
+    AppendUtf8(shown, code_point);
+    return shown + "' (" + name + ")";
 }
 
-std::string Unstorable(std::string_view character, char32_t code_point) {
-    char number[16];
-    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code_point));
-    return "'" + EscapeForTerminal(character) + "' (" + number + ") is not a character of the game";
+// The game's byte for one character; nothing for one it cannot store.
+std::optional<std::uint8_t> GameByteOf(char32_t code_point) {
+    for (const StandIn& stand_in : kStandIns) {
+        if (code_point == stand_in.letter) return stand_in.byte;
+        if (code_point == stand_in.byte) return std::nullopt;  // would show as the letter
+    }
+    if (code_point > 0xFFFF) return std::nullopt;
+    const std::int16_t byte = Encoding().bytes[code_point];
+    if (byte < 0) return std::nullopt;
+    return static_cast<std::uint8_t>(byte);
 }
+
+Refusal CannotStore(char32_t code_point) { return Refusal{Shown(code_point) + " is not a character of the game"}; }
 
 }  // namespace
 
-std::string GameTextToUtf8(std::string_view game_bytes) {
-    std::string out;
-    out.reserve(game_bytes.size());
-    for (char byte : game_bytes) AppendUtf8(out, ShownCodePoint(static_cast<std::uint8_t>(byte)));
+char16_t GameTextToCodePoint(std::uint8_t byte) {
+    for (const StandIn& stand_in : kStandIns)
+        if (byte == stand_in.byte) return stand_in.letter;
+    return Windows1252ToCodePoint(byte);
+}
+
+std::u16string GameTextToUtf16(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (char byte : bytes) out.push_back(GameTextToCodePoint(static_cast<std::uint8_t>(byte)));
     return out;
 }
 
-Result<std::string> GameTextFromUtf8(std::string_view utf8) {
-    if (!IsValidUtf8(utf8)) return Refusal{"'" + EscapeInvalidUtf8(utf8) + "' is not UTF-8 text"};
+std::string GameTextToUtf8(std::string_view bytes) {
     std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        const Utf8Character character = DecodeUtf8At(utf8, at);
-        const std::optional<std::uint8_t> byte = StoredByte(character.code_point);
-        if (!byte) return Refusal{Unstorable(utf8.substr(at, character.length), character.code_point)};
-        out.push_back(static_cast<char>(*byte));
-        at += character.length;
-    }
+    out.reserve(bytes.size());
+    for (char byte : bytes) AppendUtf8(out, GameTextToCodePoint(static_cast<std::uint8_t>(byte)));
     return out;
+}
+
+Result<std::string> GameTextFromUtf16(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        char32_t code_point = text[at];
+        // A surrogate pair is one character beyond U+FFFF, which the game
+        // cannot store; a lone surrogate is no character at all.
+        if (code_point >= 0xD800 && code_point <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+            text[at + 1] <= 0xDFFF)
+            code_point = 0x10000 + ((code_point - 0xD800) << 10) + (text[++at] - 0xDC00);
+        if (code_point >= 0xD800 && code_point <= 0xDFFF) return Refusal{"a lone half of a surrogate pair is no character"};
+        const std::optional<std::uint8_t> byte = GameByteOf(code_point);
+        if (!byte) return CannotStore(code_point);
+        bytes.push_back(static_cast<char>(*byte));
+    }
+    return bytes;
+}
+
+Result<std::string> GameTextFromUtf8(std::string_view text) {
+    if (!IsValidUtf8(text)) return Refusal{"the text is not UTF-8: " + EscapeInvalidUtf8(text)};
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Character character = DecodeUtf8At(text, at);
+        at += character.length;
+        const char32_t code_point = character.code_point;
+        const std::optional<std::uint8_t> byte = GameByteOf(code_point);
+        if (!byte) return CannotStore(code_point);
+        bytes.push_back(static_cast<char>(*byte));
+    }
+    return bytes;
 }
 
 }  // namespace tharn

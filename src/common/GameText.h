@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The game's texts as people read and type them. A text is Windows-1252
-// bytes, except that the game stores four letters it cannot otherwise show
-// as control bytes: 0x01 is Ä, 0x03 is Ö, 0x04 is Ü and 0x05 is ß. Whatever
-// shows a text to a person (a dialog, a page, a translation file) shows
-// these bytes as the letters, and whatever takes a text from a person writes
-// the letters back as these bytes, since the game does not show 0xC4 as Ä.
+// The texts a player reads (a hotspot's name, verb and prep, a scene's
+// text): Windows-1252 bytes, except that the game shows four bytes below
+// 0x20 as letters: 0x01 as Ä, 0x03 as Ö, 0x04 as Ü and 0x05 as ß. These
+// functions turn such bytes into text for people and typed text back into
+// the bytes the game shows as typed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,14 +14,20 @@
 
 namespace tharn {
 
-// The text as UTF-8, the four stand-ins shown as their letters and every
-// other byte decoded as Windows-1252.
-std::string GameTextToUtf8(std::string_view game_bytes);
+// The character the game shows for one byte: the letter of a stand-in,
+// else the byte's Windows-1252 character (Windows1252ToCodePoint).
+char16_t GameTextToCodePoint(std::uint8_t byte);
 
-// The game's bytes of a UTF-8 text: Ä, Ö, Ü and ß as their stand-ins, every
-// other character as its Windows-1252 byte. Refused: text that is not
-// well-formed UTF-8, and a character the code page has no byte for, named
-// with its code point ("'Ω' (U+03A9) is not a character of the game").
-Result<std::string> GameTextFromUtf8(std::string_view utf8);
+std::u16string GameTextToUtf16(std::string_view bytes);
+std::string GameTextToUtf8(std::string_view bytes);
+
+// The bytes that the game shows as the typed text: Ä, Ö, Ü and ß become the
+// game's bytes 0x01, 0x03, 0x04 and 0x05, every other character its
+// Windows-1252 byte. Refused, naming the first such character, for one the
+// game cannot store: one outside Windows-1252, or one of the four control
+// characters U+0001, U+0003, U+0004, U+0005, which the game would show as a
+// letter. GameTextFromUtf8 also refuses bytes that are no UTF-8.
+Result<std::string> GameTextFromUtf16(std::u16string_view text);
+Result<std::string> GameTextFromUtf8(std::string_view text);
 
 }  // namespace tharn

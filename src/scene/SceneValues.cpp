@@ -4,12 +4,15 @@
 #include <array>
 #include <cstdio>
 
+#include "common/GameText.h"
 #include "common/Windows1252.h"
 #include "scene/DEFParser.h"
 
 namespace tharn {
 
 namespace {
+
+const char* const kQuoteInText = "a text cannot hold the double quote '\"', which ends it in the file";
 
 // The byte of each code point that Windows-1252 holds, found by decoding
 // every byte once; zero marks a code point outside it (byte 0 is U+0000).
@@ -83,8 +86,14 @@ Result<std::string> Encoded(std::u16string_view text) {
 
 Result<std::string> SceneText(std::u16string_view text) {
     if (text.find(u'"') != std::u16string_view::npos)
-        return Refusal{"a text cannot hold the double quote '\"', which ends it in the file"};
+        return Refusal{kQuoteInText};
     return Encoded(text);
+}
+
+Result<std::string> ScenePlayerText(std::u16string_view text) {
+    if (text.find(u'"') != std::u16string_view::npos)
+        return Refusal{kQuoteInText};
+    return GameTextFromUtf16(text);
 }
 
 Result<std::string> SceneName(std::u16string_view text) {

@@ -18,6 +18,12 @@ namespace tharn {
 // in the file.
 Result<std::string> SceneText(std::u16string_view text);
 
+// A text the player reads (a hotspot's name, verb or prep) as the file's
+// bytes: as SceneText, but Ä, Ö, Ü and ß typed become the game's bytes for
+// them (GameTextFromUtf16), and a character the game cannot store is
+// refused with its name.
+Result<std::string> ScenePlayerText(std::u16string_view text);
+
 // The scene's name, which the file holds without quotes: an identifier (a
 // letter or "_", then letters, digits and "_") or a numeral ("-" or a digit,
 // then digits). An empty name is refused too: read back, the file would

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/GameText.h"
 #include "common/Windows1252.h"
 #include "scene/SceneValues.h"
 
@@ -17,6 +18,7 @@ std::u16string Digits(std::int32_t value) {
 }
 
 PropertyField Text(const char* key, const std::string& bytes) { return {key, Windows1252ToUtf16(bytes), {}}; }
+PropertyField PlayerText(const char* key, const std::string& bytes) { return {key, GameTextToUtf16(bytes), {}, bytes}; }
 PropertyField Number(const char* key, std::int32_t value) { return {key, Digits(value), {}}; }
 
 // Reads the sheet's fields one by one; the first refusal is kept with its key.
@@ -25,6 +27,15 @@ public:
     explicit SheetReader(const PropertySheet& sheet) : sheet_(sheet) {}
 
     void ReadText(const char* key, std::string& field) { Read(key, field, SceneText); }
+    // A value left as shown keeps the bytes it was shown from.
+    void ReadPlayerText(const char* key, std::string& field) {
+        const PropertyField* read = sheet_.Field(key);
+        if (refusal_.empty() && read != nullptr && read->value == GameTextToUtf16(read->bytes)) {
+            field = read->bytes;
+            return;
+        }
+        Read(key, field, ScenePlayerText);
+    }
     void ReadName(const char* key, std::string& field) { Read(key, field, SceneName); }
     void ReadNumber(const char* key, std::int32_t& field) { Read(key, field, SceneNumber); }
     void ReadDepths(const char* key, TDepths& field) { Read(key, field, SceneDepths); }
@@ -83,8 +94,8 @@ PropertySheet HotspotSheet(const THotspot& hotspot) {
         facing.choices.push_back({std::to_string(hotspot.facing) + ": not a direction", hotspot.facing});
     return {"Hotspot",
             {Number("x1", hotspot.x1), Number("y1", hotspot.y1), Number("x2", hotspot.x2), Number("y2", hotspot.y2),
-             Text("sprite", hotspot.sprite), Text("name", hotspot.name), Text("verb", hotspot.verb),
-             Text("prep", hotspot.prep), Number("feet_x", hotspot.feet_x), Number("feet_y", hotspot.feet_y),
+             Text("sprite", hotspot.sprite), PlayerText("name", hotspot.name), PlayerText("verb", hotspot.verb),
+             PlayerText("prep", hotspot.prep), Number("feet_x", hotspot.feet_x), Number("feet_y", hotspot.feet_y),
              Number("syntax", hotspot.syntax), facing, Number("cursor", hotspot.cursor)}};
 }
 
@@ -93,9 +104,9 @@ Result<THotspot> HotspotFromSheet(const PropertySheet& sheet) {
     SheetReader reader(sheet);
     for (auto [key, field] : {std::pair{"x1", &hotspot.x1}, {"y1", &hotspot.y1}, {"x2", &hotspot.x2}, {"y2", &hotspot.y2}})
         reader.ReadNumber(key, *field);
-    for (auto [key, field] : {std::pair{"sprite", &hotspot.sprite}, {"name", &hotspot.name}, {"verb", &hotspot.verb},
-                              {"prep", &hotspot.prep}})
-        reader.ReadText(key, *field);
+    reader.ReadText("sprite", hotspot.sprite);
+    for (auto [key, field] : {std::pair{"name", &hotspot.name}, {"verb", &hotspot.verb}, {"prep", &hotspot.prep}})
+        reader.ReadPlayerText(key, *field);
     for (auto [key, field] : {std::pair{"feet_x", &hotspot.feet_x}, {"feet_y", &hotspot.feet_y},
                               {"syntax", &hotspot.syntax}, {"facing", &hotspot.facing}, {"cursor", &hotspot.cursor}})
         reader.ReadNumber(key, *field);

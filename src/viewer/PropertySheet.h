@@ -26,6 +26,11 @@ struct PropertyField {
     std::string key;
     std::u16string value;
     std::vector<PropertyChoice> choices;
+    // A player's text (name, verb, prep): the bytes the scene held, kept as
+    // they are while the value is left as shown, so that a byte the game
+    // shows alike (Windows-1252's Ä and the game's 0x01) is not changed by
+    // an unrelated edit.
+    std::string bytes = {};
 };
 
 struct PropertySheet {
@@ -48,7 +53,9 @@ std::string RefusedField(const PropertySheet& sheet, const std::string& reason);
 std::vector<PropertyChoice> FacingChoices();
 
 // Every key of the hotspot: x1, y1, x2, y2, sprite, name, verb, prep,
-// feet_x, feet_y, syntax, facing (a choice), cursor. A facing outside the
+// feet_x, feet_y, syntax, facing (a choice), cursor. name, verb and prep are
+// shown as the game shows them, its bytes 0x01, 0x03, 0x04 and 0x05 as Ä,
+// Ö, Ü and ß, and typed letters are read back as those bytes. A facing outside the
 // twelve directions is offered as a choice of its own, so that it is kept.
 PropertySheet HotspotSheet(const THotspot& hotspot);
 // The hotspot the sheet describes; refused, with "key: " and the reason, for

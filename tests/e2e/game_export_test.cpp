@@ -144,8 +144,9 @@ TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
                   std::vector<std::int32_t>(
                       {h.x1, h.y1, h.x2, h.y2, h.feet_x, h.feet_y, h.syntax, h.facing, h.cursor}));
     }
-    // The picture's prep holds the game's stand-ins for letters, kept as they are.
-    EXPECT_EQ(scene["hotspots"][2]["prep"], "Gr\x04\x05" "e aus \x03sterreich und \x01gypten");
+    // The picture's prep holds the game's stand-ins for letters, written as
+    // the letters the game shows for them.
+    EXPECT_EQ(scene["hotspots"][2]["prep"], "Gr\xC3\x9C\xC3\x9F" "e aus \xC3\x96sterreich und \xC3\x84gypten");
     // Every file of the tree, each once.
     std::vector<std::string> written = game["written"];
     std::sort(written.begin(), written.end());

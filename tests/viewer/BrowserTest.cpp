@@ -22,6 +22,7 @@
 #include "catalogue/GameFixture.h"
 #include "formats/CODWriter.h"
 #include "formats/SSWriter.h"
+#include "roundtrip/RoundTrip.h"
 #include "scene/DEFExport.h"
 #include "viewer/ViewerFixtures.h"
 #include "viewer/ViewerTests.h"
@@ -132,6 +133,7 @@ private slots:
     void contextMenuOffersTheActionsWithTheirKeys();
     void exportsProposeTheScenesNamesAndWritePNG();
     void parseErrorsOfferTheDiagnosticsAsDetails();
+    void errorBoxesOfferTheReasonAsDetails();
     void pictureAndStatusBarSpeakToScreenReaders();
     void treeShowsArchivesFoldersAndEntriesAndFilters();
     void missingArchiveGreysItsEntriesWithTheReason();
@@ -141,6 +143,7 @@ private slots:
     void catalogueScenesFailWithTheDescribedBoxes();
     void sampleGameBrowsesAndStepsThroughItsScenes();
     void entriesExportAsRawBytesOrPNG();
+    void aGameChangedOnDiskIsReadAgain();
     void anArchiveSceneIsSavedOnlyIntoAChosenFile();
 };
 
@@ -370,6 +373,46 @@ void TBrowserTest::exportsProposeTheScenesNamesAndWritePNG() {
     QCOMPARE(windows.Dialogs().requests[2].offered_name, folder.PathOf("shot.PNG"));
 }
 
+// The described box texts stay; "Show Details..." tells the system's or the
+// reader's reason, and a dropped picture is told apart from a scene.
+void TBrowserTest::errorBoxesOfferTheReasonAsDetails() {
+    SceneFolder folder;
+    fs::create_directories(folder.Path() / "folder.def");
+    Bytes cut = EncodeTT(SmallBackground());
+    cut.resize(cut.size() - 10);
+    folder.WriteBackground("rooms/cut.tt", SmallBackground());
+    WriteFileBytes(folder.Path() / "rooms" / "cut.tt", cut);
+    const QString cut_scene = folder.WriteScene("cut.def", "scenefile v5_00 artbase: \"rooms\\cut\"");
+    const Bytes picture = EncodeTT(SmallBackground());
+    const QString not_def = folder.WriteScene("picture.def", std::string(picture.begin(), picture.end()));
+    struct Case {
+        QString file;
+        QString text;
+        const char* details;  // a part of them
+    };
+    const Case cases[] = {
+        {folder.PathOf("folder.def"), "Could not open " + folder.PathOf("folder.def") + ".", "directory"},
+        {folder.PathOf("none.def"), "Could not open " + folder.PathOf("none.def") + ".", "No such file"},
+        {cut_scene, "Error loading " + folder.PathOf("rooms/cut.tt") + ".", "end of file"},
+        {not_def, "Error parsing " + not_def + ".", "is a background picture (TT), not a scene"},
+    };
+    for (const Case& failure : cases) {
+        ViewerWindows windows;
+        windows.Open(failure.file);
+        QCOMPARE(windows.Dialogs().errors, QStringList({failure.text}));
+        QVERIFY2(windows.Dialogs().details[0].contains(failure.details, Qt::CaseInsensitive),
+                 qPrintable(windows.Dialogs().details[0]));
+    }
+    // Dropped or given as the argument, a picture says which files the window opens.
+    folder.WriteBackground("hall.tt", SmallBackground());
+    ViewerWindows windows;
+    windows.Main().OpenFile(folder.PathOf("hall.tt"));
+    QCOMPARE(windows.Dialogs().errors.size(), 1);
+    QVERIFY2(windows.Dialogs().errors[0].startsWith(folder.PathOf("hall.tt") + " is a background picture (TT), not a scene."),
+             qPrintable(windows.Dialogs().errors[0]));
+    QVERIFY(windows.Dialogs().errors[0].contains("scenes (.def) and games (.has)"));
+}
+
 void TBrowserTest::parseErrorsOfferTheDiagnosticsAsDetails() {
     SceneFolder folder;
     const QString broken = folder.WriteScene("broken.def", "scenefile v5_00 scene: s rails { (1, 2) } bogus");
@@ -395,9 +438,17 @@ void TBrowserTest::pictureAndStatusBarSpeakToScreenReaders() {
     QVERIFY(status != nullptr);
     QCOMPARE(status->text(QAccessible::Name), QString("Status"));
     QVERIFY(!status->text(QAccessible::Description).isEmpty());
+    // Over AT-SPI a status bar carries no value: a label inside it, whose
+    // name and text are the status text, carries it.
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(windows.Find<QLabel>("StatusLabel"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->parent()->object(), windows.Find<QStatusBar>("StatusBar"));
+    QCOMPARE(label->role(), QAccessible::StaticText);
     windows.MovePointer(127, 47);
     QCOMPARE(status->text(QAccessible::Value), windows.Main().StatusText());
     QVERIFY(status->text(QAccessible::Value).contains("door"));
+    QCOMPARE(label->text(QAccessible::Name), windows.Main().StatusText());
+    QVERIFY(!label->state().invisible);
     for (QCheckBox* box : windows.Main().findChildren<QCheckBox*>()) {
         QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(box);
         QCOMPARE(shown->text(QAccessible::Name), box->text().remove('&'));
@@ -409,6 +460,11 @@ void TBrowserTest::pictureAndStatusBarSpeakToScreenReaders() {
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(game.Game().findChild<QWidget*>(name));
         QVERIFY2(control != nullptr && !control->text(QAccessible::Name).isEmpty(), name);
     }
+    // The frame label is read as it is shown.
+    game.Select(3);
+    auto* frame = game.Game().findChild<QLabel*>("FrameLabel");
+    QCOMPARE(frame->text(), QString("Frame 1 of 3, 2 x 1"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name), frame->text());
 }
 
 void TBrowserTest::treeShowsArchivesFoldersAndEntriesAndFilters() {
@@ -447,6 +503,15 @@ void TBrowserTest::missingArchiveGreysItsEntriesWithTheReason() {
     game.Select(2);
     QCOMPARE(game.Game().findChild<QLabel*>("FrameLabel")->text(), hall.data(Qt::ToolTipRole).toString());
     QVERIFY(game.Game().Preview().Empty());
+    // A screen reader hears the grey rows' state as their description.
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(game.Tree());
+    QStringList descriptions;
+    for (int child = 0; child < tree->childCount(); ++child)
+        if (tree->child(child)->text(QAccessible::Name) == "hall.def")
+            descriptions.append(tree->child(child)->text(QAccessible::Description));
+    QCOMPARE(descriptions.size(), 1);
+    QVERIFY2(descriptions[0].startsWith("Missing archive: ") && descriptions[0].contains("ROOMS.HAG"),
+             qPrintable(descriptions[0]));
 }
 
 void TBrowserTest::previewsDrawEachKind() {
@@ -638,14 +703,39 @@ void TBrowserTest::entriesExportAsRawBytesOrPNG() {
     QCOMPARE(windows.Dialogs().requests.back().offered_name, QString("hall.def"));
     QCOMPARE(ReadFileBytes(out / "hall copy.def"), ToBytes(kSmallScene));
 
-    game.Select(1);
-    windows.Dialogs().Answer(QString::fromStdString((out / "hall.png").string()));
-    game.Game().ExportSelectedPNG();
-    QCOMPARE(windows.Dialogs().requests.back().offered_name, QString("HALL.png"));
+    // A picture as tharn export writes it, which tharn import brings back
+    // byte for byte: the indexed PNG and its manifest, a sprite file's
+    // frames and their manifest.
+    struct PictureCase {
+        std::size_t entry;
+        const char* png;
+        const char* offered;
+        const char* manifest;
+        const char* imported;
+        std::vector<const char*> pngs;
+    };
+    const PictureCase pictures[] = {
+        {1, "hall.png", "HALL.png", "hall.json", "hall.TT", {"hall.png"}},
+        {2, "walk.png", "walk.png", "walk.json", "walk.cod", {"walk.png"}},
+        {3, "walker.png", "walker.png", "walker.json", "walker.ss", {"walker_0.png", "walker_1.png", "walker_2.png"}},
+    };
+    for (const PictureCase& picture : pictures) {
+        game.Select(picture.entry);
+        windows.Dialogs().Answer(QString::fromStdString((out / picture.png).string()));
+        game.Game().ExportSelectedPNG();
+        QCOMPARE(windows.Dialogs().requests.back().offered_name, QString(picture.offered));
+        QCOMPARE(windows.Dialogs().errors, QStringList());
+        for (const char* name : picture.pngs) QVERIFY2(fs::exists(out / name), name);
+        TempDir back;
+        const ImportOutcome imported = ImportManifest((out / picture.manifest).string(), ImportOptions{back.Path().string()});
+        QVERIFY2(!imported.failure, imported.failure ? imported.failure->Message().c_str() : "");
+        Result<std::unique_ptr<Input>> entry = game.Game().Games().OpenEntry(picture.entry);
+        QVERIFY(entry.Ok());
+        QCOMPARE(ReadFileBytes(back / picture.imported), entry.Value()->ReadAll());
+    }
     const QImage png(QString::fromStdString((out / "hall.png").string()));
     QCOMPARE(png.size(), QSize(40, 30));
-    QCOMPARE(png.pixel(7, 9) & 0xFFFFFFu, game.Files().background.ColorAt(7, 9));
-    QCOMPARE(windows.Dialogs().errors, QStringList());
+    QCOMPARE(png.format(), QImage::Format_Indexed8);
     // Never into an archive: the archives are inputs of this run.
     const fs::path archive = fs::path(game.Game().Games().HashFile()).parent_path() / "global.hag";
     const Bytes archive_bytes = ReadFileBytes(archive);
@@ -655,6 +745,19 @@ void TBrowserTest::entriesExportAsRawBytesOrPNG() {
     QVERIFY2(windows.Dialogs().errors[0].startsWith(QString::fromStdString(archive.string())),
              qPrintable(windows.Dialogs().errors[0]));
     QCOMPARE(ReadFileBytes(archive), archive_bytes);
+}
+
+void TBrowserTest::aGameChangedOnDiskIsReadAgain() {
+    GameWindows game;
+    game.Select(1);
+    QCOMPARE(game.Game().Preview().Width(), 40);
+    const QString title = game.Game().windowTitle();
+    WriteGame(game.Folder() / "game.has", {{0, "GLOBAL.000", "global.hag"}, {1, "ROOMS.001", "Rooms.HAG"}},
+              {{"hall.def", 1, ToBytes(kSmallScene)}, {"ART/ROOMS/HALL.TT", 0, EncodeTT(PatternPicture(48, 32, 16, 16))}});
+    QTRY_COMPARE(game.Game().Preview().Width(), 48);
+    QCOMPARE(game.Game().windowTitle(), title + " (reloaded)");
+    QCOMPARE(game.Game().Games().Entries().size(), 2u);
+    QCOMPARE(game.Windows().Dialogs().errors, QStringList());
 }
 
 int RunBrowserTests(int argc, char** argv) {

@@ -120,6 +120,29 @@ TEST(PropertySheetTest, HotspotRoundTripAndFacingChoices) {
     EXPECT_EQ(HotspotSheet(hotspot).Field("facing")->choices.back().value, 40);
 }
 
+// The player's texts show the game's stand-ins as letters and take typed
+// letters back as them; a text left as shown keeps its bytes, also where
+// Windows-1252's own letter shows alike.
+TEST(PropertySheetTest, PlayersTextsShowAndTakeTheGamesLetters) {
+    THotspot hotspot = test::HotspotRectangle(1, 2, 3, 4);
+    hotspot.name = "\x01\x03\x04\x05";
+    hotspot.verb = "\xC4" "ffnen";
+    hotspot.prep = "mit";
+    hotspot.sprite = "\x01";
+    PropertySheet sheet = HotspotSheet(hotspot);
+    EXPECT_EQ(sheet.Field("name")->value, u"\u00C4\u00D6\u00DC\u00DF");
+    EXPECT_EQ(sheet.Field("verb")->value, u"\u00C4" "ffnen");
+    EXPECT_EQ(sheet.Field("sprite")->value, u"\u0001");  // a file's name, no text for players
+    EXPECT_EQ(HotspotFromSheet(sheet).Value(), hotspot);
+
+    sheet.Field("prep")->value = u"f\u00FCr \u00DCber Stra\u00DFe";
+    sheet.Field("verb")->value = u"\u00D6ffnen";
+    const THotspot typed = HotspotFromSheet(sheet).Value();
+    EXPECT_EQ(typed.prep, "f\xFCr \x04" "ber Stra\x05" "e");
+    EXPECT_EQ(typed.verb, "\x03" "ffnen");
+    EXPECT_EQ(typed.name, hotspot.name);
+}
+
 TEST(PropertySheetTest, RefusalsNameTheKey) {
     struct Case {
         const char* key;
@@ -128,7 +151,9 @@ TEST(PropertySheetTest, RefusalsNameTheKey) {
     };
     const Case cases[] = {
         {"name", u"a \"b\"", "name: a text cannot hold the double quote"},
-        {"verb", u"\u0142", "verb: the character U+0142 is not in Windows-1252"},
+        {"verb", u"\u0142", "verb: '\xC5\x82' (U+0142) is not a character of the game"},
+        {"prep", u"\u0004", "prep: U+0004 is not a character of the game"},
+        {"sprite", u"\u0142", "sprite: the character U+0142 is not in Windows-1252"},
         {"cursor", u"4294967296", "cursor: '4294967296' is not a whole number"},
         {"x1", u"9", "x2: the right edge must not lie left of x1"},
         {"y2", u"1", "y2: the bottom edge must not lie above y1"},

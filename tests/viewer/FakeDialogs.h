@@ -78,6 +78,19 @@ public:
         return answer(sheet);
     }
 
+    // The next reload question's answer: true for Reload.
+    void AnswerReload(bool reload) { reload_answers_.push_back(reload); }
+    bool AskReload(QWidget*, const QString& text) override {
+        reload_questions.append(text);
+        if (reload_answers_.empty()) {
+            unanswered = true;
+            return false;
+        }
+        const bool answer = reload_answers_.front();
+        reload_answers_.pop_front();
+        return answer;
+    }
+
     struct Information {
         QString title;
         QString text;
@@ -89,6 +102,7 @@ public:
     std::vector<Request> requests;
     std::vector<Information> informations;
     QStringList unsaved_questions;
+    QStringList reload_questions;
     std::vector<PropertySheet> sheets;  // each property dialog as it was offered
     QStringList errors;
     QStringList details;  // for each error, what "Show Details..." shows (empty: none)
@@ -97,6 +111,7 @@ public:
 private:
     std::deque<std::optional<QString>> answers_;
     std::deque<UnsavedChoice> unsaved_answers_;
+    std::deque<bool> reload_answers_;
     std::deque<SheetAnswer> sheet_answers_;
 };
 

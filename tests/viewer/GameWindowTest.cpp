@@ -71,6 +71,8 @@ private slots:
     void previewNeverResizesTheTree();
     void mainWindowKeysWorkInTheGameWindow();
     void filterMatchesWholePathsAndSaysWhenNothingMatches();
+    void sceneTextShowsTheGamesLetters();
+    void zoomKeysZoomThePreview();
 };
 
 void TGameWindowTest::nameColumnShowsEveryNameWhole() {
@@ -171,6 +173,38 @@ void TGameWindowTest::filterMatchesWholePathsAndSaysWhenNothingMatches() {
     QCOMPARE(sample.Filter()->text(), QString());
     QCOMPARE(model.rowCount(), 2);
     QVERIFY(!no_match->isVisible());
+}
+
+// The scene's texts read as the player reads them: the game's bytes for
+// Ä, Ö, Ü and ß shown as those letters.
+void TGameWindowTest::sceneTextShowsTheGamesLetters() {
+    SampleGame sample;
+    sample.Game().SelectEntry(sample.Entry("hall.def"));
+    auto* text = sample.Game().findChild<QPlainTextEdit*>("SceneTextView");
+    QVERIFY(text->isVisibleTo(&sample.Game()));
+    QVERIFY2(text->toPlainText().contains(QString::fromUtf8("Gr\u00DC\u00DF" "e aus \u00D6sterreich und \u00C4gypten")),
+             qPrintable(text->toPlainText()));
+    QVERIFY(!text->toPlainText().contains(QChar(0x01)));
+}
+
+// Ctrl+Plus and Ctrl+Minus in the Game window zoom its preview with
+// square pixels; the main window's zoom stays.
+void TGameWindowTest::zoomKeysZoomThePreview() {
+    SampleGame sample;
+    TGameForm& game = sample.Game();
+    game.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&game));
+    game.SelectEntry(sample.Entry("hall.tt"));
+    auto* preview = game.findChild<TPictureView*>("PreviewView");
+    QCOMPARE(preview->Zoom(), 1);
+    QTest::keyClick(sample.Tree(), Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(sample.Tree(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(preview->Zoom(), 3);
+    QTest::keyClick(preview, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(preview->Zoom(), 2);
+    QCOMPARE(sample.Windows().Main().Zoom(), 1);
+    QTest::keyClick(sample.Tree(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(preview->Zoom(), 1);
 }
 
 int RunGameWindowTests(int argc, char** argv) {

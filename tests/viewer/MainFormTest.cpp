@@ -239,7 +239,8 @@ void TMainFormTest::cancelledDialogsChangeNothing() {
     QCOMPARE(windows.Dialogs().requests[1].setup.name, QString("DEFSaveDialog"));
     QCOMPARE(windows.Dialogs().requests[2].setup.name, QString("BMPSaveDialog"));
     QCOMPARE(windows.Dialogs().requests[2].setup.default_suffix, QString("bmp"));
-    QCOMPARE(windows.Dialogs().requests[2].setup.filters, QStringList({"BMP file (*.bmp)", "All files (*)"}));
+    QCOMPARE(windows.Dialogs().requests[2].setup.filters,
+             QStringList({"BMP file (*.bmp)", "PNG file (*.png)", "All files (*)"}));
     QCOMPARE(windows.Dialogs().errors, QStringList());
     QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek"));
     QCOMPARE(windows.State().CurrentDEF, TDEF{});

@@ -227,7 +227,7 @@ void TMenuAndPanelTest::menusHoldTheWindowsActionsWithTheirKeys() {
         return found;
     };
     QCOMPARE(names("FileMenu"), QStringList({"OpenSceneAction", "OpenGameAction", "OpenModAction", "SaveAction",
-                                             "SaveAsAction", "ExportDEFAction", "ExportBMPAction", "NextSceneAction",
+                                             "SaveAsAction", "ExportDEFAction", "ExportBMPAction", "ExportPNGAction", "NextSceneAction",
                                              "PreviousSceneAction", "ReopenAction", "RecentScenesMenu",
                                              "RecentGamesMenu", "RecentModsMenu", "CloseAction"}));
     QCOMPARE(names("EditMenu"), QStringList({"UndoAction", "RedoAction", "EditModeAction", "PropertiesAction",

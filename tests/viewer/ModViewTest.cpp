@@ -2,6 +2,7 @@
 // The Game window over a mod: "Open mod..." marks the entries the mod
 // changes, previews and scenes show the mod's data, the caption names it,
 // and nothing is written; a mod of another version is refused.
+#include <QLabel>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTest>
@@ -64,6 +65,7 @@ class TModViewTest : public QObject {
 private slots:
     void openModMarksChangedEntriesAndShowsTheirData();
     void aModOfAnotherVersionIsRefusedAndTheGameStays();
+    void theModPanelTellsTheModAndClosesIt();
 };
 
 void TModViewTest::openModMarksChangedEntriesAndShowsTheirData() {
@@ -86,6 +88,8 @@ void TModViewTest::openModMarksChangedEntriesAndShowsTheirData() {
     QVERIFY(!model->IndexOfEntry(0).data(TCatalogueModel::kChangedByModRole).toBool());  // hall.def
     QVERIFY(model->IndexOfEntry(1).data(TCatalogueModel::kChangedByModRole).toBool());   // HALL.TT
     QVERIFY(model->IndexOfEntry(1).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(model->IndexOfEntry(1).data(Qt::AccessibleDescriptionRole).toString(), QString("Changed by the mod"));
+    QVERIFY(!model->IndexOfEntry(0).data(Qt::AccessibleDescriptionRole).isValid());
 
     // The preview and the scene opened from the game read the mod's picture.
     form.SelectEntry(1);
@@ -113,6 +117,37 @@ void TModViewTest::aModOfAnotherVersionIsRefusedAndTheGameStays() {
 
     form.OpenMod(game.ModFile() + ".missing");
     QCOMPARE(windows.Dialogs().errors.size(), 2);
+}
+
+void TModViewTest::theModPanelTellsTheModAndClosesIt() {
+    ModdedGame game;
+    ViewerWindows windows;
+    windows.Main().OpenFile(QString::fromStdString(game.HashFile().string()));
+    TGameForm& form = *windows.Main().GameForm();
+    const QString title = form.windowTitle();
+    auto* panel = form.findChild<QWidget*>("ModPanel");
+    QVERIFY(panel != nullptr && !panel->isVisibleTo(&form));
+    form.OpenMod(game.ModFile());
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    QVERIFY(panel->isVisibleTo(&form));
+    const QString about = form.findChild<QLabel*>("ModLabel")->text();
+    QVERIFY2(about.startsWith("Mod: ") && about.endsWith(" - 1 changed entry"), qPrintable(about));
+    QVERIFY(form.findChild<QPlainTextEdit*>("ModEntriesView")->toPlainText().endsWith(":ART/ROOMS/HALL.TT"));
+    QCOMPARE(form.findChild<QLabel*>("ModLegendLabel")->text(), QString("Bold rows: entries the mod changes"));
+    QVERIFY(form.findChild<QLabel*>("ModLegendLabel")->font().bold());
+    form.SelectEntry(1);
+    QCOMPARE(form.Preview().Width(), 48);
+
+    QTest::mouseClick(form.findChild<QPushButton*>("CloseModButton"), Qt::LeftButton);
+    QCOMPARE(form.windowTitle(), title);
+    QCOMPARE(form.ModFile(), QString());
+    QVERIFY(!panel->isVisibleTo(&form));
+    QVERIFY(!form.Games().Entries()[1].changed_by_mod);
+    QCOMPARE(form.Preview().Width(), 40);  // the preview reads the game's own picture again
+    // Opened again, the mod is over the game once more.
+    form.OpenMod(game.ModFile());
+    QVERIFY(form.Games().Entries()[1].changed_by_mod);
+    QCOMPARE(form.Preview().Width(), 48);
 }
 
 int RunModViewTests(int argc, char** argv) {

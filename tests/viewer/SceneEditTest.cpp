@@ -141,6 +141,8 @@ private slots:
     void unsavedChangesAskBeforeClose();
     void unsavedChangesAskBeforeOpenAndPageDown();
     void roundTripGivesTheEditedModelAndAClean_check();
+    void exportsCarryNoSelectionOrHandles();
+    void aSceneChangedOnDiskIsReadAgain();
 };
 
 void TSceneEditTest::editModeIsOffAtStartAndOffLeavesTheViewerAsItWas() {
@@ -456,7 +458,7 @@ void TSceneEditTest::propertyDialogOffersEveryKeyAndChecksTheValues() {
     QCOMPARE(edit.Dialogs().sheets[1].Field("name")->value, std::u16string(u"the \"gate\""));
 
     const THotspot& door = edit.Scene().hotspots[0];
-    QCOMPARE(door.name, std::string("Tor \xC4"));
+    QCOMPARE(door.name, std::string("Tor \x01"));  // the game's byte for the typed Ä
     QCOMPARE(door.cursor, 2);
     QCOMPARE(door.facing, -1);
     QCOMPARE(door.x2, 135);
@@ -697,6 +699,92 @@ void TSceneEditTest::roundTripGivesTheEditedModelAndAClean_check() {
     // Reopened in the window: the same model.
     edit.Key(Qt::Key_F5);
     QCOMPARE(edit.Scene(), edited);
+}
+
+// Export BMP and Export PNG in edit mode write what tharn scene render
+// draws with the same switches: the selection, its handles and the rail
+// points' handles stay on the screen alone.
+void TSceneEditTest::exportsCarryNoSelectionOrHandles() {
+    struct Case {
+        const char* action;
+        const char* file;
+        int x, y;  // the click that selects
+        std::vector<std::string> flags;
+    };
+    const Case cases[] = {
+        {"ExportBMPAction", "hotspot.bmp", 115, 45, {"--hotspots", "--rails", "--pointer", "115,45"}},
+        {"ExportPNGAction", "railpoint.png", 150, 170, {"--hotspots", "--rails", "--pointer", "150,170"}},
+    };
+    for (const Case& exported : cases) {
+        EditWindows edit;
+        edit.Windows().Box("DrawRailsCheckBox")->setChecked(true);
+        edit.Click(exported.x, exported.y);
+        QVERIFY(edit.Selection() != kNothing);
+        const Raster shown = edit.Main().Picture();
+        QVERIFY(PixelsOf(shown, kSelectionOrange).size() > 0);
+        edit.Dialogs().Answer(edit.Folder().PathOf(std::string("viewer-") + exported.file));
+        edit.Trigger(exported.action);
+        QCOMPARE(edit.Dialogs().errors, QStringList());
+        std::vector<std::string> arguments = {"scene", "render", "hall.def", std::string("tharn-") + exported.file};
+        arguments.insert(arguments.end(), exported.flags.begin(), exported.flags.end());
+        const RunResult run = RunProgram("tharn", arguments, edit.Folder().Path());
+        QCOMPARE(run.exit_status, 0);
+        QCOMPARE(ReadFileBytes(edit.Folder().Path() / (std::string("tharn-") + exported.file)),
+                 ReadFileBytes(edit.Folder().Path() / (std::string("viewer-") + exported.file)));
+        // The window still shows the marks.
+        QVERIFY(SamePixels(edit.Main().Picture(), shown));
+    }
+}
+
+// Another program's change of the scene or its background is read again:
+// at once without unsaved edits, after asking with them; the window's own
+// save is no change from outside.
+void TSceneEditTest::aSceneChangedOnDiskIsReadAgain() {
+    EditWindows edit;
+    const fs::path hall = edit.Folder().Path() / "hall.def";
+    std::string text = ReadFileText(hall);
+    text.replace(text.find("name: \"door\""), 12, "name: \"gate\"");
+    WriteFileText(hall, text);
+    QTRY_COMPARE(edit.Scene().hotspots[0].name, std::string("gate"));
+    QCOMPARE(edit.Main().StatusText(), QString("hall.def was changed on disk and read again."));
+    QVERIFY(edit.Dialogs().reload_questions.isEmpty());
+
+    // A new background picture.
+    const Raster before = edit.Main().Picture();
+    TTPicture repainted = HallBackground();
+    for (std::size_t entry = 0; entry < 256; ++entry)
+        for (std::size_t colour = 0; colour < 3; ++colour)
+            repainted.palette[4 * entry + colour] = static_cast<std::uint8_t>(63 - repainted.palette[4 * entry + colour] % 64);
+    edit.Folder().WriteBackground("rooms/hall.tt", repainted);
+    QTRY_VERIFY(!SamePixels(edit.Main().Picture(), before));
+
+    // The window's own save reads nothing again and keeps the undo steps.
+    edit.Click(5, 5);
+    edit.Key(Qt::Key_Right);
+    edit.Key(Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(400);
+    QVERIFY(edit.Undo().canUndo());
+    QVERIFY(edit.Dialogs().reload_questions.isEmpty());
+
+    // With unsaved edits the user is asked; keeping them changes nothing.
+    edit.Key(Qt::Key_Right);
+    const TDEF edited = edit.Scene();
+    text.replace(text.find("name: \"gate\""), 12, "name: \"arch\"");
+    WriteFileText(hall, text);
+    QTRY_COMPARE(edit.Dialogs().reload_questions.size(), 1);
+    QCOMPARE(edit.Dialogs().reload_questions[0],
+             QString("hall.def was changed on disk. Read it again and lose the unsaved changes of the scene?"));
+    QVERIFY(edit.Dialogs().unanswered);
+    QCOMPARE(edit.Scene(), edited);
+    // Answered Reload, the file is read again.
+    edit.Dialogs().unanswered = false;
+    edit.Dialogs().AnswerReload(true);
+    text.replace(text.find("name: \"arch\""), 12, "name: \"hole\"");
+    WriteFileText(hall, text);
+    QTRY_COMPARE(edit.Scene().hotspots[0].name, std::string("hole"));
+    QCOMPARE(edit.Dialogs().reload_questions.size(), 2);
+    QVERIFY(!edit.Dialogs().unanswered);
+    QVERIFY(!edit.Main().HasUnsavedChanges());
 }
 
 int RunSceneEditTests(int argc, char** argv) {

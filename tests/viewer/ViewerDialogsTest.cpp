@@ -53,6 +53,7 @@ private slots:
     void errorBoxHasTheErrorIconAndOneOkButton();
     void unsavedChangesBoxOffersSaveDiscardAndCancel();
     void propertyDialogEditsEveryFieldOfTheSheet();
+    void propertyDialogShowsAndTakesTheGamesLetters();
 };
 
 void TViewerDialogsTest::openDialogAddsTheDefaultExtensionAndTakesNewNames() {
@@ -211,6 +212,39 @@ void TViewerDialogsTest::propertyDialogEditsEveryFieldOfTheSheet() {
     });
     QVERIFY(!dialogs.RunPropertyDialog(nullptr, sheet));
     QCOMPARE(sheet.Field("name")->value, std::u16string(u"Tür"));
+}
+
+// The game's bytes 0x01, 0x03, 0x04 and 0x05 are shown as Ä, Ö, Ü and ß,
+// and those letters typed are written as the game's bytes.
+void TViewerDialogsTest::propertyDialogShowsAndTakesTheGamesLetters() {
+    THotspot hotspot;
+    hotspot.x2 = 9;
+    hotspot.y2 = 9;
+    hotspot.name = "T\x04r";
+    hotspot.prep = "\x01\x03\x04\x05";
+    PropertySheet sheet = HotspotSheet(hotspot);
+    QString shown_name;
+    QString shown_prep;
+    WhileOpen([&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return false;
+        shown_name = dialog->findChild<QLineEdit*>("nameEdit")->text();
+        shown_prep = dialog->findChild<QLineEdit*>("prepEdit")->text();
+        QLineEdit* verb = dialog->findChild<QLineEdit*>("verbEdit");
+        verb->setFocus();
+        QTest::keyClicks(verb, QString::fromUtf8("\u00D6ffne \u00C4\u00DF"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return true;
+    });
+    TQtViewerDialogs dialogs;
+    QVERIFY(dialogs.RunPropertyDialog(nullptr, sheet));
+    QCOMPARE(shown_name, QString::fromUtf8("T\u00DCr"));
+    QCOMPARE(shown_prep, QString::fromUtf8("\u00C4\u00D6\u00DC\u00DF"));
+    const Result<THotspot> read = HotspotFromSheet(sheet);
+    QVERIFY2(read.Ok(), read.Reason().c_str());
+    QCOMPARE(read.Value().verb, std::string("\x03" "ffne \x01\x05"));
+    QCOMPARE(read.Value().name, hotspot.name);
+    QCOMPARE(read.Value().prep, hotspot.prep);
 }
 
 int RunViewerDialogsTests(int argc, char** argv) {

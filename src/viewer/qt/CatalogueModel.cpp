@@ -48,6 +48,13 @@ int TCatalogueModel::rowCount(const QModelIndex& parent) const {
 
 int TCatalogueModel::columnCount(const QModelIndex&) const { return kColumnCount; }
 
+namespace {
+
+const char* const kChangedByModText = "Changed by the mod";
+const QString kUnavailableText = "Missing archive: ";
+
+}  // namespace
+
 QVariant TCatalogueModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const CatalogueTree::Node& node = tree_.At(NodeOf(index));
@@ -65,10 +72,12 @@ QVariant TCatalogueModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             if (unavailable.empty()) return {};
             return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
+        // The state that bold and grey show, for a screen reader too.
         case Qt::ToolTipRole:
-            if (entry != nullptr && entry->changed_by_mod) return QString("Changed by the mod");
+        case Qt::AccessibleDescriptionRole:
+            if (entry != nullptr && entry->changed_by_mod) return QString(kChangedByModText);
             if (unavailable.empty()) return {};
-            return FromUtf8(unavailable);
+            return role == Qt::ToolTipRole ? FromUtf8(unavailable) : kUnavailableText + FromUtf8(unavailable);
         case Qt::FontRole: {
             if (entry == nullptr || !entry->changed_by_mod) return {};
             QFont bold;
@@ -97,6 +106,7 @@ QVariant TCatalogueModel::headerData(int section, Qt::Orientation orientation, i
 
 void TCatalogueModel::CatalogueChanged() {
     beginResetModel();
+    tree_ = CatalogueTree(catalogue_);  // a game read again may hold other entries
     endResetModel();
 }
 

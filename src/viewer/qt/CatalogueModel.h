@@ -35,8 +35,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The catalogue's entries changed in place (a mod was put over it):
-    // every row is read again.
+    // The catalogue changed in place (a mod put over it or taken off, the
+    // game read again): the tree is made anew and every row read again.
     void CatalogueChanged();
 
     // The index (column 0) of a catalogue entry's row.

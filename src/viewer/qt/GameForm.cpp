@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,9 +23,11 @@
 #include <utility>
 
 #include "common/FileOutput.h"
+#include "mod/ModPackage.h"
 #include "mod/ModdedCatalogue.h"
-#include "render/SavePicture.h"
+#include "roundtrip/RoundTrip.h"
 #include "viewer/ProposedExportName.h"
+#include "viewer/Zoom.h"
 #include "viewer/qt/CatalogueModel.h"
 #include "viewer/qt/GuardedHandler.h"
 #include "viewer/qt/MainForm.h"
@@ -45,6 +48,7 @@ constexpr int kMinimumPreviewWidth = 320;
 constexpr int kMinimumPreviewHeight = 240;
 constexpr int kMaxFrameRate = 60;
 const char* const kNoMatchText = "no entry matches";
+const char* const kModLegendText = "Bold rows: entries the mod changes";
 const char* const kGeometryKey = "game/geometry";
 const char* const kSplitterKey = "game/splitter";
 const char* const kColumnsKey = "game/columns";
@@ -60,6 +64,7 @@ TGameForm::TGameForm(TMainForm& main_form, std::shared_ptr<Catalogue> catalogue,
     setWindowTitle("Game");
     CreateControls();
     SetAccessibleTexts();
+    WatchGame();
     resize(900, 560);
 }
 
@@ -91,6 +96,31 @@ void TGameForm::CreateControls() {
     no_match_label_ = new QLabel(kNoMatchText, this);
     no_match_label_->setObjectName("NoMatchLabel");
     no_match_label_->hide();
+    mod_panel_ = new QWidget(this);
+    mod_panel_->setObjectName("ModPanel");
+    mod_label_ = new QLabel(mod_panel_);
+    mod_label_->setObjectName("ModLabel");
+    mod_label_->setTextFormat(Qt::PlainText);
+    mod_label_->setWordWrap(true);
+    auto* legend = new QLabel(kModLegendText, mod_panel_);
+    legend->setObjectName("ModLegendLabel");
+    QFont bold = legend->font();
+    bold.setBold(true);
+    legend->setFont(bold);  // as the rows it explains
+    mod_entries_ = new QPlainTextEdit(mod_panel_);
+    mod_entries_->setObjectName("ModEntriesView");
+    mod_entries_->setReadOnly(true);
+    mod_entries_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mod_entries_->setMaximumHeight(96);
+    close_mod_button_ = new QPushButton("&Close mod", mod_panel_);
+    close_mod_button_->setObjectName("CloseModButton");
+    auto* mod_layout = new QVBoxLayout(mod_panel_);
+    mod_layout->setContentsMargins(0, 0, 0, 0);
+    mod_layout->addWidget(mod_label_);
+    mod_layout->addWidget(legend);
+    mod_layout->addWidget(mod_entries_);
+    mod_layout->addWidget(close_mod_button_, 0, Qt::AlignLeft);
+    mod_panel_->hide();
 
     preview_panel_ = new QWidget(this);
     preview_panel_->setObjectName("PreviewPanel");
@@ -143,6 +173,7 @@ void TGameForm::CreateControls() {
     left_layout->addLayout(top);
     left_layout->addWidget(tree_, 1);
     left_layout->addWidget(no_match_label_);
+    left_layout->addWidget(mod_panel_);
     splitter_ = new QSplitter(this);
     splitter_->setObjectName("GameSplitter");
     splitter_->addWidget(left);
@@ -175,6 +206,23 @@ void TGameForm::CreateControls() {
     // The main window's keys work here too (the same actions, so each key
     // has one meaning); Page Down and Page Up stay the tree's.
     addActions(main_form_.SharedWindowActions());
+    // The zoom keys zoom the preview, square pixels as in the main window.
+    auto zoom_key = [this](const char* name, const QString& text, const QList<QKeySequence>& keys, auto zoom) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, zoom] { preview_view_->SetZoom(zoom(preview_view_->Zoom())); });
+    };
+    zoom_key("PreviewZoomInAction", "Zoom &in",
+             {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+             [](int zoom) { return SteppedZoom(zoom, 1); });
+    zoom_key("PreviewZoomOutAction", "Zoom &out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+             [](int zoom) { return SteppedZoom(zoom, -1); });
+    zoom_key("PreviewActualSizeAction", "&Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+             [](int) { return kMinZoom; });
+    connect(preview_view_, &TPictureView::ZoomRequested, this,
+            [this](int steps) { preview_view_->SetZoom(SteppedZoom(preview_view_->Zoom(), steps)); });
 
     connect(filter_edit_, &QLineEdit::textChanged, this, [this](const QString& text) { FilterChanged(text); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
@@ -182,6 +230,7 @@ void TGameForm::CreateControls() {
         if (entry >= 0) Guarded([this, entry] { ShowEntry(static_cast<std::size_t>(entry)); });
     });
     connect(open_mod_button_, &QPushButton::clicked, this, &TGameForm::OpenModClick);
+    connect(close_mod_button_, &QPushButton::clicked, this, [this] { Guarded([this] { CloseMod(); }); });
     connect(tree_, &QTreeView::activated, this, [this](const QModelIndex& index) { OpenEntry(index); });
     connect(previous_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(-1); }); });
     connect(next_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(1); }); });
@@ -206,7 +255,9 @@ void TGameForm::SetAccessibleTexts() {
     next_frame_button_->setAccessibleName("Next frame");
     frame_rate_->setAccessibleName("Frame rate");
     frame_rate_->setAccessibleDescription("Frames shown per second while playing.");
-    frame_label_->setAccessibleName("Frame");
+    // No name of its own: the visible text ("Frame 1 of 8, 32 x 48") is
+    // what a screen reader reads.
+    frame_label_->setAccessibleDescription("The frame shown and the size of the picture.");
     open_mod_button_->setAccessibleName("Open mod");
     open_mod_button_->setAccessibleDescription("Shows the game as a mod package changes it, without changing the game.");
 }
@@ -243,6 +294,35 @@ void TGameForm::ReadMod(const QString& mod_file) {
     mod_file_ = mod_file;
     setWindowTitle(unmodded_title_ + " - modded by " + mod_file);
     main_form_.NoteRecentFile(RecentKind::kMod, mod_file);
+    ShowModPanel(mod.Value().package);
+    CatalogueReplaced();
+}
+
+void TGameForm::ShowModPanel(const ModPackage& package) {
+    QString about = "Mod: " + FromUtf8(package.name.empty() ? std::string("(no name)") : package.name);
+    if (!package.version.empty()) about += " " + FromUtf8(package.version);
+    if (!package.author.empty()) about += ", by " + FromUtf8(package.author);
+    about += QString(" - %1 changed %2").arg(package.entries.size()).arg(package.entries.size() == 1 ? "entry" : "entries");
+    mod_label_->setText(about);
+    QStringList entries;
+    for (const ModEntry& entry : package.entries) entries << FromUtf8(entry.archive + ":" + entry.name);
+    mod_entries_->setPlainText(entries.join('\n'));
+    mod_panel_->show();
+}
+
+void TGameForm::CloseMod() {
+    if (!unmodded_) return;
+    *catalogue_ = std::move(*unmodded_);
+    unmodded_.reset();
+    mod_file_.clear();
+    setWindowTitle(unmodded_title_);
+    unmodded_title_.clear();
+    mod_panel_->hide();
+    CatalogueReplaced();
+}
+
+// The tree over the catalogue as it now is, the entry shown before read again.
+void TGameForm::CatalogueReplaced() {
     const std::optional<std::size_t> shown = shown_entry_;
     model_->CatalogueChanged();
     tree_->expandAll();
@@ -333,7 +413,8 @@ void TGameForm::ShowEntry(std::size_t entry) {
     if (shown.kind == GameFileKind::kScene) {
         ClearPreview({});
         const std::vector<std::uint8_t> text = input->ReadAll();
-        scene_text_->setPlainText(FromWindows1252(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
+        // As the player reads its texts: the game's bytes for Ä, Ö, Ü and ß as those letters.
+        scene_text_->setPlainText(FromGameText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
         return;
     }
     const std::string failure = entry_preview_.Read(*input, shown.kind);
@@ -433,31 +514,34 @@ void TGameForm::ExportRaw() {
     }
 }
 
-// Each selected picture entry as a truecolour PNG: a sprite file's frame as
-// the preview shows it, TT and COD whole.
+// Each selected picture entry as `tharn export` writes it: the indexed PNG
+// (TT), the grey PNG (COD) or one PNG per frame (SS), and the manifest that
+// `tharn import` reads to give the entry back byte for byte. The user names
+// the PNG; its folder takes the files, and its base name is the export's,
+// so the manifest brings back a game file of that name.
 void TGameForm::ExportPNG() {
     for (std::size_t entry : SelectedEntries()) {
         const CatalogueEntry& chosen = catalogue_->Entries()[entry];
         if (chosen.kind != GameFileKind::kTT && chosen.kind != GameFileKind::kCOD && chosen.kind != GameFileKind::kSS)
             continue;
+        QString file_name = FromWindows1252(ProposedExportName(chosen.stored_name, SceneOrigin::kArchive, ".png"));
+        if (!dialogs_.RunFileDialog(this, kPNGSaveDialog, file_name)) return;
         Result<std::unique_ptr<Input>> opened = catalogue_->OpenEntry(entry);
         if (!opened) {
             dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + opened.Reason()));
             continue;
         }
         const std::unique_ptr<Input> input = std::move(opened).Value();
-        EntryPreview picture;
-        const std::string failure = picture.Read(*input, chosen.kind);
-        if (!failure.empty() || picture.FrameCount() == 0) {
-            dialogs_.ShowError(this, FromUtf8(chosen.ShownName() + ": " + (failure.empty() ? "no frames" : failure)));
-            continue;
+        const QFileInfo png(file_name);
+        ExportFolderAt folder(FileBytes(png.absolutePath()));
+        const std::size_t dot = chosen.stored_name.find_last_of('.');
+        const std::string extension = dot == std::string::npos ? std::string() : chosen.stored_name.substr(dot);
+        const Result<ExportOutcome> exported = ExportGameFile(*input, FileBytes(png.completeBaseName()) + extension, folder);
+        if (!exported) {
+            const Refusal& refusal = exported.Refused();
+            dialogs_.ShowError(this, FromUtf8(refusal.file.empty() ? chosen.ShownName() + ": " + refusal.reason
+                                                                   : refusal.Message()));
         }
-        Raster raster;
-        picture.DrawFrame(shown_entry_ == entry ? frame_ : 0, raster);
-        if (raster.Empty()) continue;  // a PNG has at least one pixel
-        QString file_name = FromWindows1252(ProposedExportName(chosen.stored_name, SceneOrigin::kArchive, ".png"));
-        if (!dialogs_.RunFileDialog(this, kPNGSaveDialog, file_name)) return;
-        SavePicture(FileBytes(file_name), raster);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "render/Raster.h"
 #include "viewer/EntryPreview.h"
 
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -22,6 +24,7 @@ class QTreeView;
 
 namespace tharn {
 
+struct ModPackage;
 class TCatalogueModel;
 class TMainForm;
 class TPictureView;
@@ -65,6 +68,8 @@ public:
     // "Open mod...": asks for the mod through the dialogs.
     void OpenModClick();
     const QString& ModFile() const { return mod_file_; }
+    // "Close mod": the game as its archives hold it again.
+    void CloseMod();
 
     // The window's place, the splitter and the columns, kept in settings;
     // restored before the first show.
@@ -92,6 +97,13 @@ private:
     template <typename Body>
     void Guarded(Body&& body);
     void ReadMod(const QString& mod_file);
+    void ShowModPanel(const ModPackage& package);
+    // Live reload (GameFormReload.cpp).
+    void WatchGame();
+    QStringList GameFiles() const;
+    QStringList GameFilesState() const;
+    void ReloadGame();
+    void CatalogueReplaced();
     void FitColumns();
     // The tree's width that shows all its columns whole.
     int TreeWidthForColumns() const;
@@ -117,6 +129,15 @@ private:
     QLineEdit* filter_edit_ = nullptr;
     QTreeView* tree_ = nullptr;
     QLabel* no_match_label_ = nullptr;
+    // The mod over the game: its name, author and changed entries, what
+    // bold rows mean, and "Close mod"; hidden without a mod.
+    QWidget* mod_panel_ = nullptr;
+    QLabel* mod_label_ = nullptr;
+    QPlainTextEdit* mod_entries_ = nullptr;
+    QPushButton* close_mod_button_ = nullptr;
+    QFileSystemWatcher* game_watcher_ = nullptr;
+    QTimer* game_reload_timer_ = nullptr;
+    QStringList game_state_;  // the game's files' sizes and times as last read
     QSplitter* splitter_ = nullptr;
     bool columns_fitted_ = false;  // once, at the first show
     QWidget* preview_panel_ = nullptr;

@@ -38,6 +38,10 @@
 #include "scene/DEFExport.h"
 #include "scene/DEFParser.h"
 #include "scene/SceneOpening.h"
+#include "common/FileInput.h"
+#include "common/Utf8Text.h"
+#include "formats/GameFileKind.h"
+#include "viewer/FailureDetails.h"
 #include "viewer/MinimizeName.h"
 #include "viewer/Zoom.h"
 #include "viewer/qt/DEFContent.h"
@@ -52,7 +56,10 @@ namespace tharn {
 
 const FileDialogSetup kDEFOpenDialog{"DEFOpenDialog", FileDialogMode::Open, "def", {"DEF file (*.def)", "All files (*)"}};
 const FileDialogSetup kDEFSaveDialog{"DEFSaveDialog", FileDialogMode::Save, "def", {"DEF file (*.def)", "All files (*)"}};
-const FileDialogSetup kBMPSaveDialog{"BMPSaveDialog", FileDialogMode::Save, "bmp", {"BMP file (*.bmp)", "All files (*)"}};
+const FileDialogSetup kBMPSaveDialog{"BMPSaveDialog", FileDialogMode::Save, "bmp",
+                                    {"BMP file (*.bmp)", "PNG file (*.png)", "All files (*)"}};
+const FileDialogSetup kScenePNGSaveDialog{"ScenePNGSaveDialog", FileDialogMode::Save, "png",
+                                    {"PNG file (*.png)", "BMP file (*.bmp)", "All files (*)"}};
 const FileDialogSetup kGameOpenDialog{"GameOpenDialog", FileDialogMode::Open, "has", {"Hash file (*.has)", "All files (*)"}};
 
 namespace {
@@ -72,6 +79,21 @@ QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray
 
 bool IsHashFile(const QString& file_name) { return file_name.endsWith(".has", Qt::CaseInsensitive); }
 
+// The box text for a file that is a picture, a walk layer or a sprite
+// file by its content; empty for any other file, and one that cannot be read.
+std::string NotASceneFile(const std::string& path) {
+    const std::unique_ptr<FileInput> file = FileInput::Open(path);
+    if (file == nullptr) return {};
+    return NotASceneText(path, KindOfContent(*file));
+}
+
+// Behind "Show Details..." of a scene file that did not open or parse: the
+// system's reason it cannot be opened, or what it is when it is no scene.
+std::string SceneFileDetails(const std::string& path) {
+    if (std::string reason = OpenFailureDetails(path); !reason.empty()) return reason;
+    return NotASceneFile(path);
+}
+
 QString Lines(const std::vector<std::string>& lines) {
     QStringList joined;
     for (const std::string& line : lines) joined.append(FromWindows1252(line));
@@ -84,7 +106,10 @@ class TStatusBarAccessible final : public QAccessibleWidget {
 public:
     explicit TStatusBarAccessible(QStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar), bar_(bar) {}
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) return bar_->currentMessage();
+        if (kind == QAccessible::Value) {
+            const auto* label = bar_->findChild<QLabel*>("StatusLabel");
+            return label != nullptr ? label->text() : QString();
+        }
         return QAccessibleWidget::text(kind);
     }
 
@@ -117,6 +142,7 @@ TMainForm::TMainForm(TViewerState& state, TViewerDialogs& dialogs, QWidget* pare
     SetTabOrder();
     CreateActions();
     CreateMenus();
+    CreateFileWatcher();
     SetAccessibleTexts();
     setAcceptDrops(true);
     resize(kClientWidth, kClientHeight + kMenuBarHeight);
@@ -172,8 +198,7 @@ void TMainForm::CreateActions() {
 }
 
 QList<QAction*> TMainForm::SharedWindowActions() const {
-    return {open_scene_action_, open_game_action_, zoom_in_action_, zoom_out_action_,
-            actual_size_action_, reopen_action_,   close_action_};
+    return {open_scene_action_, open_game_action_, reopen_action_, close_action_};
 }
 
 QList<QAction*> TMainForm::ContextActions() const {
@@ -212,12 +237,18 @@ void TMainForm::SetAccessibleTexts() {
         "under the pointer in the status bar.");
     status_bar_->setAccessibleName("Status");
     status_bar_->setAccessibleDescription("The pointer's position in picture pixels and the hotspots under it.");
+    status_label_->setAccessibleDescription("Status: the pointer's position in picture pixels and the hotspots under it.");
 }
 
 // The status text, announced to a screen reader when it changes.
+// The label's name is its text, so that AT-SPI, which carries no value of
+// a status bar, reads it as the label's name and text; the name's change is
+// what a screen reader announces.
 void TMainForm::ShowStatus(const QString& text) {
-    if (text == status_bar_->currentMessage()) return;
-    status_bar_->showMessage(text);
+    if (text == status_label_->text()) return;
+    status_label_->setText(text);
+    QAccessibleEvent renamed(status_label_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     QAccessibleValueChangeEvent changed(status_bar_, text);
     QAccessible::updateAccessibility(&changed);
 }
@@ -291,6 +322,11 @@ void TMainForm::CreateControls() {
     status_bar_ = new QStatusBar(client_area_);
     status_bar_->setObjectName("StatusBar");
     status_bar_->setSizeGripEnabled(false);
+    status_label_ = new QLabel(status_bar_);
+    status_label_->setObjectName("StatusLabel");
+    status_label_->setTextFormat(Qt::PlainText);
+    status_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long text never widens the window
+    status_bar_->addWidget(status_label_, 1);
 
     connect(open_def_button_, &QPushButton::clicked, this, &TMainForm::OpenDEFButtonClick);
     connect(export_def_button_, &QPushButton::clicked, this, &TMainForm::ExportDEFButtonClick);
@@ -375,7 +411,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::ShowError(const std::string& utf8_text) { dialogs_.ShowError(this, FromUtf8(utf8_text)); }
 
-QString TMainForm::StatusText() const { return status_bar_->currentMessage(); }
+QString TMainForm::StatusText() const { return status_label_->text(); }
 
 QSize TMainForm::ClientSize() const { return client_area_->size(); }
 
@@ -414,15 +450,26 @@ void TMainForm::ExportDEFButtonClick() {
     Guarded([this] { ExportDEFFile(); });
 }
 
+// Export BMP and the File menu's Export PNG (which proposes the scene's
+// name as a PNG until a name was chosen) share the name chosen last.
 // The core writes the picture 1:1 whatever the zoom (beside its target, moved
 // over it only once it is complete), as a PNG when the name ends in ".png";
 // a failure shows its report and leaves an old file whole.
 void TMainForm::ExportBMPButtonClick() {
+    Guarded([this] { ExportPicture(kBMPSaveDialog); });
+}
+
+void TMainForm::ExportPNGClick() {
     Guarded([this] {
-        if (!dialogs_.RunFileDialog(this, kBMPSaveDialog, bmp_save_name_)) return;
-        bmp_name_chosen_ = true;
-        SavePicture(FileBytes(bmp_save_name_), picture_.Picture());
+        if (!bmp_name_chosen_) bmp_save_name_ = png_save_name_;
+        ExportPicture(kScenePNGSaveDialog);
     });
+}
+
+void TMainForm::ExportPicture(const FileDialogSetup& setup) {
+    if (!dialogs_.RunFileDialog(this, setup, bmp_save_name_)) return;
+    bmp_name_chosen_ = true;
+    SavePicture(FileBytes(bmp_save_name_), ExportedPicture());
 }
 
 void TMainForm::DrawRailsCheckBoxClick() {
@@ -486,13 +533,17 @@ void TMainForm::OpenDEF() {
 void TMainForm::OpenFile(const QString& file_name) {
     Guarded([this, &file_name] {
         if (IsHashFile(file_name)) return OpenGame(file_name);
+        // A dropped picture, walk layer or sprite file is no scene: the box
+        // says what the window opens instead of "Error parsing".
+        if (const std::string not_scene = NotASceneFile(FileBytes(file_name)); !not_scene.empty())
+            return dialogs_.ShowError(this, FromUtf8(EscapeInvalidUtf8(not_scene)));
         def_open_name_ = file_name;
         OpenSceneFile(file_name);
     });
 }
 
 bool TMainForm::ParseScene(const std::function<Result<void>(const DiagnosticSink&)>& read,
-                           const std::string& checked_name) {
+                           const std::string& checked_name, const FailureDetails& details) {
     std::vector<std::string> diagnostics;
     editor_->Reset();  // what is undone refers to the scene now replaced
     Result<void> parsed;
@@ -501,12 +552,18 @@ bool TMainForm::ParseScene(const std::function<Result<void>(const DiagnosticSink
     } catch (const DEFConversionError& error) {
         throw CheckedError(checked_name, error.what());  // named as tharn names it
     }
-    return ParseSucceeded(parsed.Reason(), diagnostics);
+    return ParseSucceeded(parsed.Reason(), diagnostics, details);
 }
 
-bool TMainForm::ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics) {
+bool TMainForm::ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics,
+                               const FailureDetails& details) {
     if (error.empty()) return true;
-    dialogs_.ShowErrorWithDetails(this, FromUtf8(error), Lines(diagnostics));
+    QStringList shown_details;
+    if (!diagnostics.empty()) shown_details.append(Lines(diagnostics));
+    if (details) {
+        if (const std::string reason = details(); !reason.empty()) shown_details.append(FromUtf8(EscapeInvalidUtf8(reason)));
+    }
+    dialogs_.ShowErrorWithDetails(this, FromUtf8(error), shown_details.join('\n'));
     return false;
 }
 
@@ -518,15 +575,17 @@ void TMainForm::ReadScene(const QString& file_name) {
     if (!MaySetSceneAside()) return;
     const std::string path = FileBytes(file_name);
     const bool parsed = ParseScene(
-        [this, &path](const DiagnosticSink& sink) { return tharn::ReadScene(path, state_.CurrentDEF, sink); }, path);
+        [this, &path](const DiagnosticSink& sink) { return tharn::ReadScene(path, state_.CurrentDEF, sink); }, path,
+        [&path] { return SceneFileDetails(path); });
     if (!parsed) return;
     NoteRecentFile(RecentKind::kScene, file_name);
     scene_name_ = file_name;
     scene_origin_ = SceneOrigin::kFolder;
     scene_catalogue_.reset();
-    FinishOpen(ShortenedFileName(file_name), [this, &path] {
-        return LoadBackground(FormBackgroundName(path, state_.CurrentDEF.artbase), state_.Background);
-    });
+    FinishOpen(
+        ShortenedFileName(file_name),
+        [this, &path] { return LoadBackground(FormBackgroundName(path, state_.CurrentDEF.artbase), state_.Background); },
+        [this, &path] { return PictureFailureDetails(FormBackgroundName(path, state_.CurrentDEF.artbase).path); });
 }
 
 void TMainForm::OpenCatalogueScene(std::size_t entry) {
@@ -554,17 +613,23 @@ void TMainForm::ReadCatalogueScene(std::size_t entry) {
     scene_origin_ = SceneOrigin::kArchive;
     scene_entry_ = entry;
     scene_catalogue_ = catalogue;
-    FinishOpen(FromWindows1252(shown), [this, &catalogue] {
-        return LoadBackgroundAsset(CatalogueAssets(*catalogue), state_.CurrentDEF.artbase, state_.Background);
-    });
+    FinishOpen(
+        FromWindows1252(shown),
+        [this, &catalogue] {
+            return LoadBackgroundAsset(CatalogueAssets(*catalogue), state_.CurrentDEF.artbase, state_.Background);
+        },
+        [this, &catalogue] { return PictureFailureDetails(CatalogueAssets(*catalogue), state_.CurrentDEF.artbase); });
 }
 
-void TMainForm::FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background) {
+void TMainForm::FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background,
+                           const FailureDetails& details) {
     // Qt drops a "[*]" from a window title (its mark for unsaved changes);
     // doubled, it is shown once, so the caption shows the name as it stands.
     SetCaptionName(caption_name);
     ProposeExportNames();
-    if (const Result<void> loaded = load_background(); !loaded) return ShowError(loaded.Reason());
+    WatchOpenFiles();
+    if (const Result<void> loaded = load_background(); !loaded)
+        return dialogs_.ShowErrorWithDetails(this, FromUtf8(loaded.Reason()), FromUtf8(EscapeInvalidUtf8(details())));
 
     FitToPicture(WindowFit::kKeepEnlarged);
     picture_.MatchBackgroundSize();
@@ -586,6 +651,7 @@ void TMainForm::ProposeExportNames() {
         scene_origin_ == SceneOrigin::kFolder ? FileBytes(scene_name_) : scene_name_.toStdString();
     if (!def_name_chosen_) def_save_name_ = FileName(ProposedExportName(name, scene_origin_, ".def"));
     if (!bmp_name_chosen_) bmp_save_name_ = FileName(ProposedExportName(name, scene_origin_, ".bmp"));
+    png_save_name_ = FileName(ProposedExportName(name, scene_origin_, ".png"));
 }
 
 void TMainForm::OpenGame(const QString& hash_file) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,8 @@ class QMenuBar;
 class QSettings;
 class QFrame;
 class QLabel;
+class QFileSystemWatcher;
+class QTimer;
 class QPushButton;
 class QStatusBar;
 
@@ -104,7 +107,8 @@ public:
     // The context menu's actions, in its order (also the window's keys).
     QList<QAction*> ContextActions() const;
     // The window's keys that the game window shares (the same actions, so
-    // each key has one meaning): the opens, zoom, F5 and Ctrl+Q.
+    // each key has one meaning): the opens, F5 and Ctrl+Q. The zoom keys
+    // there zoom its own preview.
     QList<QAction*> SharedWindowActions() const;
     TGameForm* GameForm() const { return game_form_.get(); }
 
@@ -140,6 +144,7 @@ public slots:
     void OpenDEFButtonClick();
     void ExportDEFButtonClick();
     void ExportBMPButtonClick();
+    void ExportPNGClick();
     void DrawRailsCheckBoxClick();
     void DrawFacingsCheckBoxClick();
     void DrawHotspotsCheckBoxClick();
@@ -184,15 +189,20 @@ private:
     void SetAccessibleTexts();
     void ShowStatus(const QString& text);
     // The steps after a parse that succeeded: caption, background, window.
-    // load_background is refused with the error box's text.
-    void FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background);
+    // load_background is refused with the error box's text; details tells
+    // why, for the box's "Show Details...".
+    using FailureDetails = std::function<std::string()>;
+    void FinishOpen(const QString& caption_name, const std::function<Result<void>()>& load_background,
+                    const FailureDetails& details);
     // A parse result as Open DEF shows it: true when the scene was read.
     // Parses a scene with read (ReadScene of a file or an entry), its
     // diagnostics kept for the error box's details; a numeral that cannot be
     // converted is a checked failure naming checked_name. False after the
-    // error box was shown.
-    bool ParseScene(const std::function<Result<void>(const DiagnosticSink&)>& read, const std::string& checked_name);
-    bool ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics);
+    // error box was shown, with the diagnostics and what details tells.
+    bool ParseScene(const std::function<Result<void>(const DiagnosticSink&)>& read, const std::string& checked_name,
+                    const FailureDetails& details = {});
+    bool ParseSucceeded(const std::string& error, const std::vector<std::string>& diagnostics,
+                        const FailureDetails& details);
     void ProposeExportNames();
     // kExact sizes the window to the picture; kKeepEnlarged (an open)
     // keeps a window the user made larger than the last fit, growing it
@@ -209,6 +219,11 @@ private:
     // The editor's marks over the picture drawn by the overlays: the rail
     // points while rails are drawn, the selection with its handles.
     void DrawEditMarks();
+    // The picture an export writes: as shown, but never with the editor's
+    // marks, so that it equals tharn scene render's with the same switches.
+    Raster ExportedPicture();
+    // Export BMP's save through the named dialog (BMP or PNG offered first).
+    void ExportPicture(const FileDialogSetup& setup);
     // The picture, the pointer's status and the content window after the
     // scene or the selection changed.
     void SceneEdited();
@@ -218,6 +233,12 @@ private:
     // changes are saved or may go, false when the user cancels (or the save
     // failed).
     bool MaySetSceneAside();
+    // Live reload (MainFormReload.cpp).
+    void CreateFileWatcher();
+    void WatchOpenFiles();
+    QStringList WatchedFilesState() const;
+    void NoteOwnWrite();
+    void ReloadChangedFiles();
     void DiscardChanges();
     // Runs a property dialog until its values are accepted or it is
     // cancelled; read gives the checked value or the refusal to show.
@@ -251,6 +272,7 @@ private:
     QString def_open_name_;
     QString def_save_name_;
     QString bmp_save_name_;
+    QString png_save_name_;  // the scene's own name as a PNG
     // Whether the user chose the export names (else the scene's are proposed).
     bool def_name_chosen_ = false;
     bool bmp_name_chosen_ = false;
@@ -312,6 +334,11 @@ private:
     QFrame* left_bevel_ = nullptr;
     TPictureView* image_ = nullptr;
     QStatusBar* status_bar_ = nullptr;
+    QLabel* status_label_ = nullptr;  // the status text, inside the status bar
+    QFileSystemWatcher* file_watcher_ = nullptr;
+    QTimer* reload_timer_ = nullptr;
+    QStringList watched_files_;  // the scene file and its background
+    QStringList watched_state_;  // their sizes and times as last read or written
 };
 
 // Runs a handler's body; an exception that leaves it becomes an error box.

@@ -158,6 +158,15 @@ void TMainForm::SceneEdited() {
     ShowEditedPicture();
 }
 
+Raster TMainForm::ExportedPicture() {
+    if (!edit_mode_) return picture_.Picture();
+    if (pointer_known_) (void)picture_.PointerPass(pointer_x_, pointer_y_);
+    else picture_.RedrawImage();
+    Raster exported = picture_.Picture();
+    DrawEditMarks();
+    return exported;
+}
+
 // As a pointer move would show it: the pointer pass where the pointer was,
 // the marks over it; while dragging, the status shows the dragged values.
 void TMainForm::ShowEditedPicture() {
@@ -203,6 +212,7 @@ bool TMainForm::SaveScene() {
         return false;
     }
     editor_->UndoStack().setClean();
+    NoteOwnWrite();
     if (show_def_check_box_->isChecked()) ShowDEFContent();
     return true;
 }
@@ -222,6 +232,7 @@ void TMainForm::AdoptSavedFile(const QString& file_name) {
     scene_catalogue_.reset();
     def_open_name_ = file_name;
     SetCaptionName(ShortenedFileName(file_name));
+    WatchOpenFiles();
 }
 
 template <typename Value, typename Read, typename Apply>

@@ -51,13 +51,14 @@ void TMainForm::CreateMenus() {
     show_game_action_->setEnabled(false);
     QAction* export_def = AddAction("ExportDEFAction", "&Export DEF...", {}, [this] { ExportDEFFile(); });
     QAction* export_bmp = AddAction("ExportBMPAction", "Export &BMP...", {}, [this] { ExportBMPButtonClick(); });
+    QAction* export_png = AddAction("ExportPNGAction", "Export &PNG...", {}, [this] { ExportPNGClick(); });
     close_action_->setText("&Quit");
 
     file_menu_ = menu_bar_->addMenu("&File");
     file_menu_->setObjectName("FileMenu");
     file_menu_->addActions({open_scene_action_, open_game_action_, open_mod_action_});
     file_menu_->addSeparator();
-    file_menu_->addActions({save_action_, save_as_action_, export_def, export_bmp});
+    file_menu_->addActions({save_action_, save_as_action_, export_def, export_bmp, export_png});
     file_menu_->addSeparator();
     file_menu_->addActions({next_scene_action_, previous_scene_action_, reopen_action_});
     file_menu_->addSeparator();

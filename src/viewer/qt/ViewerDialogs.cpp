@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 
 #include "viewer/qt/PropertyDialog.h"
 #include "viewer/qt/ViewerSettings.h"
@@ -24,6 +26,11 @@ bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSetup& set
     }
     dialog.setDefaultSuffix(setup.default_suffix);
     dialog.setNameFilters(setup.filters);
+    // A name typed without an extension takes that of the file type chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &setup](const QString& filter) {
+        const QRegularExpressionMatch suffix = QRegularExpression(R"(\(\*\.(\w+)\))").match(filter);
+        dialog.setDefaultSuffix(suffix.hasMatch() ? suffix.captured(1) : setup.default_suffix);
+    });
     if (settings_ != nullptr && (file_name.isEmpty() || QFileInfo(file_name).isRelative())) {
         const QString folder = LastFolder(*settings_, setup.name);
         if (!folder.isEmpty()) dialog.setDirectory(folder);
@@ -62,6 +69,17 @@ UnsavedChoice TQtViewerDialogs::AskUnsavedChanges(QWidget* parent, const QString
         case QMessageBox::Discard: return UnsavedChoice::kDiscard;
         default: return UnsavedChoice::kCancel;
     }
+}
+
+bool TQtViewerDialogs::AskReload(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, "ScenePeek", text, QMessageBox::NoButton, parent);
+    box.setObjectName("ReloadBox");
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* reload = box.addButton("&Reload", QMessageBox::DestructiveRole);
+    box.addButton("&Keep my changes", QMessageBox::RejectRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(box.buttons().constLast()));
+    box.exec();
+    return box.clickedButton() == reload;
 }
 
 void TQtViewerDialogs::ShowInformation(QWidget* parent, const QString& title, const QString& text) {

@@ -56,6 +56,14 @@ public:
         (void)sheet;
         return false;
     }
+    // Asks whether to read a file that changed on disk again, losing the
+    // unsaved changes: true for Reload. Unless answered otherwise, nothing
+    // is lost.
+    virtual bool AskReload(QWidget* parent, const QString& text) {
+        (void)parent;
+        (void)text;
+        return false;
+    }
     // A box that tells something (the Help menu's texts), with one OK button.
     virtual void ShowInformation(QWidget* parent, const QString& title, const QString& text) {
         (void)parent;
@@ -74,6 +82,7 @@ public:
     void ShowError(QWidget* parent, const QString& text) override;
     void ShowErrorWithDetails(QWidget* parent, const QString& text, const QString& details) override;
     UnsavedChoice AskUnsavedChanges(QWidget* parent, const QString& text) override;
+    bool AskReload(QWidget* parent, const QString& text) override;
     bool RunPropertyDialog(QWidget* parent, PropertySheet& sheet) override;
     void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
 
