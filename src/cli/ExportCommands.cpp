@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cli/CommandOptions.h"
-#include "cli/CountedNoun.h"
 #include "common/CheckedError.h"
 #include "common/Console.h"
+#include "common/CountedNoun.h"
 #include "common/OrderedWork.h"
 #include "roundtrip/RoundTrip.h"
 

@@ -9,7 +9,7 @@
 #include "atlas/GameExport.h"
 #include "catalogue/Catalogue.h"
 #include "cli/CommandOptions.h"
-#include "cli/CountedNoun.h"
+#include "common/CountedNoun.h"
 #include "common/Console.h"
 
 #if THARN_HAS_MODS

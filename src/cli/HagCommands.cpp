@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "archive/HagExtract.h"
-#include "cli/CommandOptions.h"
-#include "cli/CountedNoun.h"
-#include "cli/HelpText.h"
 #include "archive/HagListing.h"
 #include "archive/HagReplace.h"
 #include "archive/HagSet.h"
 #include "archive/Progress.h"
+#include "cli/CommandOptions.h"
+#include "cli/HelpText.h"
 #include "common/Console.h"
+#include "common/CountedNoun.h"
 
 namespace tharn::cli {
 
