@@ -77,6 +77,8 @@ public:
 
     GameExportOutcome Run() {
         Contents().hash_file = LastComponentOf(catalogue_.HashFile());
+        for (const AtlasMod& mod : request_.mods)
+            Contents().mods.push_back(AtlasMod{LastComponentOf(mod.file), mod.name, mod.version});
         // Two passes, each shown from 0 to all under its own name: the
         // extraction, as tharn hag extract shows it, then the pictures and
         // scenes entry by entry.
