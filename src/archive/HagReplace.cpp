@@ -12,6 +12,7 @@
 #include "common/DirectorySearch.h"
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
+#include "common/InterruptCleanup.h"
 #include "common/PathNames.h"
 #include "formats/HashWriter.h"
 
@@ -294,9 +295,14 @@ std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, ProgressSink* sink) {
     for (auto& [number, archive] : growing) archive->Sync();
 
     std::unique_ptr<FileOutput> hash = StageHashFile(plan.set, plan.new_hash);
-    hash->Commit();
-    // From here on the new table is the set's: the archives keep their data.
-    for (auto& [number, archive] : growing) archive->Keep();
+    {
+        // An interrupt must not cut the archives back under the new table:
+        // it waits until they keep their new bytes, and ends the run then.
+        const InterruptsWait switching;
+        hash->Commit();
+        // From here on the new table is the set's: the archives keep their data.
+        for (auto& [number, archive] : growing) archive->Keep();
+    }
     hash->SyncFolder();
     return plan.Report();
 }

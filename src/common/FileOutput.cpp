@@ -42,6 +42,7 @@ std::unique_ptr<FileOutput> FileOutput::Open(const std::string& path, Durability
     // old one was rewritten; where that is not allowed it keeps the default.
     if (target.kind == OutputTarget::Kind::kReplacedFile) platform::SetPermissions(file, target.permissions);
     std::unique_ptr<FileOutput> output(new FileOutput(path, std::move(file), Placement::kReplaceOnClose));
+    output->temporary_watch_ = RemovedOnInterrupt(temporary_path);
     output->temporary_path_ = std::move(temporary_path);
     output->final_path_ = std::move(target.final_path);
     output->sync_before_rename_ = WaitsForDisk(durability, target.kind == OutputTarget::Kind::kReplacedFile);
@@ -76,6 +77,7 @@ std::unique_ptr<FileOutput> FileOutput::Stage(const std::string& target, std::ui
     if (int error = CreateTemporaryBeside(target, temporary_path, file))
         throw CheckedError(target, kCannotCreate + SystemReason(error));
     std::unique_ptr<FileOutput> output(new FileOutput(target, std::move(file), Placement::kStaged));
+    output->temporary_watch_ = RemovedOnInterrupt(temporary_path);
     output->temporary_path_ = std::move(temporary_path);
     output->final_path_ = target;
     if (int error = platform::SetPermissions(output->file_, permissions)) throw CheckedError(target, SystemReason(error));
@@ -93,6 +95,7 @@ std::unique_ptr<FileOutput> FileOutput::Append(const std::string& path, const st
         throw CheckedError(name, kCannotOpenForWriting + SystemReason(error));
     std::unique_ptr<FileOutput> output(new FileOutput(name, std::move(file), Placement::kAppended));
     output->old_size_ = status.size;
+    output->growing_watch_ = CutBackOnInterrupt(output->file_, status.size);
     return output;
 }
 
@@ -194,6 +197,7 @@ void FileOutput::Close() {
     if (int error = file_.Close()) throw CheckedError(path_, SystemReason(error));
     if (placement_ == Placement::kReplaceOnClose) {
         if (int error = platform::RenamePath(temporary_path_, final_path_)) throw CheckedError(path_, SystemReason(error));
+        temporary_watch_.Forget();
     }
     closed_ = true;
 }
@@ -201,6 +205,7 @@ void FileOutput::Close() {
 void FileOutput::Commit() {
     assert(placement_ == Placement::kStaged && closed_ && !committed_);
     if (int error = platform::RenamePath(temporary_path_, final_path_)) throw CheckedError(path_, SystemReason(error));
+    temporary_watch_.Forget();
     committed_ = true;
 }
 
@@ -220,6 +225,7 @@ void FileOutput::CutBack() {
     // Quiet: the caller is already leaving through an error. What is still
     // buffered belongs to the bytes cut off.
     buffer_.clear();
+    growing_watch_.Forget();  // cut here, and before the handle is closed
     if (!file_.IsOpen()) return;
     platform::TruncateFile(file_, old_size_);
     platform::SyncFile(file_);
