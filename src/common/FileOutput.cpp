@@ -37,12 +37,13 @@ std::unique_ptr<FileOutput> FileOutput::Open(const std::string& path, Durability
         return std::unique_ptr<FileOutput>(new FileOutput(path, std::move(file), Placement::kInPlace));
     }
     std::string temporary_path;
-    if ((error = CreateTemporaryBeside(target.final_path, temporary_path, file)) != 0) return nullptr;
+    RemovedOnInterrupt watch;
+    if ((error = CreateTemporaryBeside(target.final_path, temporary_path, file, watch)) != 0) return nullptr;
     // The new file keeps the permissions of the one it replaces, as when the
     // old one was rewritten; where that is not allowed it keeps the default.
     if (target.kind == OutputTarget::Kind::kReplacedFile) platform::SetPermissions(file, target.permissions);
     std::unique_ptr<FileOutput> output(new FileOutput(path, std::move(file), Placement::kReplaceOnClose));
-    output->temporary_watch_ = RemovedOnInterrupt(temporary_path);
+    output->temporary_watch_ = std::move(watch);
     output->temporary_path_ = std::move(temporary_path);
     output->final_path_ = std::move(target.final_path);
     output->sync_before_rename_ = WaitsForDisk(durability, target.kind == OutputTarget::Kind::kReplacedFile);
@@ -74,10 +75,11 @@ std::unique_ptr<FileOutput> FileOutput::Stage(const std::string& target, std::ui
                                               Durability durability) {
     platform::Handle file;
     std::string temporary_path;
-    if (int error = CreateTemporaryBeside(target, temporary_path, file))
+    RemovedOnInterrupt watch;
+    if (int error = CreateTemporaryBeside(target, temporary_path, file, watch))
         throw CheckedError(target, kCannotCreate + SystemReason(error));
     std::unique_ptr<FileOutput> output(new FileOutput(target, std::move(file), Placement::kStaged));
-    output->temporary_watch_ = RemovedOnInterrupt(temporary_path);
+    output->temporary_watch_ = std::move(watch);
     output->temporary_path_ = std::move(temporary_path);
     output->final_path_ = target;
     if (int error = platform::SetPermissions(output->file_, permissions)) throw CheckedError(target, SystemReason(error));

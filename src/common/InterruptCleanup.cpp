@@ -45,6 +45,7 @@ std::atomic<bool> catching{false};     // CleanUpOnInterrupt was called
 std::atomic<int> interrupt_signal{0};  // the first interrupt's number; 0 before any
 std::atomic<int> waits{0};             // InterruptsWait objects alive
 std::atomic<bool> ending{false};       // the cleanup has begun
+std::atomic<int> creations{0};         // TemporaryCreation objects alive
 
 template <class Slot, int kCount>
 int ClaimSlot(Slot (&slots)[kCount]) {
@@ -79,6 +80,11 @@ void CutBackGrowing(GrowingSlot& slot) {
 // The archives first: their cut is what keeps the set as it was.
 [[noreturn]] void EndNow(int signal) {
     ending.store(true);
+    // A temporary being created on another thread is registered in a moment
+    // (its thread holds interrupts back, so it is not this one); a creation
+    // that begins from now on sees the cleanup and goes no further.
+    while (creations.load() > 0) {
+    }
     for (GrowingSlot& slot : growing_slots) CutBackGrowing(slot);
     for (TemporarySlot& slot : temporary_slots) RemoveTemporary(slot);
     platform::EndByInterrupt(signal);
@@ -98,6 +104,23 @@ void CleanUpOnInterrupt() {
     platform::CatchInterrupts(OnInterrupt);
 }
 
+TemporaryCreation::TemporaryCreation() {
+    if (!catching.load()) return;
+    platform::HoldInterruptsOnThisThread(true);
+    creations.fetch_add(1);
+    counted_ = true;
+    if (ending.load()) {
+        creations.fetch_sub(1);
+        WaitForTheEnd();
+    }
+}
+
+TemporaryCreation::~TemporaryCreation() {
+    if (!counted_) return;
+    creations.fetch_sub(1);
+    platform::HoldInterruptsOnThisThread(false);
+}
+
 RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path) {
     if (!catching.load()) return;
     const int slot = ClaimSlot(temporary_slots);
@@ -107,11 +130,6 @@ RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path) {
     temporary_slots[slot].path = copy;
     temporary_slots[slot].state.store(kLive);
     slot_ = slot;
-    // A cleanup that began meanwhile may have passed this slot already.
-    if (ending.load()) {
-        RemoveTemporary(temporary_slots[slot]);
-        WaitForTheEnd();
-    }
 }
 
 RemovedOnInterrupt& RemovedOnInterrupt::operator=(RemovedOnInterrupt&& other) noexcept {

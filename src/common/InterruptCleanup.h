@@ -25,8 +25,25 @@ namespace tharn {
 // cost little and do nothing.
 void CleanUpOnInterrupt();
 
+// The creation of a temporary and its registration, as one step that an
+// interrupt never cuts into: while one lives, this thread holds interrupts
+// back, and an interrupt that another thread takes waits until the
+// temporary is registered (and then removes it). Without it, a file created
+// just before the handler looked would stay.
+class TemporaryCreation {
+public:
+    TemporaryCreation();
+    ~TemporaryCreation();
+    TemporaryCreation(const TemporaryCreation&) = delete;
+    TemporaryCreation& operator=(const TemporaryCreation&) = delete;
+
+private:
+    bool counted_ = false;
+};
+
 // A temporary file that an interrupt removes, from its creation until it is
 // renamed into place or removed by its owner (Forget, or the object going).
+// Registered within a TemporaryCreation.
 class RemovedOnInterrupt {
 public:
     RemovedOnInterrupt() = default;

@@ -57,16 +57,19 @@ int FindOutputTarget(const std::string& path, OutputTarget& target) {
     return 0;
 }
 
-int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file) {
+int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file,
+                          RemovedOnInterrupt& watch) {
     std::size_t slash = LastSeparator(final_path);
     std::string folder = slash == std::string::npos ? std::string() : final_path.substr(0, slash + 1);
     std::string name = final_path.substr(folder.size());
     if (name.size() > kLongestNameInTemporary) name = "tharn";
     int error = EEXIST;
+    const TemporaryCreation creating;
     for (int attempt = 0; attempt < kTemporaryAttempts && error == EEXIST; ++attempt) {
         temporary_path = folder + "." + name + "." + RandomSuffix() + ".tmp";
         error = platform::CreateExclusiveIn(nullptr, temporary_path, file);
     }
+    if (error == 0) watch = RemovedOnInterrupt(temporary_path);
     return error;
 }
 

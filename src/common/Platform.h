@@ -107,6 +107,11 @@ void KeepRunningPastFileSizeLimit();
 // atomics). When it returns, the program goes on. Called once as a program
 // starts.
 void CatchInterrupts(void (*on_interrupt)(int signal));
+// Holds the interrupts back from this thread (they reach another thread, or
+// wait until they are let through again), or lets them through: for the
+// short steps that on_interrupt must never cut into on the thread that runs
+// them. Nothing to do on Windows, whose on_interrupt has a thread of its own.
+void HoldInterruptsOnThisThread(bool held);
 // Removes the file at path. Safe in on_interrupt: no allocation, no lock.
 // (On Windows a file that is still open for writing stays.)
 void RemoveFileNow(const char* path);

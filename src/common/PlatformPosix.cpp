@@ -128,6 +128,13 @@ void CatchInterrupts(void (*on_interrupt)(int signal)) {
     }
 }
 
+void HoldInterruptsOnThisThread(bool held) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kInterruptSignals) sigaddset(&set, signal);
+    ::pthread_sigmask(held ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
 void RemoveFileNow(const char* path) { ::unlink(path); }
 
 void CutFileNow(std::intptr_t native, std::uint64_t size) {

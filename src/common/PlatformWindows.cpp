@@ -361,6 +361,8 @@ void CatchInterrupts(void (*on_interrupt)(int signal)) {
     ::SetConsoleCtrlHandler(ConsoleEvent, TRUE);
 }
 
+void HoldInterruptsOnThisThread(bool held) { static_cast<void>(held); }
+
 void RemoveFileNow(const char* path) { RemovePath(path); }
 
 void CutFileNow(std::intptr_t native, std::uint64_t size) {
