@@ -26,6 +26,9 @@ enum SlotState : int {
 // write one per file at a time, on at most 1000 threads.
 constexpr int kTemporarySlots = 4096;
 constexpr int kGrowingSlots = 256;
+// How long the handler waits for creations on other threads to be
+// registered: a fraction of a second of spinning.
+constexpr long kMostCreationSpins = 200'000'000;
 
 struct TemporarySlot {
     std::atomic<int> state{kFree};
@@ -82,8 +85,11 @@ void CutBackGrowing(GrowingSlot& slot) {
     ending.store(true);
     // A temporary being created on another thread is registered in a moment
     // (its thread holds interrupts back, so it is not this one); a creation
-    // that begins from now on sees the cleanup and goes no further.
-    while (creations.load() > 0) {
+    // that begins from now on sees the cleanup and goes no further. The wait
+    // is bounded: that thread could be waiting for a lock (the allocator's)
+    // that the code this handler cut into holds, and an end that leaves a
+    // temporary beats one that never comes.
+    for (long spins = 0; creations.load() > 0 && spins < kMostCreationSpins; ++spins) {
     }
     for (GrowingSlot& slot : growing_slots) CutBackGrowing(slot);
     for (TemporarySlot& slot : temporary_slots) RemoveTemporary(slot);
