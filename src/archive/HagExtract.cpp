@@ -7,6 +7,7 @@
 #include "archive/EntryTreePath.h"
 #include "archive/SetArchives.h"
 #include "common/CheckedError.h"
+#include "common/CountedNoun.h"
 #include "common/DirectorySearch.h"
 #include "common/FileOutput.h"
 #include "common/FolderMaker.h"
@@ -88,8 +89,8 @@ private:
         const std::uint64_t archive_size = archive->Size();
         if (entry.FileOfs < 0 || entry.FileSize < 0 ||
             static_cast<std::uint64_t>(entry.FileOfs) + static_cast<std::uint64_t>(entry.FileSize) > archive_size) {
-            return Refusal{"data at " + std::to_string(entry.FileOfs) + " (" + std::to_string(entry.FileSize) +
-                           " bytes) reach outside the archive (" + std::to_string(archive_size) + " bytes)"};
+            return Refusal{"data at " + std::to_string(entry.FileOfs) + " (" + Counted(entry.FileSize, "byte", "bytes") +
+                           ") reach outside the archive (" + Counted(archive_size, "byte", "bytes") + ")"};
         }
         const Result<std::string> base = UsableBase(*set_.ArchiveName(entry.Sct));
         if (!base) return base.Refused();

@@ -12,6 +12,7 @@
 #include "common/DirectorySearch.h"
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
+#include "common/InterruptCleanup.h"
 #include "common/PathNames.h"
 #include "formats/HashWriter.h"
 
@@ -360,9 +361,14 @@ std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, const InPlaceRun& run
     for (auto& [file, archive] : growing) archive->Sync();
 
     std::unique_ptr<FileOutput> hash = StageHashFile(plan.set, plan.new_hash);
-    InstallHashFile(*hash, run);
-    // From here on the new table is the set's: the archives keep their data.
-    for (auto& [file, archive] : growing) archive->Keep();
+    {
+        // An interrupt must not cut the archives back under the new table:
+        // it waits until they keep their new bytes, and ends the run then.
+        const InterruptsWait switching;
+        InstallHashFile(*hash, run);
+        // From here on the new table is the set's: the archives keep their data.
+        for (auto& [file, archive] : growing) archive->Keep();
+    }
     FlushInstalledHashFile(*hash, run);
     return plan.Report();
 }

@@ -19,10 +19,14 @@ std::string MiB(std::uint64_t bytes) {
 }  // namespace
 
 std::string ProgressText(const ProgressCounts& counts) {
-    const std::uint64_t percent = counts.bytes_total == 0 ? (counts.files_total == 0 ? 100 : counts.files_done * 100 / counts.files_total)
-                                                          : counts.bytes_done * 100 / counts.bytes_total;
-    return std::to_string(counts.files_done) + "/" + std::to_string(counts.files_total) + " files, " +
-           MiB(counts.bytes_done) + "/" + MiB(counts.bytes_total) + " MiB, " + std::to_string(std::min<std::uint64_t>(percent, 100)) + "%";
+    const bool by_bytes = counts.shows_bytes && counts.bytes_total != 0;
+    const std::uint64_t percent = by_bytes ? counts.bytes_done * 100 / counts.bytes_total
+                                  : counts.files_total == 0 ? 100
+                                                            : counts.files_done * 100 / counts.files_total;
+    std::string text = counts.phase.empty() ? std::string() : counts.phase + ": ";
+    text += std::to_string(counts.files_done) + "/" + std::to_string(counts.files_total) + " files, ";
+    if (counts.shows_bytes) text += MiB(counts.bytes_done) + "/" + MiB(counts.bytes_total) + " MiB, ";
+    return text + std::to_string(std::min<std::uint64_t>(percent, 100)) + "%";
 }
 
 ProgressLine::ProgressLine(Writer writer, Clock clock) : writer_(std::move(writer)), clock_(std::move(clock)) {}

@@ -16,6 +16,13 @@ struct ProgressCounts {
     std::uint64_t files_total = 0;
     std::uint64_t bytes_done = 0;
     std::uint64_t bytes_total = 0;
+    // The pass of a run that counts its files more than once ("extracting
+    // (1/2)"), so that a count starting again from 0 is not taken for one
+    // going backwards; empty for a run of one pass.
+    std::string phase;
+    // False for a run that counts files alone (tharn export and import):
+    // the line then shows no MiB.
+    bool shows_bytes = true;
 };
 
 // What the core calls; a command without a display passes none.
@@ -27,7 +34,9 @@ public:
     virtual void Finish() = 0;
 };
 
-// "12/2000 files, 3.4/256.0 MiB, 5%".
+// "12/2000 files, 3.4/256.0 MiB, 5%", after the phase when there is one
+// ("extracting (1/2): 12/2000 files, ..."), without the MiB when the run
+// counts files alone ("12/2000 files, 0%").
 std::string ProgressText(const ProgressCounts& counts);
 
 // A line redrawn in place ("\r" and the text), at most ten times a second,

@@ -46,8 +46,16 @@ struct AtlasScene {
     std::string failure;
 };
 
+// A mod laid over the game before it was exported (tharn game export --mod).
+struct AtlasMod {
+    std::string file;  // its last component only
+    std::string name;  // as its mod.json gives them; may be empty
+    std::string version;
+};
+
 struct AtlasContents {
     std::string hash_file;       // its last component only
+    std::vector<AtlasMod> mods;  // in the order they were laid over the game; none for the game as it is
     std::vector<AtlasEntry> entries;
     std::vector<AtlasScene> scenes;
     // What failed, each naming the entry as its file ("GLOBAL.HAG:gfx/a.ss").

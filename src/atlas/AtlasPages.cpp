@@ -306,10 +306,33 @@ nlohmann::ordered_json ScenePageData(const AtlasScene& scene) {
     return nlohmann::ordered_json{{"width", scene.width}, {"height", scene.height}, {"rails", rails}, {"hotspots", hotspots}};
 }
 
+// What the atlas shows: the hash file, and the mods laid over it
+// ("tharn.has with red-door.thmod, blue.thmod").
+std::string GameShown(const AtlasContents& contents) {
+    std::string shown = contents.hash_file;
+    for (std::size_t i = 0; i < contents.mods.size(); ++i) shown += (i == 0 ? " with " : ", ") + contents.mods[i].file;
+    return shown;
+}
+
+// The mods by file, name and version, in the order they were laid over the
+// game; nothing for the game as it is.
+std::string ModsParagraph(const AtlasContents& contents) {
+    if (contents.mods.empty()) return {};
+    std::string paragraph = "<p class=\"mods\" id=\"mods\">" + Plural(contents.mods.size(), "mod", "mods") +
+                            " laid over the game, in this order:";
+    for (std::size_t i = 0; i < contents.mods.size(); ++i) {
+        const AtlasMod& mod = contents.mods[i];
+        paragraph += std::string(i == 0 ? " " : ", ") + "<cite>" + EscapeHtml(mod.file) + "</cite>";
+        const std::string about = mod.name + (mod.name.empty() || mod.version.empty() ? "" : " ") + mod.version;
+        if (!about.empty()) paragraph += " (" + EscapeHtml(about) + ")";
+    }
+    return paragraph + ". The game's own files are as they were.</p>\n";
+}
+
 std::string IndexPage(const AtlasContents& contents) {
     const PageDepth depth;
-    std::string page = PageStart("Atlas of " + contents.hash_file, depth, "index-page") + MainNav(contents, depth);
-    page += "<h1>Atlas of " + EscapeHtml(contents.hash_file) + "</h1>\n<p>" +
+    std::string page = PageStart("Atlas of " + GameShown(contents), depth, "index-page") + MainNav(contents, depth);
+    page += "<h1>Atlas of " + EscapeHtml(GameShown(contents)) + "</h1>\n" + ModsParagraph(contents) + "<p>" +
             Plural(contents.entries.size(), "entry", "entries") + ", " +
             Plural(contents.scenes.size(), "scene", "scenes") + ". The files are in " + Link("files/", "files/") +
             ", the pictures as PNG in " + Link("png/", "png/") + ", everything in " + Link(kGameJsonFile, kGameJsonFile) +
@@ -402,11 +425,20 @@ nlohmann::ordered_json GameJson(const AtlasContents& contents) {
     nlohmann::ordered_json failures = nlohmann::ordered_json::array();
     for (const Refusal& failure : contents.failures)
         failures.push_back({{"entry", failure.file}, {"reason", failure.reason}});
-    return nlohmann::ordered_json{{"hash_file", contents.hash_file},
-                                  {"entries", entries},
-                                  {"scenes", scenes},
-                                  {"failures", failures},
-                                  {"written", contents.written}};
+    nlohmann::ordered_json game{{"hash_file", contents.hash_file}};
+    // Only a modded export has the key, so that the game's own export stays
+    // as it was.
+    if (!contents.mods.empty()) {
+        nlohmann::ordered_json mods = nlohmann::ordered_json::array();
+        for (const AtlasMod& mod : contents.mods)
+            mods.push_back({{"file", mod.file}, {"name", mod.name}, {"version", mod.version}});
+        game["mods"] = std::move(mods);
+    }
+    game["entries"] = std::move(entries);
+    game["scenes"] = std::move(scenes);
+    game["failures"] = std::move(failures);
+    game["written"] = contents.written;
+    return game;
 }
 
 const std::vector<std::string>& AtlasFixedFiles() {

@@ -7,6 +7,7 @@
 
 #include "archive/EntryTreePath.h"
 #include "atlas/AtlasText.h"
+#include "common/CountedNoun.h"
 #include "common/OutputPath.h"
 
 namespace tharn {
@@ -73,8 +74,8 @@ Result<void> ExtractEntry(const Catalogue& catalogue, std::size_t index, const E
     }
     file->Close();
     if (copied != static_cast<std::uint64_t>(entry.size))
-        return Refusal{"data at " + std::to_string(entry.offset) + " (" + std::to_string(entry.size) +
-                       " bytes) reach outside the archive"};
+        return Refusal{"data at " + std::to_string(entry.offset) + " (" + Counted(entry.size, "byte", "bytes") +
+                       ") reach outside the archive"};
     return {};
 }
 

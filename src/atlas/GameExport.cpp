@@ -23,6 +23,10 @@ namespace tharn {
 
 namespace {
 
+// The progress line's names of the two passes.
+constexpr const char* kExtractionPhase = "extracting (1/2)";
+constexpr const char* kPicturesPhase = "pictures and scenes (2/2)";
+
 bool IsPicture(GameFileKind kind) {
     return kind == GameFileKind::kTT || kind == GameFileKind::kCOD || kind == GameFileKind::kSS;
 }
@@ -77,8 +81,12 @@ public:
         if (const Result<void> cleared = ClearEarlierAtlas(output_); !cleared)
             throw CheckedError(cleared.Refused().file, cleared.Reason());
         Contents().hash_file = LastComponentOf(catalogue_.HashFile());
-        // Two passes, each shown from 0 to all: the extraction, as tharn hag
-        // extract shows it, then the pictures and scenes entry by entry.
+        for (const AtlasMod& mod : request_.mods)
+            Contents().mods.push_back(AtlasMod{LastComponentOf(mod.file), mod.name, mod.version});
+        // Two passes, each shown from 0 to all under its own name: the
+        // extraction, as tharn hag extract shows it, then the pictures and
+        // scenes entry by entry.
+        counts_.phase = kExtractionPhase;
         counts_.files_total = catalogue_.Entries().size();
         for (const CatalogueEntry& entry : catalogue_.Entries())
             counts_.bytes_total += entry.size > 0 ? static_cast<std::uint64_t>(entry.size) : 0;
@@ -86,6 +94,7 @@ public:
         ExtractAll();
         // The pool reads this copy only; the reports change the contents.
         extracted_ = Contents().entries;
+        counts_.phase = kPicturesPhase;
         counts_.files_done = 0;
         counts_.bytes_done = 0;
         Update();

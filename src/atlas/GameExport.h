@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "archive/Progress.h"
 #include "atlas/AtlasModel.h"
@@ -20,6 +21,9 @@ namespace tharn {
 struct GameExportRequest {
     std::string output_folder;  // created when missing
     unsigned jobs = 1;          // entries worked on at a time
+    // The mods the catalogue shows laid over the game, for the pages to
+    // name (file: as the caller names it; the pages keep its last component).
+    std::vector<AtlasMod> mods;
 };
 
 struct GameExportOutcome {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cli/CommandOptions.h"
-#include "cli/CountedNoun.h"
 #include "common/CheckedError.h"
 #include "common/Console.h"
+#include "common/CountedNoun.h"
 #include "common/OrderedWork.h"
 #include "roundtrip/RoundTrip.h"
 
@@ -67,6 +67,37 @@ std::string ExportedLine(const std::string& file, const ExportOutcome& outcome) 
     return line;
 }
 
+// The progress line of a run of many files, on a terminal and unless -q:
+// the files reported so far. It stands below the lines printed for the
+// files, so it is cleared before each and drawn again after it.
+class FilesProgress {
+public:
+    FilesProgress(std::size_t files, bool quiet) : line_(files > 1 ? ProgressFor(quiet) : nullptr) {
+        counts_.files_total = files;
+        counts_.shows_bytes = false;
+        if (line_) line_->Update(counts_);
+    }
+    ~FilesProgress() {
+        if (line_) line_->Finish();
+    }
+    FilesProgress(const FilesProgress&) = delete;
+    FilesProgress& operator=(const FilesProgress&) = delete;
+
+    void BeforeReport() {
+        if (line_) line_->Finish();
+    }
+    void AfterReport() {
+        ++counts_.files_done;
+        if (!line_) return;
+        FlushOutput();  // the file's line goes out before the progress line is drawn below it
+        line_->Update(counts_);
+    }
+
+private:
+    std::unique_ptr<ProgressSink> line_;
+    ProgressCounts counts_;
+};
+
 // Runs each file's work on the pool and prints its report in the files'
 // order; a checked failure of one file is that file's failure. The work is
 // given the file's place in the list.
@@ -74,6 +105,7 @@ int RunFiles(const std::vector<std::string>& files, unsigned jobs, bool quiet,
              const std::function<FileReport(std::size_t)>& work) {
     std::vector<FileReport> reports(files.size());
     bool any_failed = false;
+    FilesProgress progress(files.size(), quiet);
     RunInOrder(
         files.size(), jobs,
         [&](std::size_t i) {
@@ -84,6 +116,7 @@ int RunFiles(const std::vector<std::string>& files, unsigned jobs, bool quiet,
             }
         },
         [&](std::size_t i) {
+            progress.BeforeReport();
             if (reports[i].failure) {
                 any_failed = true;
                 WriteFailure(*reports[i].failure);
@@ -91,6 +124,7 @@ int RunFiles(const std::vector<std::string>& files, unsigned jobs, bool quiet,
                 WriteShownLine(reports[i].line);
             }
             reports[i] = FileReport{};
+            progress.AfterReport();
         });
     return any_failed ? 1 : 0;
 }

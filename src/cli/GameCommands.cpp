@@ -5,11 +5,13 @@
 #include "cli/GameCommands.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "atlas/GameExport.h"
 #include "catalogue/Catalogue.h"
 #include "cli/CommandOptions.h"
-#include "cli/CountedNoun.h"
+#include "common/CountedNoun.h"
 #include "common/Console.h"
 
 #if THARN_HAS_MODS
@@ -32,7 +34,7 @@ struct ExportLine {
     std::string hash_file;
     std::string archive_directory;
     std::string output_folder;
-    std::string mod;
+    std::vector<std::string> mods;
     std::string jobs;
     CLI::Option* jobs_option = nullptr;
     bool quiet = false;
@@ -47,27 +49,38 @@ std::string Summary(const GameExportOutcome& outcome, const std::string& output_
     return summary + "; atlas: " + index + "index.html";
 }
 
-// Lays the mod at PATH over the catalogue; false after its refusals were
-// printed, one line each as tharn mod apply prints them.
-bool LayModOver(Catalogue& catalogue, const std::string& path) {
+// Lays the mods at PATHS over the catalogue, in their order, checked as
+// tharn mod apply checks them (two that change one entry are refused); the
+// mods for the pages to name, or nothing after the refusals were printed,
+// one line each as tharn mod apply prints them.
+std::optional<std::vector<AtlasMod>> LayModsOver(Catalogue& catalogue, const std::vector<std::string>& paths) {
 #if THARN_HAS_MODS
-    Result<LoadedMod> mod = ReadModFile(path);
-    if (!mod) {
-        FlushOutput();
-        WriteShownErrorLine("tharn: " + path + ": " + mod.Reason());
-        return false;
+    std::vector<LoadedMod> mods;
+    for (const std::string& path : paths) {
+        Result<LoadedMod> mod = ReadModFile(path);
+        if (!mod) {
+            FlushOutput();
+            WriteShownErrorLine("tharn: " + path + ": " + mod.Reason());
+            return std::nullopt;
+        }
+        mods.push_back(std::move(mod).Value());
     }
-    const std::vector<Refusal> problems = OverlayMod(catalogue, mod.Value());
-    if (problems.empty()) return true;
-    FlushOutput();
-    for (const Refusal& problem : problems)
-        WriteShownErrorLine("tharn: " + problem.Message());
-    return false;
+    const std::vector<Refusal> problems = OverlayMods(catalogue, mods);
+    if (!problems.empty()) {
+        FlushOutput();
+        for (const Refusal& problem : problems)
+            WriteShownErrorLine("tharn: " + problem.Message());
+        return std::nullopt;
+    }
+    std::vector<AtlasMod> shown;
+    for (const LoadedMod& mod : mods) shown.push_back(AtlasMod{mod.path, mod.package.name, mod.package.version});
+    return shown;
 #else
     static_cast<void>(catalogue);
     FlushOutput();
-    WriteError("tharn: " + path + ": mod packages are not supported by this build (it has no libzip, zstd and Nettle)\n");
-    return false;
+    WriteError("tharn: " + paths.front() +
+               ": mod packages are not supported by this build (it has no libzip, zstd and Nettle)\n");
+    return std::nullopt;
 #endif
 }
 
@@ -82,9 +95,13 @@ int GameExportRun(const ExportLine& line) {
         WriteShownErrorLine("tharn: " + opened.Refused().Message());
         return 1;
     }
-    if (!line.mod.empty() && !LayModOver(opened.Value(), line.mod)) return 1;
-    const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     GameExportRequest request;
+    if (!line.mods.empty()) {
+        std::optional<std::vector<AtlasMod>> mods = LayModsOver(opened.Value(), line.mods);
+        if (!mods) return 1;
+        request.mods = std::move(*mods);
+    }
+    const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     request.output_folder = line.output_folder;
     request.jobs = jobs;
     const GameExportOutcome outcome = ExportGame(
@@ -110,9 +127,12 @@ void AddExport(CommandSet& commands, CLI::App& game) {
         ->type_name("DIR")
         ->required()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_option("--mod", line->mod, "lay the mod MOD.thmod over the game first (nothing of the game is written)")
+    verb.add_option("--mod", line->mods,
+                    "lay the mod MOD.thmod over the game first (nothing of the game is written); given more than "
+                    "once, every mod in turn, checked as tharn mod apply checks them")
         ->type_name("MOD.thmod")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     line->jobs_option = verb.add_option("-j,--jobs", line->jobs, "work on N entries at a time (default: the cores)")
                             ->type_name("N");
     verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();

@@ -10,15 +10,15 @@
 
 #include "archive/HagCompact.h"
 #include "archive/HagExtract.h"
-#include "cli/CommandOptions.h"
-#include "cli/CountedNoun.h"
-#include "cli/HelpText.h"
-#include "cli/InPlaceChange.h"
 #include "archive/HagListing.h"
 #include "archive/HagReplace.h"
 #include "archive/HagSet.h"
 #include "archive/Progress.h"
+#include "cli/CommandOptions.h"
+#include "cli/HelpText.h"
+#include "cli/InPlaceChange.h"
 #include "common/Console.h"
+#include "common/CountedNoun.h"
 
 namespace tharn::cli {
 

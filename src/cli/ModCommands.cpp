@@ -11,10 +11,10 @@
 
 #include "archive/HagSet.h"
 #include "cli/CommandOptions.h"
-#include "cli/CountedNoun.h"
 #include "cli/HelpText.h"
 #include "cli/InPlaceChange.h"
 #include "common/Console.h"
+#include "common/CountedNoun.h"
 
 #if THARN_HAS_MODS
 #include "mod/ModApply.h"

@@ -10,7 +10,7 @@
 #include "archive/HagSet.h"
 #include "catalogue/Catalogue.h"
 #include "cli/CommandOptions.h"
-#include "cli/CountedNoun.h"
+#include "common/CountedNoun.h"
 #include "cli/HelpText.h"
 #include "common/CheckedError.h"
 #include "common/Console.h"

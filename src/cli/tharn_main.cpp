@@ -4,6 +4,7 @@
 
 #include "cli/Tharn.h"
 #include "common/CheckedError.h"
+#include "common/InterruptCleanup.h"
 #include "common/Platform.h"
 #include "common/ProgramMain.h"
 #include "common/RunInputs.h"
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = tharn::platform::ProgramArguments(argc, argv);
     // A command reads its files before it writes: none of them may be replaced.
     tharn::KeepClosedInputs();
+    // An interrupted command leaves no temporary, and a game it was changing
+    // in place as it was.
+    tharn::CleanUpOnInterrupt();
     return tharn::RunProgram("tharn", [&] {
         try {
             return tharn::cli::RunTharn(arguments);

@@ -37,11 +37,13 @@ std::unique_ptr<FileOutput> FileOutput::Open(const std::string& path, Durability
         return std::unique_ptr<FileOutput>(new FileOutput(path, std::move(file), Placement::kInPlace));
     }
     std::string temporary_path;
-    if ((error = CreateTemporaryBeside(target.final_path, temporary_path, file)) != 0) return nullptr;
+    RemovedOnInterrupt watch;
+    if ((error = CreateTemporaryBeside(target.final_path, temporary_path, file, watch)) != 0) return nullptr;
     // The new file keeps the permissions of the one it replaces, as when the
     // old one was rewritten; where that is not allowed it keeps the default.
     if (target.kind == OutputTarget::Kind::kReplacedFile) platform::SetPermissions(file, target.permissions);
     std::unique_ptr<FileOutput> output(new FileOutput(path, std::move(file), Placement::kReplaceOnClose));
+    output->temporary_watch_ = std::move(watch);
     output->temporary_path_ = std::move(temporary_path);
     output->final_path_ = std::move(target.final_path);
     output->sync_before_rename_ = WaitsForDisk(durability, target.kind == OutputTarget::Kind::kReplacedFile);
@@ -97,9 +99,11 @@ std::unique_ptr<FileOutput> FileOutput::Stage(const std::string& target, std::ui
                                               Durability durability) {
     platform::Handle file;
     std::string temporary_path;
-    if (int error = CreateTemporaryBeside(target, temporary_path, file))
+    RemovedOnInterrupt watch;
+    if (int error = CreateTemporaryBeside(target, temporary_path, file, watch))
         throw CheckedError(target, kCannotCreate + SystemReason(error));
     std::unique_ptr<FileOutput> output(new FileOutput(target, std::move(file), Placement::kStaged));
+    output->temporary_watch_ = std::move(watch);
     output->temporary_path_ = std::move(temporary_path);
     output->final_path_ = target;
     if (int error = platform::SetPermissions(output->file_, permissions)) throw CheckedError(target, SystemReason(error));
@@ -117,6 +121,7 @@ std::unique_ptr<FileOutput> FileOutput::Append(const std::string& path, const st
         throw CheckedError(name, kCannotOpenForWriting + SystemReason(error));
     std::unique_ptr<FileOutput> output(new FileOutput(name, std::move(file), Placement::kAppended));
     output->old_size_ = status.size;
+    output->growing_watch_ = CutBackOnInterrupt(output->file_, status.size);
     return output;
 }
 
@@ -218,6 +223,7 @@ void FileOutput::Close() {
     if (int error = file_.Close()) throw CheckedError(path_, SystemReason(error));
     if (placement_ == Placement::kReplaceOnClose) {
         if (int error = platform::RenamePath(temporary_path_, final_path_)) throw CheckedError(path_, SystemReason(error));
+        temporary_watch_.Forget();
     }
     closed_ = true;
 }
@@ -225,6 +231,7 @@ void FileOutput::Close() {
 void FileOutput::Commit() {
     assert(placement_ == Placement::kStaged && closed_ && !committed_);
     if (int error = platform::RenamePath(temporary_path_, final_path_)) throw CheckedError(path_, SystemReason(error));
+    temporary_watch_.Forget();
     committed_ = true;
 }
 
@@ -244,6 +251,7 @@ void FileOutput::CutBack() {
     // Quiet: the caller is already leaving through an error. What is still
     // buffered belongs to the bytes cut off.
     buffer_.clear();
+    growing_watch_.Forget();  // cut here, and before the handle is closed
     if (!file_.IsOpen()) return;
     platform::TruncateFile(file_, old_size_);
     platform::SyncFile(file_);

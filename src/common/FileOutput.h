@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/InterruptCleanup.h"
 #include "common/Platform.h"
 
 namespace tharn {
@@ -41,7 +42,10 @@ class SafeFolder;
 //    written where it stands; a partly written file stays.
 //
 // Every temporary is named by one rule (CreateTemporaryBeside in
-// OutputTarget.h: ".NAME.XXXXXXXX.tmp" in the target's folder).
+// OutputTarget.h: ".NAME.XXXXXXXX.tmp" in the target's folder). In a
+// program that cleans up on an interrupt (InterruptCleanup.h), an interrupt
+// removes every temporary and cuts every appended file not yet kept back
+// to its old length.
 //
 // When the disk is waited for, in every mode (the one place that decides it
 // is WaitsForDisk in FileOutput.cpp):
@@ -140,7 +144,10 @@ public:
     // Append only: writes what is buffered and waits for the disk.
     void Sync();
     // Append only: the new bytes stay when the object goes.
-    void Keep() { kept_ = true; }
+    void Keep() {
+        kept_ = true;
+        growing_watch_.Forget();
+    }
 
 private:
     enum class Placement {
@@ -168,6 +175,10 @@ private:
     std::uint64_t old_size_ = 0;  // kAppended
     bool kept_ = false;           // kAppended
     std::vector<std::uint8_t> buffer_;
+    // What an interrupt removes or cuts back (InterruptCleanup.h). Declared
+    // last, so that they are forgotten before file_ is closed.
+    RemovedOnInterrupt temporary_watch_;  // kReplaceOnClose and kStaged, until renamed or removed
+    CutBackOnInterrupt growing_watch_;    // kAppended, until kept or cut back
 };
 
 }  // namespace tharn

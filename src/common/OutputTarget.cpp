@@ -60,15 +60,18 @@ std::string TemporaryNameFor(const std::string& name) {
     return "." + (name.size() > kLongestNameInTemporary ? std::string("tharn") : name) + "." + RandomSuffix() + ".tmp";
 }
 
-int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file) {
+int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file,
+                          RemovedOnInterrupt& watch) {
     std::size_t slash = LastSeparator(final_path);
     std::string folder = slash == std::string::npos ? std::string() : final_path.substr(0, slash + 1);
     const std::string name = final_path.substr(folder.size());
     int error = EEXIST;
+    const TemporaryCreation creating;
     for (int attempt = 0; attempt < kTemporaryAttempts && error == EEXIST; ++attempt) {
         temporary_path = folder + TemporaryNameFor(name);
         error = platform::CreateExclusiveIn(nullptr, temporary_path, file);
     }
+    if (error == 0) watch = RemovedOnInterrupt(temporary_path);
     return error;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/InterruptCleanup.h"
 #include "common/Platform.h"
 
 namespace tharn {
@@ -34,7 +35,9 @@ std::string TemporaryNameFor(const std::string& name);
 inline constexpr int kTemporaryAttempts = 64;
 
 // Creates a fresh temporary file in the folder of final_path, named so that
-// it shows what it is for (".NAME.XXXXXXXX.tmp").
-int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file);
+// it shows what it is for (".NAME.XXXXXXXX.tmp"), and registers it in watch
+// for an interrupt to remove, in one step that an interrupt never cuts into.
+int CreateTemporaryBeside(const std::string& final_path, std::string& temporary_path, platform::Handle& file,
+                          RemovedOnInterrupt& watch);
 
 }  // namespace tharn

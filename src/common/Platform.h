@@ -95,6 +95,34 @@ void PrepareConsole();
 // POSIX; nothing to do on Windows). Called once as a program starts.
 void KeepRunningPastFileSizeLimit();
 
+// --- Interrupts ----------------------------------------------------------------
+
+// Calls on_interrupt with the signal's number when the user interrupts the
+// program: SIGINT, SIGTERM and SIGHUP on POSIX (a signal that was ignored as
+// the program started stays ignored, as for a run in the background);
+// Ctrl-C, Ctrl-Break and the console's closing on Windows (as SIGINT,
+// SIGBREAK and SIGTERM). On POSIX on_interrupt runs as a signal handler, on
+// whatever thread the signal reaches, with these signals blocked: it may do
+// only what a signal handler may (the *Now functions below, lock-free
+// atomics). When it returns, the program goes on. Called once as a program
+// starts.
+void CatchInterrupts(void (*on_interrupt)(int signal));
+// Holds the interrupts back from this thread (they reach another thread, or
+// wait until they are let through again), or lets them through: for the
+// short steps that on_interrupt must never cut into on the thread that runs
+// them. Nothing to do on Windows, whose on_interrupt has a thread of its own.
+void HoldInterruptsOnThisThread(bool held);
+// Removes the file at path. Safe in on_interrupt: no allocation, no lock.
+// (On Windows a file that is still open for writing stays.)
+void RemoveFileNow(const char* path);
+// Cuts the open file to size bytes; safe in on_interrupt.
+void CutFileNow(std::intptr_t native, std::uint64_t size);
+// Ends the process as the interrupt would have ended it without
+// on_interrupt: by the signal's default action on POSIX (a shell sees the
+// status 128 + its number), by ExitProcess with the status of Ctrl-C on
+// Windows. Safe in on_interrupt.
+[[noreturn]] void EndByInterrupt(int signal);
+
 // What ends a line the programs write on standard output or error: "\n" on
 // POSIX, "\r\n" on Windows.
 const char* ConsoleLineEnd();

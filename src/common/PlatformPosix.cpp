@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/file.h>
@@ -98,6 +99,65 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 void PrepareConsole() {}
 
 void KeepRunningPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
+namespace {
+
+constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void (*interrupt_callback)(int) = nullptr;
+
+void InterruptHandler(int signal) {
+    const int saved_errno = errno;  // the interrupted code may be reading it
+    interrupt_callback(signal);
+    errno = saved_errno;
+}
+
+}  // namespace
+
+void CatchInterrupts(void (*on_interrupt)(int signal)) {
+    interrupt_callback = on_interrupt;
+    struct sigaction action {};
+    action.sa_handler = InterruptHandler;
+    // A deferred interrupt returns to calls that were waiting: they go on.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kInterruptSignals) sigaddset(&action.sa_mask, signal);
+    for (int signal : kInterruptSignals) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void HoldInterruptsOnThisThread(bool held) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kInterruptSignals) sigaddset(&set, signal);
+    ::pthread_sigmask(held ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+void RemoveFileNow(const char* path) { ::unlink(path); }
+
+void CutFileNow(std::intptr_t native, std::uint64_t size) {
+    // Nothing to tell a failure to: the process is ending.
+    const int failed = ::ftruncate(static_cast<int>(native), static_cast<off_t>(size));
+    static_cast<void>(failed);
+}
+
+void EndByInterrupt(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    // Raised while the handler still blocks it, it ends the process as soon
+    // as it is unblocked.
+    ::raise(signal);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::_exit(128 + signal);
+}
 
 const char* ConsoleLineEnd() { return "\n"; }
 

@@ -334,6 +334,48 @@ void PrepareConsole() {
 // room already fails with an error.
 void KeepRunningPastFileSizeLimit() {}
 
+namespace {
+
+void (*interrupt_callback)(int) = nullptr;
+
+// The numbers the C runtime gives these events as signals.
+constexpr int kSignalInterrupt = 2;  // SIGINT
+constexpr int kSignalBreak = 21;     // SIGBREAK
+constexpr int kSignalTerminate = 15;  // SIGTERM
+
+// Runs on a thread of its own that the system starts for the event, so,
+// unlike a POSIX signal handler, it may allocate and take locks.
+BOOL WINAPI ConsoleEvent(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT: interrupt_callback(kSignalInterrupt); return TRUE;
+        case CTRL_BREAK_EVENT: interrupt_callback(kSignalBreak); return TRUE;
+        case CTRL_CLOSE_EVENT: interrupt_callback(kSignalTerminate); return TRUE;
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+void CatchInterrupts(void (*on_interrupt)(int signal)) {
+    interrupt_callback = on_interrupt;
+    ::SetConsoleCtrlHandler(ConsoleEvent, TRUE);
+}
+
+void HoldInterruptsOnThisThread(bool held) { static_cast<void>(held); }
+
+void RemoveFileNow(const char* path) { RemovePath(path); }
+
+void CutFileNow(std::intptr_t native, std::uint64_t size) {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    ::SetFileInformationByHandle(reinterpret_cast<WindowsHandle*>(native)->system, FileEndOfFileInfo, &end, sizeof end);
+}
+
+void EndByInterrupt(int signal) {
+    static_cast<void>(signal);
+    ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
 const char* ConsoleLineEnd() { return "\r\n"; }
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }

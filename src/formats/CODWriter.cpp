@@ -2,6 +2,7 @@
 #include "formats/CODWriter.h"
 
 #include "common/ByteOrder.h"
+#include "common/CountedNoun.h"
 #include "common/FileOutput.h"
 
 namespace tharn {
@@ -19,7 +20,7 @@ std::string SizeText(std::uint64_t width, std::uint64_t height) {
 Result<Bytes> EncodeCOD(const CODImage& image) {
     const TCODHeader& header = image.Header;
     if (image.Pixels.size() != std::size_t{header.Width} * header.Height)
-        return Refusal{"COD picture holds " + std::to_string(image.Pixels.size()) + " pixels, not " +
+        return Refusal{"COD picture holds " + Counted(image.Pixels.size(), "pixel", "pixels") + ", not " +
                        SizeText(header.Width, header.Height)};
     Bytes out;
     out.reserve(kCODHeaderSize + image.Pixels.size());
@@ -42,7 +43,7 @@ Result<CODImage> BuildCODImage(std::uint32_t width, std::uint32_t height, std::v
     if (width > 0xFFFF || height > 0xFFFF)
         return Refusal{"COD picture size " + SizeText(width, height) + " is above 65535"};
     if (pixels.size() != std::size_t{width} * height)
-        return Refusal{"COD picture holds " + std::to_string(pixels.size()) + " pixels, not " +
+        return Refusal{"COD picture holds " + Counted(pixels.size(), "pixel", "pixels") + ", not " +
                        SizeText(width, height)};
     return CODImage{TCODHeader{static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)},
                     std::move(pixels)};

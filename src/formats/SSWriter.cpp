@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/ByteOrder.h"
+#include "common/CountedNoun.h"
 #include "common/FileOutput.h"
 
 namespace tharn {
@@ -57,7 +58,7 @@ std::optional<Refusal> PutUnknownBlock(Bytes& out, const SSUnknownBlock& block, 
         return Refusal{tag + " has a size below 8"};
     const auto body_size = static_cast<std::size_t>(block.Header.Size) - kBlockHeaderSize;
     if (block.Body.size() > body_size || (!last && block.Body.size() != body_size))
-        return Refusal{tag + " holds " + std::to_string(block.Body.size()) + " bytes, its size says " +
+        return Refusal{tag + " holds " + Counted(block.Body.size(), "byte", "bytes") + ", its size says " +
                        std::to_string(body_size)};
     PutBlockHeader(out, block.Header);
     out.insert(out.end(), block.Body.begin(), block.Body.end());

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/ByteOrder.h"
+#include "common/CountedNoun.h"
 #include "common/FileOutput.h"
 
 namespace tharn {
@@ -33,10 +34,10 @@ std::optional<Refusal> ImageFault(const TTImage& image) {
     const TTTHeader& header = image.Header;
     if (auto fault = HeaderFault(header)) return fault;
     if (image.Pixels.size() != static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height))
-        return Refusal{"TT picture holds " + std::to_string(image.Pixels.size()) + " pixels, not " +
+        return Refusal{"TT picture holds " + Counted(image.Pixels.size(), "pixel", "pixels") + ", not " +
                        SizeText(header.Width, header.Height)};
     if (image.TileLeftovers.size() != TileLeftoverBytes(header))
-        return Refusal{"TT tiles leave " + std::to_string(TileLeftoverBytes(header)) + " bytes unused, not " +
+        return Refusal{"TT tiles leave " + Counted(TileLeftoverBytes(header), "byte", "bytes") + " unused, not " +
                        std::to_string(image.TileLeftovers.size())};
     return std::nullopt;
 }
@@ -124,7 +125,7 @@ std::optional<Refusal> PictureFault(const TTPicture& picture, std::int32_t tile_
     if (tile_width < 1 || tile_height < 1)
         return Refusal{"TT tile size " + SizeText(tile_width, tile_height) + " is below 1 x 1"};
     if (picture.Pixels.size() != static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height))
-        return Refusal{"TT picture holds " + std::to_string(picture.Pixels.size()) + " pixels, not " +
+        return Refusal{"TT picture holds " + Counted(picture.Pixels.size(), "pixel", "pixels") + ", not " +
                        SizeText(picture.Width, picture.Height)};
     for (int entry = 0; entry < kPaletteEntries; ++entry)
         for (int component = 0; component < 3; ++component)

@@ -7,6 +7,7 @@
 #include <zstd.h>
 
 #include "common/CheckedError.h"
+#include "common/CountedNoun.h"
 
 namespace tharn {
 
@@ -74,8 +75,8 @@ Result<std::vector<std::uint8_t>> DecodeEntry(const std::vector<std::uint8_t>& m
     const unsigned long long declared = ZSTD_getFrameContentSize(member.data(), member.size());
     if (declared == ZSTD_CONTENTSIZE_ERROR) return Refusal{"the data are not zstd data"};
     if (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared != new_size)
-        return Refusal{"the data hold " + std::to_string(declared) + " bytes, not the " + std::to_string(new_size) +
-                       " bytes declared"};
+        return Refusal{"the data hold " + Counted(declared, "byte", "bytes") + ", not the " +
+                       Counted(new_size, "byte", "bytes") + " declared"};
 
     // Grows with what actually comes out, never past new_size, so a member
     // that lies about its size costs no more than its real output.
@@ -90,7 +91,7 @@ Result<std::vector<std::uint8_t>> DecodeEntry(const std::vector<std::uint8_t>& m
             ZSTD_outBuffer spare{&probe, 1, 0};
             const std::size_t left = ZSTD_decompressStream(context.get(), &spare, &in);
             if (ZSTD_isError(left)) return Refusal{std::string("the data do not decode: ") + ZSTD_getErrorName(left)};
-            if (spare.pos != 0) return Refusal{"the data inflate past their declared size of " + std::to_string(new_size) + " bytes"};
+            if (spare.pos != 0) return Refusal{"the data inflate past their declared size of " + Counted(new_size, "byte", "bytes")};
             frame_done = left == 0;
             break;
         }
@@ -110,8 +111,8 @@ Result<std::vector<std::uint8_t>> DecodeEntry(const std::vector<std::uint8_t>& m
     if (!frame_done) return Refusal{"the data end within their zstd frame"};
     if (in.pos != in.size) return Refusal{"the data go on after their zstd frame"};
     if (out.size() != new_size)
-        return Refusal{"the data hold " + std::to_string(out.size()) + " bytes, not the " + std::to_string(new_size) +
-                       " bytes declared"};
+        return Refusal{"the data hold " + Counted(out.size(), "byte", "bytes") + ", not the " +
+                       Counted(new_size, "byte", "bytes") + " declared"};
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <zstd.h>
 
 #include "common/CheckedError.h"
+#include "common/CountedNoun.h"
 #include "common/FileInput.h"
 #include "mod/ModJson.h"
 #include "mod/ModLimits.h"
@@ -40,8 +41,8 @@ Result<void> ScanMember(zip_t* archive, const std::string& member, std::uint64_t
     if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
         return Refusal{"member \"" + member + "\": " + zip_strerror(archive)};
     if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit)
-        return Refusal{"member \"" + member + "\" is larger than it may be (" + std::to_string(stat.size) +
-                       " bytes, at most " + std::to_string(limit) + ")"};
+        return Refusal{"member \"" + member + "\" is larger than it may be (" + Counted(stat.size, "byte", "bytes") +
+                       ", at most " + std::to_string(limit) + ")"};
     std::unique_ptr<zip_file_t, CloseMember> file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
     if (!file) return Refusal{"member \"" + member + "\" cannot be read: " + zip_strerror(archive)};
     constexpr std::size_t kStep = 64 * 1024;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "mod/ModdedCatalogue.h"
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "common/DirectorySearch.h"
@@ -66,44 +68,62 @@ Result<std::shared_ptr<const std::vector<std::uint8_t>>> DecodeOverlay(const Loa
 
 }  // namespace
 
-std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
+std::vector<Refusal> OverlayMods(Catalogue& catalogue, std::span<const LoadedMod> mods) {
     std::vector<Refusal> problems;
-    std::vector<std::pair<std::size_t, std::size_t>> overlays;  // catalogue entry, mod entry
-    for (std::size_t i = 0; i < mod.package.entries.size(); ++i) {
-        const ModEntry& entry = mod.package.entries[i];
-        const Result<std::size_t> index = FindEntry(catalogue, entry);
-        if (!index) {
-            problems.push_back(ModProblem(mod.path, entry.name, index.Reason()));
-            continue;
+    struct Overlay {
+        std::size_t index;  // in the catalogue
+        const LoadedMod* mod;
+        std::size_t entry;  // in the mod
+    };
+    std::vector<Overlay> overlays;
+    std::map<std::size_t, const LoadedMod*> changed_by;  // catalogue entry -> the mod that changes it
+    for (const LoadedMod& mod : mods) {
+        for (std::size_t i = 0; i < mod.package.entries.size(); ++i) {
+            const ModEntry& entry = mod.package.entries[i];
+            const Result<std::size_t> index = FindEntry(catalogue, entry);
+            if (!index) {
+                problems.push_back(ModProblem(mod.path, entry.name, index.Reason()));
+                continue;
+            }
+            const CatalogueEntry& game = catalogue.Entries()[index.Value()];
+            std::optional<std::vector<std::uint8_t>> old_bytes;
+            if (game.size == entry.old_size) old_bytes = ReadEntry(catalogue, index.Value());
+            if (!old_bytes || !BytesAre(*old_bytes, entry.old_size, entry.old_sha256)) {
+                problems.push_back(ModProblem(mod.path, entry.name, kOtherDataReason));
+                continue;
+            }
+            // Decoded to check them, then let go: the overlay decodes them
+            // again each time the entry is opened, so that a mod of many
+            // large entries never has them all in memory.
+            const Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, i, *old_bytes);
+            if (!new_bytes) {
+                problems.push_back(ModProblem(mod.path, entry.name, new_bytes.Reason()));
+                continue;
+            }
+            const auto [first, fresh] = changed_by.try_emplace(index.Value(), &mod);
+            if (!fresh) {
+                problems.push_back(ModProblem(mod.path, entry.name, "also changed by " + first->second->path));
+                continue;
+            }
+            overlays.push_back({index.Value(), &mod, i});
         }
-        const CatalogueEntry& game = catalogue.Entries()[index.Value()];
-        std::optional<std::vector<std::uint8_t>> old_bytes;
-        if (game.size == entry.old_size) old_bytes = ReadEntry(catalogue, index.Value());
-        if (!old_bytes || !BytesAre(*old_bytes, entry.old_size, entry.old_sha256)) {
-            problems.push_back(ModProblem(mod.path, entry.name, kOtherDataReason));
-            continue;
-        }
-        // Decoded to check them, then let go: the overlay decodes them again
-        // each time the entry is opened, so that a mod of many large
-        // entries never has them all in memory.
-        const Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, i, *old_bytes);
-        if (!new_bytes) {
-            problems.push_back(ModProblem(mod.path, entry.name, new_bytes.Reason()));
-            continue;
-        }
-        overlays.emplace_back(index.Value(), i);
     }
     if (!problems.empty()) return problems;
     // The entries open at once (a pool's workers each exporting one) hold
     // their decoded bytes from this budget: two of the largest fit.
     auto budget = std::make_shared<MemoryBudget>(2 * static_cast<std::uint64_t>(ModLimits::kMaxEntryBytes));
-    for (const std::pair<std::size_t, std::size_t>& overlay : overlays) {
-        const std::size_t i = overlay.second;
-        catalogue.OverlayEntry(overlay.first, mod.package.entries[i].new_size, [mod, i, budget](Input& original) {
+    for (const Overlay& overlay : overlays) {
+        const LoadedMod mod = *overlay.mod;
+        const std::size_t i = overlay.entry;
+        catalogue.OverlayEntry(overlay.index, mod.package.entries[i].new_size, [mod, i, budget](Input& original) {
             return DecodeOverlay(mod, i, original, *budget);
         });
     }
     return problems;
+}
+
+std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod) {
+    return OverlayMods(catalogue, std::span<const LoadedMod>(&mod, 1));
 }
 
 }  // namespace tharn

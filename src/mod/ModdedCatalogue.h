@@ -5,6 +5,7 @@
 // game.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -16,10 +17,14 @@ namespace tharn {
 // The viewer's Qt code includes this header, so it brings in nothing of
 // archive/ (HagSet's field "slots" is a Qt macro).
 //
-// Checks every entry of the mod against the catalogue as apply does (the
+// Checks every entry of each mod against the catalogue as apply does (the
 // entry is there and holds the bytes the mod was made against, the member
-// decodes) and, when none fails, overlays them all. Gives the problems, one
-// per entry; with any, the catalogue is left as it was.
+// decodes, no two mods change one entry: each mod is made against the game
+// as it is, not as an earlier mod leaves it) and, when none fails,
+// overlays them all. Gives the problems, one per entry; with any, the
+// catalogue is left as it was.
+std::vector<Refusal> OverlayMods(Catalogue& catalogue, std::span<const LoadedMod> mods);
+// The same for one mod.
 std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod);
 
 }  // namespace tharn

@@ -8,6 +8,7 @@
 
 #include "common/PathNames.h"
 #include "common/CheckedError.h"
+#include "common/CountedNoun.h"
 #include "common/FileInput.h"
 #include "common/Limits.h"
 #include "common/MemoryInput.h"
@@ -108,8 +109,8 @@ private:
 
 Result<DecodedPNG> Import::LoadPicture() {
     if (manifest_.images.size() != 1)
-        return AtManifest("\"images\" names " + std::to_string(manifest_.images.size()) +
-                          " entries; a " + std::string(KindName(manifest_.kind)) + " file has one picture");
+        return AtManifest("\"images\" names " + Counted(manifest_.images.size(), "entry", "entries") +
+                          "; a " + std::string(KindName(manifest_.kind)) + " file has one picture");
     const bool empty = manifest_.width == 0 || manifest_.height == 0;
     if (empty != !manifest_.images.front())
         return AtManifest(empty ? "\"images\" names a PNG for a picture without pixels"
@@ -138,8 +139,8 @@ Result<void> Import::ImportTT() {
     if (JudgeTTHeader(image.Header) != HeaderVerdict::kValid)
         return AtManifest("its TT header is not one the toolkit reads");
     if (manifest_.tile_leftovers.size() != TileLeftoverBytes(image.Header))
-        return AtManifest("\"tt.tile_leftovers\" holds " + std::to_string(manifest_.tile_leftovers.size()) +
-                          " bytes; the tiles leave " + std::to_string(TileLeftoverBytes(image.Header)) + " unused");
+        return AtManifest("\"tt.tile_leftovers\" holds " + Counted(manifest_.tile_leftovers.size(), "byte", "bytes") +
+                          "; the tiles leave " + std::to_string(TileLeftoverBytes(image.Header)) + " unused");
     Result<DecodedPNG> png = LoadPicture();
     if (!png) return png.Refused();
     if (manifest_.images.front()) {
@@ -211,8 +212,8 @@ Result<void> Import::ImportSS() {
     for (const SSBlock& block : file.Blocks)
         if (const auto* sprites = std::get_if<SSSpriteBlock>(&block)) frames += sprites->Frames().size();
     if (frames != manifest_.images.size())
-        return AtManifest("\"images\" names " + std::to_string(manifest_.images.size()) + " entries; the sprite file has " +
-                          std::to_string(frames) + " frames");
+        return AtManifest("\"images\" names " + Counted(manifest_.images.size(), "entry", "entries") +
+                          "; the sprite file has " + Counted(frames, "frame", "frames"));
     std::size_t image = 0;
     for (std::size_t b = 0; b < file.Blocks.size(); ++b) {
         const auto* sprites = std::get_if<SSSpriteBlock>(&file.Blocks[b]);

@@ -11,6 +11,7 @@
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
+#include "common/InterruptCleanup.h"
 #include "common/OutputTarget.h"
 #include "common/Platform.h"
 
@@ -153,7 +154,8 @@ void WritePoFile(const std::string& path, const std::string& project, const std:
     // file of this toolkit is replaced.
     std::string temporary;
     platform::Handle handle{};
-    if (int error = CreateTemporaryBeside(path, temporary, handle))
+    RemovedOnInterrupt removed_on_interrupt;
+    if (int error = CreateTemporaryBeside(path, temporary, handle, removed_on_interrupt))
         throw CheckedError(path, "cannot create file: " + SystemReason(error));
     handle.Close();
     Complaints complaints;

@@ -168,6 +168,16 @@ TEST_F(GameExportTest, ProgressRunsTwiceToAllEntriesAndEnds) {
     EXPECT_EQ(progress.updates[ends[0] + 1].files_done, 0u);  // the second pass starts anew
     EXPECT_EQ(ends[1], progress.updates.size() - 1);
     EXPECT_GE(progress.finishes, 1);
+    // ... but under its own name: within one name the line never goes back.
+    EXPECT_FALSE(progress.updates.front().phase.empty());
+    EXPECT_NE(progress.updates[ends[0]].phase, progress.updates[ends[0] + 1].phase);
+    for (std::size_t i = 1; i < progress.updates.size(); ++i) {
+        const ProgressCounts& before = progress.updates[i - 1];
+        const ProgressCounts& after = progress.updates[i];
+        if (after.phase == before.phase) {
+            EXPECT_GE(after.files_done, before.files_done) << "update " << i;
+        }
+    }
 }
 
 TEST_F(GameExportTest, AnOutputFolderThatCannotBeMadeIsACheckedFailure) {

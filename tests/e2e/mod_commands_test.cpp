@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "mod/ModFile.h"
 #include "mod/ModJson.h"
@@ -224,6 +225,50 @@ TEST_F(ModCommandsTest, GameExportWithAModShowsTheModdedGameAndWritesNothingOfIt
               "tharn: " + hall + ": hall.tt: the game holds other data (another version, or already modded)\n");
     EXPECT_EQ(refused.out, "");
     EXPECT_FALSE(fs::exists(Work() / "refused"));
+}
+
+// --mod given again lays every mod over the game in turn, as mod apply
+// would put them in; the atlas names them all. Two that change one entry are
+// refused as mod apply refuses them, and nothing is exported.
+TEST_F(ModCommandsTest, GameExportLaysEveryModInTurnAndNamesThemAll) {
+    const std::string hall = MakeMod("hall", "ROOMS/hall.tt", 10);
+    const std::string tower = MakeMod("tower", "GLOBAL/art/tower.tt", 30);
+    const std::string hall_again = MakeMod("hall2", "ROOMS/hall.tt", 50);
+    const auto before = Snapshot(Game());
+    const test::RunResult run =
+        Tharn({"game", "export", Hash(), Game().string(), "-o", "atlas", "--mod", hall, "--mod", tower, "-q"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(test::ReadFileBytes(Work() / "atlas" / "files" / "ROOMS" / "hall.tt"),
+              test::ReadFileBytes(Work() / "hall-changed" / "ROOMS" / "hall.tt"));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "atlas" / "files" / "GLOBAL" / "art" / "tower.tt"),
+              test::ReadFileBytes(Work() / "tower-changed" / "GLOBAL" / "art" / "tower.tt"));
+    EXPECT_EQ(Snapshot(Game()), before);
+    const nlohmann::json game = nlohmann::json::parse(test::ReadFileBytes(Work() / "atlas" / "game.json"));
+    EXPECT_EQ(game["mods"], nlohmann::json::parse(R"([{"file": "hall.thmod", "name": "hall", "version": ""},
+                                                     {"file": "tower.thmod", "name": "tower", "version": ""}])"));
+    const Bytes index = test::ReadFileBytes(Work() / "atlas" / "index.html");
+    const std::string page(index.begin(), index.end());
+    EXPECT_NE(page.find("<title>Atlas of tharn.has with hall.thmod, tower.thmod</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h1>Atlas of tharn.has with hall.thmod, tower.thmod</h1>"), std::string::npos);
+    EXPECT_NE(page.find("2 mods laid over the game, in this order: <cite>hall.thmod</cite> (hall), "
+                        "<cite>tower.thmod</cite> (tower)."),
+              std::string::npos);
+
+    // The game as it is names no mod, and its game.json has no such key.
+    ASSERT_EQ(Tharn({"game", "export", Hash(), Game().string(), "-o", "plain", "-q"}).exit_status, 0);
+    EXPECT_FALSE(nlohmann::json::parse(test::ReadFileBytes(Work() / "plain" / "game.json")).contains("mods"));
+
+    for (const std::vector<std::string>& mods : {std::vector<std::string>{hall, hall_again}, {tower, tower}}) {
+        const test::RunResult apply = Tharn({"mod", "apply", mods[0], mods[1], Hash(), Game().string(), "--dry-run"});
+        ASSERT_EQ(apply.exit_status, 1) << apply.out;
+        const test::RunResult refused =
+            Tharn({"game", "export", Hash(), Game().string(), "-o", "refused", "--mod", mods[0], "--mod", mods[1]});
+        EXPECT_EQ(refused.exit_status, 1);
+        EXPECT_EQ(refused.err, apply.err);
+        EXPECT_NE(refused.err.find(": also changed by " + mods[0] + "\n"), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.out, "");
+        EXPECT_FALSE(fs::exists(Work() / "refused"));
+    }
 }
 
 // A mod's fields are a stranger's text: printed, they can neither colour the

@@ -72,6 +72,8 @@ TEST(EntryDeltaTest, RefusesMembersThatDoNotHoldTheirDeclaredSize) {
         std::string reason;
     } cases[] = {
         {Compressed(zeros), 1000, "the data hold 1048576 bytes, not the 1000 bytes declared"},
+        {Compressed(Bytes(1, 0)), 1000, "the data hold 1 byte, not the 1000 bytes declared"},
+        {Compressed(zeros), 1, "the data hold 1048576 bytes, not the 1 byte declared"},
         // Its window alone is larger than the entry could need.
         {Compressed(zeros, false), 1000, "requires too much memory"},
         {Compressed(zeros, false), (1 << 20) - 1, "inflate past their declared size of 1048575 bytes"},

@@ -539,6 +539,15 @@ const Refused kRefusals[] = {
          test::WriteFileText(out / "edges.json", text);
      },
      "edges.json", "gives a picture of 30000 x 30000 pixels; the largest accepted is 16384 per side and 8192 x 8192 pixels"},
+    {"a manifest that names one frame of eight", "walker.ss",
+     [](const fs::path& out) {
+         const Bytes bytes = test::ReadFileBytes(out / "walker.json");
+         std::string manifest(bytes.begin(), bytes.end());
+         const std::size_t list = manifest.find("\"images\": [");
+         manifest.replace(list, manifest.find(']', list) + 1 - list, "\"images\": [\"walker_0.png\"]");
+         test::WriteFileText(out / "walker.json", manifest);
+     },
+     "walker.json", "\"images\" names 1 entry; the sprite file has 8 frames"},
     {"a PNG that is none", "edges.tt", [](const fs::path& out) { test::WriteFileText(out / "edges.png", "GIF89a"); },
      "edges.png", "not a PNG file"},
     {"a missing PNG", "walker.ss", [](const fs::path& out) { fs::remove(out / "walker_3.png"); }, "walker_3.png",
