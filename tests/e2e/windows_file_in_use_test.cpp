@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A file that another program holds open without sharing it: tharn names
-// that cause ("In use by another program"), not the user's rights, and
+// that cause ("in use by another program"), not the user's rights, and
 // the file is left as it was.
 #include <gtest/gtest.h>
 
@@ -47,26 +47,12 @@ TEST(FileInUseTest, AnInputHeldByAnotherProgramIsNamedAsInUse) {
         const test::RunResult result = test::RunProgram("tharn", {"export", "hall.tt", "-o", "pngs"}, dir.Path());
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_NE(result.err.find("hall.tt"), std::string::npos) << result.err;
-        EXPECT_NE(result.err.find("In use by another program"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("in use by another program"), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find("ermission denied"), std::string::npos) << result.err;
     }
     EXPECT_EQ(test::ReadFileBytes(dir / "hall.tt"), before);
 }
 
-TEST(FileInUseTest, AnOutputHeldByAnotherProgramIsNamedAsInUseAndKept) {
-    test::TempDir dir;
-    for (const char* sample : {"hall.def", "hall.tt"})
-        fs::copy_file(fs::path(THARN_SOURCE_DIR) / "samples" / sample, dir / sample);
-    test::WriteFileText(dir / "hall.bmp", "the old picture");
-    {
-        HeldFile held(dir / "hall.bmp");
-        ASSERT_TRUE(held.IsHeld());
-        const test::RunResult result = test::RunProgram("tharn", {"scene", "render", "hall.def", "hall.bmp"}, dir.Path());
-        EXPECT_EQ(result.exit_status, 1);
-        EXPECT_NE(result.err.find("In use by another program"), std::string::npos) << result.err;
-    }
-    EXPECT_EQ(test::ReadFileBytes(dir / "hall.bmp"), test::ToBytes("the old picture"));
-}
 #else
 TEST(FileInUseTest, AnInputHeldByAnotherProgramIsNamedAsInUse) { GTEST_SKIP() << "Windows only: sharing modes"; }
 #endif

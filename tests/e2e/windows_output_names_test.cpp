@@ -31,7 +31,7 @@ TEST_P(NamedOutputTest, IsRefusedOnWindowsAndWrittenOnPosix) {
     if (test::kTestsRunOnWindows) {
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
-        EXPECT_NE(result.err.find("Name not allowed on this system"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("cannot create file: name not allowed on this system"), std::string::npos) << result.err;
         // Nothing landed under a name the system made of it.
         EXPECT_EQ(test::ListTree(dir.Path()), (std::vector<std::string>{"hall.def", "hall.tt"}));
     } else {

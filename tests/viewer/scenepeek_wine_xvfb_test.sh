@@ -7,8 +7,9 @@
 # caption must name the scene and the client area fit its 320 x 200 picture
 # below the menu bar (482 x 239). On Windows the menu bar is inside the
 # client area, as X counts it. Each window is closed as its close button
-# does, and the program must end with status 0. Skipped (status 77) without
-# xvfb-run.
+# does, and the program must end with status 0 (as the desktop's start
+# reports it). Both programs run on a wine desktop of their own on the Xvfb
+# display. Skipped (status 77) without xvfb-run.
 # Usage: scenepeek_wine_xvfb_test.sh SCENEPEEK.EXE WINWINDOWPROBE.EXE SAMPLES
 set -u
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -28,9 +29,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
         expected=$2
         shift 2
         "$wine" reg delete "HKCU\\Software\\Tharnwick" /f >/dev/null 2>&1
-        timeout 120 "$wine" "$viewer_program" "$@" &
+        timeout 120 "$wine" explorer "/desktop=$desktop,1280x1024" "$viewer_program" "$@" &
         viewer=$!
-        size=$(timeout 60 "$wine" "$probe" "$title")
+        size=$(timeout 60 "$wine" explorer "/desktop=$desktop,1280x1024" "$probe" "$title")
         found=$?
         size=$(printf "%s" "$size" | tr -d "\r")
         waited=0
@@ -52,6 +53,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     wine=$1
     viewer_program=$2
     probe=$3
+    # A wine desktop of this display: the wine server of the test run and
+    # its default desktop may have started before there was a display.
+    desktop=tharn-xvfb-$$
     run ScenePeek 802x519 &&
         run "ScenePeek - samples/hall.def" 482x239 samples/hall.def
 ' sh "$wine" "$1" "$2"

@@ -58,7 +58,7 @@ for exe in "$work/unpacked/$name"/*.exe; do
 done
 # ScenePeek.exe and its plugins: every DLL they need, and every DLL those
 # need, is one of Windows' system DLLs or lies beside the program.
-system_dlls='KERNEL32|MSVCRT|SHELL32|USER32|ADVAPI32|GDI32|OLE32|OLEAUT32|COMDLG32|IMM32|WINMM|WS2_32|VERSION|UXTHEME|DWMAPI|SHLWAPI|SETUPAPI|WTSAPI32|NETAPI32|USERENV|MPR|D3D9|D3D11|DXGI|D2D1|DWRITE|AUTHZ|CRYPT32|UCRTBASE|NTDLL|COMCTL32|SECUR32|BCRYPT|RPCRT4|API-MS-WIN-.*'
+system_dlls='KERNEL32|MSVCRT|SHELL32|SHCORE|USER32|ADVAPI32|GDI32|OLE32|OLEAUT32|COMDLG32|IMM32|WINMM|WS2_32|VERSION|UXTHEME|DWMAPI|SHLWAPI|SETUPAPI|WTSAPI32|NETAPI32|USERENV|MPR|D3D9|D3D11|DXGI|D2D1|DWRITE|AUTHZ|CRYPT32|UCRTBASE|NTDLL|COMCTL32|SECUR32|BCRYPT|RPCRT4|API-MS-WIN-.*'
 declare -A seen=()
 pending=("$work/unpacked/$name/ScenePeek.exe" "$work/unpacked/$name/platforms/qwindows.dll"
          "$work/unpacked/$name/styles/qwindowsvistastyle.dll")

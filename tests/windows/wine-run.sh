@@ -23,11 +23,13 @@ if ! server_socket; then
     mkdir -p "$(dirname "$prefix")"
     (
         flock 9
+        # The server and the services outlive this script: they must not
+        # hold the lock (descriptor 9) after it.
         if ! server_socket; then
-            [ -f "$prefix/system.reg" ] || wineboot --init >/dev/null 2>&1
-            wineserver -p60 >/dev/null 2>&1
+            [ -f "$prefix/system.reg" ] || wineboot --init >/dev/null 2>&1 9>&-
+            wineserver -p60 >/dev/null 2>&1 9>&-
             # One program that starts the services before any test does.
-            timeout 300 "$wine" cmd /c exit 0 >/dev/null 2>&1
+            timeout 300 "$wine" cmd /c exit 0 >/dev/null 2>&1 9>&-
         fi
     ) 9>"$prefix.lock"
 fi
