@@ -1,11 +1,21 @@
 # SPDX-License-Identifier: MIT
 # The Windows package (cpack -G ZIP): tharnwick-toolkit-VERSION-win64.zip,
-# one folder of that name holding the console programs' .exe files, the
-# README and the copyright.
+# one folder of that name holding the console programs' .exe files,
+# ScenePeek.exe with its DLLs, the README and the copyright.
 set(THARN_PACKAGE_NAME "tharnwick-toolkit")
 set(THARN_PACKAGING_DIR "${CMAKE_SOURCE_DIR}/packaging")
 
 install(TARGETS ${THARN_PROGRAMS} RUNTIME DESTINATION .)
+# ScenePeek.exe with what it needs beside it (cmake/WindowsQt.cmake): Qt's
+# DLLs, the compiler's runtime, the windows platform plugin and style.
+if(TARGET ScenePeek)
+  install(TARGETS ScenePeek RUNTIME DESTINATION .)
+  install(FILES ${THARN_QT_RUNTIME_DLLS} DESTINATION .)
+  install(FILES ${THARN_QT_PLATFORM_PLUGIN} DESTINATION platforms)
+  if(EXISTS ${THARN_QT_STYLE_PLUGIN})
+    install(FILES ${THARN_QT_STYLE_PLUGIN} DESTINATION styles)
+  endif()
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${THARN_PACKAGING_DIR}/copyright DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

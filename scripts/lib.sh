@@ -18,8 +18,10 @@ THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev cl
 THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3"
 THARN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows build: mingw-w64 (POSIX threads) with its zlib, GoogleTest's
-# source, dpkg-dev to unpack libspng's source package, wine to run the tests.
-THARN_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev wine wine64"
+# source, dpkg-dev to unpack the source packages (libspng's, qt6-base's), Qt's
+# host tools of the same version and Perl for Qt's own build, wine to run
+# the tests, Xvfb and a font folder for the viewer's tests under wine.
+THARN_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev qt6-base-dev qt6-base-dev-tools perl wine wine64 xvfb xauth fonts-liberation"
 
 # Installs the Debian packages of the arguments that are not installed yet:
 # directly as root, else through sudo; where neither works it prints the

@@ -18,8 +18,9 @@ namespace tharn {
 
 bool NameSelected(const std::string& name_text, const std::vector<std::string>& patterns) {
     if (patterns.empty()) return true;
+    const std::string name = WithForwardSlashes(name_text);
     for (const std::string& pattern : patterns)
-        if (WildcardMatches(pattern, name_text)) return true;
+        if (WildcardMatches(WithForwardSlashes(pattern), name)) return true;
     return false;
 }
 
@@ -132,6 +133,13 @@ private:
 
 ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,
                              const std::function<void(const Refusal&)>& report_failure, ProgressSink* progress) {
+    // A pattern that selects nothing is a mistake, not an empty success.
+    for (const std::string& pattern : request.patterns) {
+        bool matched = false;
+        for (std::size_t i = 0; i < set.slots.size() && !matched; ++i)
+            matched = set.slots[i].entry.Used != 0 && NameSelected(EntryNameText(set.slots[i].entry), {pattern});
+        if (!matched) throw CheckedError(pattern, "no entry matches this pattern");
+    }
     // The folders on the way to DIR are the user's path: made as mkdir -p
     // makes them (a failure shows in the open of DIR below).
     static_cast<void>(MakeFolderPath(request.target_directory));

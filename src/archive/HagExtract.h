@@ -30,8 +30,8 @@ struct ExtractCounts {
 };
 
 // True when the stored name (UTF-8) matches one of the patterns: "*" any run
-// of characters, "/" included, "?" one, letter case ignored. No patterns
-// match every name.
+// of characters, "/" included, "?" one, letter case ignored, "\" and "/"
+// alike. No patterns match every name.
 bool NameSelected(const std::string& name_text, const std::vector<std::string>& patterns);
 
 // Extracts entry by entry in slot order; a failed entry is reported and the

@@ -40,7 +40,9 @@ std::size_t SlotNamed(const HagSet& set, const std::string& name) {
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < set.slots.size(); ++i) {
         const THashEntry& entry = set.slots[i].entry;
-        if (entry.Used != 0 && NamesEqualIgnoringCase(EntryNameText(entry), name)) found.push_back(i);
+        if (entry.Used != 0 &&
+            NamesEqualIgnoringCase(WithForwardSlashes(EntryNameText(entry)), WithForwardSlashes(name)))
+            found.push_back(i);
     }
     if (found.empty()) throw CheckedError(name, "no used entry has this name");
     if (found.size() > 1)

@@ -46,4 +46,10 @@ HagSet LoadHagSet(const std::string& path) {
 
 std::string EntryNameText(const THashEntry& entry) { return Windows1252ToUtf8(entry.FileName.Text()); }
 
+std::string WithForwardSlashes(std::string name) {
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return name;
+}
+
 }  // namespace tharn

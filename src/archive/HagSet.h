@@ -34,4 +34,9 @@ HagSet LoadHagSet(const std::string& path);
 // The stored name of an entry as UTF-8 (its bytes decoded as Windows-1252).
 std::string EntryNameText(const THashEntry& entry);
 
+// A stored name or a pattern of one with each "\" as "/": both separate
+// folders in names that users type and in names the game stores, on every
+// system, so they compare in this form.
+std::string WithForwardSlashes(std::string name);
+
 }  // namespace tharn

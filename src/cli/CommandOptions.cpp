@@ -31,7 +31,10 @@ unsigned JobCount(const std::string& text, bool given) {
     return count;
 }
 
-void WriteError(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+void WriteError(std::string_view text) {
+    const std::string console_text = ConsoleText(text);
+    std::fwrite(console_text.data(), 1, console_text.size(), stderr);
+}
 
 void WriteShownLine(std::string_view line) { WriteLine(EscapeForTerminal(line)); }
 

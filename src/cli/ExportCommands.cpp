@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/CommandOptions.h"
+#include "cli/FilePatterns.h"
 #include "common/CheckedError.h"
 #include "common/Console.h"
 #include "common/CountedNoun.h"
@@ -142,7 +143,9 @@ std::map<std::string, std::string> OverwrittenExports(const std::vector<std::str
     return clashes;
 }
 
-int Export(const ExportLine& line) {
+int Export(const ExportLine& typed) {
+    ExportLine line = typed;
+    line.files = ExpandFilePatterns(typed.files);
     const ExportOptions options{line.sheet};
     const std::map<std::string, std::string> clashes = OverwrittenExports(line.files, line.output_folder);
     // Beyond the manifests, any name that two files would write: a frame
@@ -164,7 +167,9 @@ int Export(const ExportLine& line) {
     });
 }
 
-int Import(const ImportLine& line) {
+int Import(const ImportLine& typed) {
+    ImportLine line = typed;
+    line.manifests = ExpandFilePatterns(typed.manifests);
     const ImportOptions options{line.output_folder};
     return RunFiles(line.manifests, 1, line.quiet, [&](std::size_t i) {
         const std::string& manifest = line.manifests[i];

@@ -19,6 +19,7 @@
 #include "cli/InPlaceChange.h"
 #include "common/Console.h"
 #include "common/CountedNoun.h"
+#include "common/Platform.h"
 
 namespace tharn::cli {
 
@@ -163,12 +164,15 @@ void AddExtract(CommandSet& commands, CLI::App& hag) {
     auto line = std::make_shared<ExtractLine>();
     CLI::App& verb = commands.AddVerb(hag, "extract", kExtractDescription, [line] { return HagExtract(*line); });
     verb.add_option("HASHFILE", line->hash_file, kHashFileDescription)->required();
-    verb.add_option("ARCHIVE-DIR", line->request.archive_directory, kArchiveDirDescription)->required();
+    verb.add_option("ARCHIVE-DIR", line->request.archive_directory, kArchiveDirDescription)
+        ->required()
+        ->transform(platform::FolderArgument);
     verb.add_option("PATTERN", line->request.patterns, "extract only the entries whose names match")
         ->expected(0, -1)
         ->option_text("PATTERN...");
     verb.add_option("-C", line->request.target_directory,
                     "extract into DIR (default: the current folder; created when missing)")
+        ->transform(platform::FolderArgument)
         ->type_name("DIR")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();

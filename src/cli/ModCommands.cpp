@@ -142,7 +142,7 @@ int ModInfo(const InfoLine& line) {
     if (!mod) return 1;
     const ModPackage& package = mod->package;
     if (line.json) {
-        WriteText(ModJsonText(package));
+        WriteText(ConsoleText(ModJsonText(package)));
         return 0;
     }
     // A field the mod leaves empty gets no line.

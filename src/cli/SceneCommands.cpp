@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/CommandOptions.h"
+#include "cli/FilePatterns.h"
 #include "cli/OpenFailureReason.h"
 #include "cli/RenderArguments.h"
 #include "cli/SceneParseRun.h"
@@ -16,6 +17,7 @@
 #include "common/Console.h"
 #include "common/DirectorySearch.h"
 #include "common/Limits.h"
+#include "common/Platform.h"
 #include "common/Windows1252.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/AssetSource.h"
@@ -49,7 +51,7 @@ constexpr const char* kFileDescription = "the scene definition file";
 // not reported.
 void WriteErrorLine(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    std::fputs(platform::ConsoleLineEnd(), stderr);
 }
 
 // The one line for a scene file that cannot be opened; standard output
@@ -259,7 +261,8 @@ void AddRender(CommandSet& commands, CLI::App& scene) {
 void AddFileVerb(CommandSet& commands, CLI::App& scene, const char* name, const char* description,
                  int (*run)(const std::string&)) {
     auto file = std::make_shared<std::string>();
-    CLI::App& verb = commands.AddVerb(scene, name, description, [file, run] { return run(*file); });
+    CLI::App& verb =
+        commands.AddVerb(scene, name, description, [file, run] { return run(ExpandFilePattern(*file)); });
     verb.add_option("FILE", *file, kFileDescription)->required();
 }
 

@@ -15,6 +15,7 @@
 #include "cli/SceneCommands.h"
 #include "cli/UsageMessages.h"
 #include "common/Console.h"
+#include "common/Platform.h"
 
 namespace tharn::cli {
 
@@ -25,7 +26,8 @@ namespace {
 // report anything, so its failures are not reported.
 int UsageFailure(const std::string& message, const CLI::App& app) {
     std::fflush(stdout);
-    std::fprintf(stderr, "tharn: %s\n%s\n", message.c_str(), HelpPointer(app).c_str());
+    const std::string text = ConsoleText("tharn: " + message + "\n" + HelpPointer(app) + "\n");
+    std::fwrite(text.data(), 1, text.size(), stderr);
     return kUsageError;
 }
 
@@ -33,7 +35,7 @@ int UsageFailure(const std::string& message, const CLI::App& app) {
 int PrintHelp(const CLI::App& app) {
     std::string help = HelpOf(app);
     if (!help.empty() && help.back() == '\n') help.pop_back();
-    WriteLine(help);
+    WriteLine(ConsoleText(help));
     return 0;
 }
 
@@ -173,8 +175,14 @@ int RunTharn(const std::vector<std::string>& arguments) {
     // Building every noun's verbs takes longer than most small runs: build
     // only the nouns the command line names, and all of them when the
     // outcome needs them.
-    if (const std::optional<int> status = ParseAndRun(arguments, NounChoice::kNamedByTheWords)) return *status;
-    return *ParseAndRun(arguments, NounChoice::kEvery);
+    // Windows' "/?" asks for the help of the command before it, as --help.
+    std::vector<std::string> words = arguments;
+    for (std::string& word : words) {
+        if (word == "--") break;
+        if (platform::IsHelpRequest(word)) word = "--help";
+    }
+    if (const std::optional<int> status = ParseAndRun(words, NounChoice::kNamedByTheWords)) return *status;
+    return *ParseAndRun(words, NounChoice::kEvery);
 }
 
 }  // namespace tharn::cli

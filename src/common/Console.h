@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tharn {
@@ -13,6 +14,11 @@ void WriteLine(std::string_view line);
 // Writes the bytes as they are on standard output (no line end added);
 // checked like WriteLine.
 void WriteText(std::string_view text);
+
+// The text with each line end ("\n" not preceded by "\r") as the console's
+// (platform::ConsoleLineEnd), so that every line a program prints ends
+// alike on Windows.
+std::string ConsoleText(std::string_view text);
 
 // Flushes standard output; a failure throws like WriteLine.
 void FlushOutput();

@@ -31,6 +31,8 @@ int FindOutputTarget(const std::string& path, OutputTarget& target) {
     if (path.empty()) return ENOENT;
     // A name that ends in a separator can only be a folder.
     if (platform::IsSeparator(path.back())) return EISDIR;
+    // A name the system takes for a device or changes as it writes.
+    if (int refused = platform::CheckNamedOutput(path)) return refused;
     platform::FileStatus status;
     int error = platform::StatusOfPath(path, platform::LinkPolicy::kFollow, status);
     // Missing, or a link to nothing, which the new file then replaces.

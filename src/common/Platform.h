@@ -25,6 +25,7 @@ inline constexpr int kCopyUnsupported = -1004;  // the system cannot copy betwee
 inline constexpr int kOutsideTheFolder = -1005;  // a relative path that climbs out of its folder or starts at the root
 inline constexpr int kNameNotAllowed = -1006;    // a name the system cannot keep as it is (Windows: "NUL", "a:b", "x.")
 inline constexpr int kWrittenInThisRun = -1007;  // an output that would replace another output of this run
+inline constexpr int kInUse = -1020;             // a file another program holds open without sharing it (Windows)
 
 // The text of an error number in the system's words ("No such file or
 // directory"), or of one of the project's refusals above.
@@ -86,7 +87,8 @@ using Folder = const Handle*;
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Sets standard output and error up to pass bytes through unchanged (binary,
-// UTF-8 on a Windows console). Called once as a program starts.
+// UTF-8 on a Windows console, whose code page is given back at exit).
+// Called once as a program starts.
 void PrepareConsole();
 
 // Makes a write past the process's file size limit fail with EFBIG (the
@@ -127,6 +129,22 @@ void CutFileNow(std::intptr_t native, std::uint64_t size);
 // POSIX, "\r\n" on Windows.
 const char* ConsoleLineEnd();
 
+// Whether an argument is the system's own way to ask for a program's help:
+// "/?" on Windows (no file can have that name there), none on POSIX.
+bool IsHelpRequest(const std::string& argument);
+
+// Whether a program expands the wildcards of its file arguments itself:
+// Windows' prompt hands "*.tt" over as typed, where a POSIX shell has
+// expanded it already.
+bool ExpandsFilePatterns();
+
+// A folder argument as the user meant it. On Windows a folder typed with a
+// separator before its closing quote ("C:\Games\Tharn Wick\") reaches the
+// program ending in a quote instead (the runtime reads \" as a quote), and
+// no name there can hold a quote: that last quote becomes the separator it
+// was typed as. Unchanged on POSIX.
+std::string FolderArgument(const std::string& typed);
+
 // --- Path syntax ---------------------------------------------------------------
 
 // Whether the character separates folders in a path: '/' on POSIX; '/' and
@@ -145,6 +163,13 @@ int AbsolutePath(const std::string& path, std::string& absolute);
 // trailing dot or space). POSIX takes every name but "" "." and "..", which
 // the callers handle themselves.
 int CheckOutputName(const std::string& name);
+
+// 0 when a path the user names as an output can be written under that very
+// name, else kNameNotAllowed: on Windows a last component that names a
+// device ("COM1.bmp", "lpt1"; NUL, the empty device, stays allowed as
+// /dev/null is on POSIX) or ends in a dot or a space, which the system
+// drops ("out.png " would become "out.png"). Always 0 on POSIX.
+int CheckNamedOutput(const std::string& path);
 
 // --- Reading -----------------------------------------------------------------
 

@@ -161,6 +161,14 @@ void EndByInterrupt(int signal) {
 
 const char* ConsoleLineEnd() { return "\n"; }
 
+bool IsHelpRequest([[maybe_unused]] const std::string& argument) { return false; }
+
+bool ExpandsFilePatterns() { return false; }
+
+std::string FolderArgument(const std::string& typed) { return typed; }
+
+int CheckNamedOutput([[maybe_unused]] const std::string& path) { return 0; }
+
 bool IsSeparator(char c) { return c == '/'; }
 
 int AbsolutePath(const std::string& path, std::string& absolute_path) {

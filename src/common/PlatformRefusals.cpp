@@ -14,6 +14,7 @@ const char* RefusalText(int error) {
         case kOutsideTheFolder: return "Path leads outside its folder";
         case kNameNotAllowed: return "Name not allowed on this system";
         case kWrittenInThisRun: return "Another output of this run has this name";
+        case kInUse: return "In use by another program";
         default: return nullptr;
     }
 }

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <fcntl.h>
@@ -52,10 +53,11 @@ int ErrorNumberOf(DWORD code) {
         case ERROR_BAD_NET_NAME:
         case ERROR_BAD_PATHNAME:
             return ENOENT;
-        case ERROR_ACCESS_DENIED:
+        case ERROR_ACCESS_DENIED: return EACCES;
+        // Not the user's rights: another program holds the file.
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-            return EACCES;
+            return kInUse;
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
             return EEXIST;
@@ -232,11 +234,14 @@ bool IsReservedDeviceName(const std::string& name) {
     static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
     for (const char* device : kDevices)
         if (stem == device) return true;
-    // COM1 to COM9 and LPT1 to LPT9, also with the superscript digits ¹ ² ³.
+    // COM1 to COM9 and LPT1 to LPT9, also with the superscript digits ¹ ² ³,
+    // in UTF-8 or as the game's Windows-1252 bytes (which name the same
+    // file: bytes that are no UTF-8 are read as that code page).
     if (stem.size() >= 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0)) {
         std::string digit = stem.substr(3);
         if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') return true;
         if (digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3") return true;
+        if (digit == "\xB9" || digit == "\xB2" || digit == "\xB3") return true;
     }
     return false;
 }
@@ -321,13 +326,29 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return arguments;
 }
 
+namespace {
+
+// The console's code page before the program switched it to UTF-8: the
+// console is the user's and outlives the program, so it gets it back.
+UINT console_code_page_before = 0;
+
+void RestoreConsoleCodePage() {
+    if (console_code_page_before != 0) ::SetConsoleOutputCP(console_code_page_before);
+}
+
+}  // namespace
+
 void PrepareConsole() {
     std::fflush(stdout);
     std::fflush(stderr);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
-    ::SetConsoleOutputCP(CP_UTF8);
+    const UINT before = ::GetConsoleOutputCP();
+    if (before != 0 && before != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8) && console_code_page_before == 0) {
+        console_code_page_before = before;
+        std::atexit(RestoreConsoleCodePage);
+    }
 }
 
 // Windows has no file size limit of a process: a write past the disk's
@@ -378,6 +399,15 @@ void EndByInterrupt(int signal) {
 
 const char* ConsoleLineEnd() { return "\r\n"; }
 
+bool IsHelpRequest(const std::string& argument) { return argument == "/?"; }
+
+bool ExpandsFilePatterns() { return true; }
+
+std::string FolderArgument(const std::string& typed) {
+    if (typed.empty() || typed.back() != '"') return typed;
+    return typed.substr(0, typed.size() - 1) + "\\";
+}
+
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 int AbsolutePath(const std::string& path, std::string& absolute) {
@@ -401,6 +431,21 @@ int CheckOutputName(const std::string& name) {
     if (name.back() == '.' || name.back() == ' ') return kNameNotAllowed;
     if (IsReservedDeviceName(name)) return kNameNotAllowed;
     return 0;
+}
+
+int CheckNamedOutput(const std::string& path) {
+    std::size_t start = path.find_last_of("/\\");
+    start = start == std::string::npos ? 0 : start + 1;
+    if (start == 0 && path.size() >= 2 && path[1] == ':') start = 2;  // "C:name"
+    const std::string name = path.substr(start);
+    if (name.empty() || name == "." || name == "..") return 0;
+    if (name.back() == '.' || name.back() == ' ') return kNameNotAllowed;
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    if (IsReservedDeviceName(name) && stem.size() == 3 && (stem[0] == 'N' || stem[0] == 'n') &&
+        (stem[1] == 'U' || stem[1] == 'u') && (stem[2] == 'L' || stem[2] == 'l'))
+        return 0;
+    return IsReservedDeviceName(name) ? kNameNotAllowed : 0;
 }
 
 namespace {

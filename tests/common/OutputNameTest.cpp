@@ -35,6 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
                     OutputNameCase{"nul", false}, OutputNameCase{"NUL .txt", false}, OutputNameCase{"COM1", false},
                     OutputNameCase{"com9.dat", false}, OutputNameCase{"LPT1", false}, OutputNameCase{"lpt9", false},
                     OutputNameCase{"COM\xC2\xB9", false}, OutputNameCase{"CONIN$", false},
+                    // The superscript digits as the game's Windows-1252
+                    // bytes name the same devices.
+                    OutputNameCase{"COM\xB9", false}, OutputNameCase{"lpt\xB2.txt", false},
+                    OutputNameCase{"LPT\xB3", false}, OutputNameCase{"lpt\xC2\xB3.txt", false},
+                    OutputNameCase{"COM\xB4", true}, OutputNameCase{"COM\xB9\xB9", true},
                     OutputNameCase{"COM0", true}, OutputNameCase{"COM10", true}, OutputNameCase{"LPT", true},
                     OutputNameCase{"CONSOLE", true}, OutputNameCase{"nullable.txt", true},
                     OutputNameCase{"xCON", true},

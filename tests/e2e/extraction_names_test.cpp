@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"AuxWithExtension", "aux.txt", true},
                     NameCase{"Com1", "COM1", true},
                     NameCase{"Lpt9LowerCase", "lpt9.dat", true},
+                    NameCase{"Com1SuperscriptInTheGamesCodePage", "COM\xB9", true},
+                    NameCase{"Lpt2SuperscriptWithExtension", "lpt\xB2.txt", true},
                     NameCase{"ConMixedCase", "Con", true},
                     NameCase{"ConInFolder", "con\\x.dat", false},  // POSIX: folder "con" is not there
                     NameCase{"Less", "a<b", true},

@@ -87,6 +87,21 @@ protected:
     test::TempDir dir_;
 };
 
+TEST_F(HagCommandsTest, APatternThatMatchesNoEntryIsAnError) {
+    HagCatalogue catalogue;
+    catalogue.AddArchive(0, "A.DAT");
+    catalogue.AddFile(0, "gfx/walker.ss", Pattern(10, 1));
+    WriteSet(catalogue);
+    for (const std::vector<std::string>& patterns :
+         {std::vector<std::string>{"nothing"}, std::vector<std::string>{"gfx/*", "nothing"}}) {
+        const test::RunResult run = Extract(patterns);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.err, "tharn: nothing: no entry matches this pattern\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(Work() / "out"));
+    }
+}
+
 // --- list ----------------------------------------------------------------------
 
 TEST_F(HagCommandsTest, ListJsonIsTheWritersRecords) {
@@ -262,7 +277,9 @@ TEST_F(HagCommandsTest, PatternsSelectByStoredName) {
         {{"*.tt"}, {"A/hall.TT", "A/x/y/deep.tt"}},  // case ignored, * crosses /
         {{"GFX/*"}, {"A/gfx/door.ss", "A/gfx/walker.ss"}},
         {{"hall.??*", "*walk*"}, {"A/gfx/walker.ss", "A/hall.TT", "A/hall.def"}},
-        {{"nothing"}, {}},
+        // "\\" separates folders as "/" does, on every system.
+        {{"gfx\\*"}, {"A/gfx/door.ss", "A/gfx/walker.ss"}},
+        {{"X\\Y\\deep.TT", "gfx\\door.SS"}, {"A/gfx/door.ss", "A/x/y/deep.tt"}},
     };
     for (const Case& c : cases) {
         fs::remove_all(Work() / "out");

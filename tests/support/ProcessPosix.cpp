@@ -91,6 +91,7 @@ RunResult RunProgram(const std::string& name, const std::vector<std::string>& ar
     }
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.raw_out = result.out;
+    result.raw_err = result.err;
     return result;
 }
 

@@ -107,7 +107,7 @@ RunResult RunProgram(const std::string& name, const std::vector<std::string>& ar
 
     RunResult result;
     std::thread out_reader(ReadAll, out.read, std::ref(result.raw_out));
-    std::thread err_reader(ReadAll, err.read, std::ref(result.err));
+    std::thread err_reader(ReadAll, err.read, std::ref(result.raw_err));
     // Small inputs only: written whole, then closed so the child sees the end.
     DWORD written = 0;
     if (!stdin_data.empty()) ::WriteFile(in.write, stdin_data.data(), static_cast<DWORD>(stdin_data.size()), &written, nullptr);
@@ -124,7 +124,7 @@ RunResult RunProgram(const std::string& name, const std::vector<std::string>& ar
     ::CloseHandle(process.hThread);
     result.exit_status = static_cast<int>(status);
     result.out = PlainLineEnds(result.raw_out);
-    result.err = PlainLineEnds(result.err);
+    result.err = PlainLineEnds(result.raw_err);
     return result;
 }
 

@@ -42,13 +42,14 @@ inline constexpr bool kTestsRunOnWindows = THARN_TESTS_ON_WINDOWS != 0;
 // What a finished program left behind. exit_status is the program's status,
 // or 128 + the signal's number when a signal ended it. On Windows a console
 // line ends in CR LF: out and err hold the text with each CR LF read as
-// "\n", so that expectations are the same on both systems, and raw_out the
-// bytes of standard output exactly as written.
+// "\n", so that expectations are the same on both systems, and raw_out and
+// raw_err the bytes of standard output and error exactly as written.
 struct RunResult {
     int exit_status = -1;
     std::string out;
     std::string err;
     std::string raw_out;
+    std::string raw_err;
 };
 
 // Whether the tests run with the rights of the superuser (never on Windows).

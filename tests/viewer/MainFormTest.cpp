@@ -10,7 +10,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 
 #include "render/RasterPoints.h"
@@ -277,13 +279,18 @@ void TMainFormTest::openDEFFailuresShowTheirBoxAndStop() {
     QFETCH(QString, message);
     QFETCH(bool, scene_replaced);
     QFETCH(bool, caption_set);
+#ifdef _WIN32
+    if (scene == "fifo" || background == "fifo") QSKIP("POSIX only: FIFOs");
+#endif
     SceneFolder folder;
+#ifndef _WIN32
     if (scene == "fifo") QCOMPARE(::mkfifo((folder.Path() / "hall.def").c_str(), 0666), 0);
-    else if (!scene.isEmpty()) folder.WriteScene("hall.def", scene.toLatin1().toStdString());
     if (background == "fifo") {
         fs::create_directories(folder.Path() / "rooms");
         QCOMPARE(::mkfifo((folder.Path() / "rooms/hall.tt").c_str(), 0666), 0);
     }
+#endif
+    if (scene != "fifo" && !scene.isEmpty()) folder.WriteScene("hall.def", scene.toLatin1().toStdString());
     if (background == "good") folder.WriteBackground("rooms/hall.tt", HallBackground());
     if (background == "short") {
         fs::create_directories(folder.Path() / "rooms");
@@ -536,6 +543,9 @@ void TMainFormTest::exportDEFThatCannotCreateShowsItsBox() {
 // A write that fails half-way (here: past the process's file size limit)
 // must leave the old file whole and no temporary file behind.
 void TMainFormTest::exportDEFFailingHalfwayKeepsTheOldFile() {
+#ifdef _WIN32
+    QSKIP("POSIX only: a process's file size limit");
+#else
     SceneFolder folder;
     const std::string old_text = "scenefile v5_00\r\nscene: precious\r\n";
     WriteFileText(folder.Path() / "scene.def", old_text);
@@ -563,6 +573,7 @@ void TMainFormTest::exportDEFFailingHalfwayKeepsTheOldFile() {
     windows.Dialogs().Answer(folder.PathOf("scene.def"));
     windows.Click("ExportDEFButton");
     QCOMPARE(ReadFileBytes(folder.Path() / "scene.def"), ToBytes(kInitialSceneFile));
+#endif
 }
 
 void TMainFormTest::exportBMPWritesThePictureAsLastDrawn() {
@@ -612,6 +623,9 @@ void TMainFormTest::exportBMPFailureIsShownAndTheWindowGoesOn() {
 // disk) leaves the old picture whole, and its box reads like Export DEF's:
 // both texts come from the core.
 void TMainFormTest::exportBMPFailingHalfwayKeepsTheOldFile() {
+#ifdef _WIN32
+    QSKIP("POSIX only: a process's file size limit");
+#else
     SceneFolder folder;
     const Bytes old_picture = ToBytes("BM the previous picture");
     const Bytes old_scene = ToBytes("scenefile v5_00\r\nscene: precious\r\n");
@@ -641,6 +655,7 @@ void TMainFormTest::exportBMPFailingHalfwayKeepsTheOldFile() {
     windows.Dialogs().Answer(folder.PathOf("out.bmp"));
     windows.Click("ExportBMPButton");
     QCOMPARE(ReadFileBytes(folder.Path() / "out.bmp").size(), 54u + 640u * 3u * 480u);
+#endif
 }
 
 // The console renderer draws what the viewer shows, pixel for pixel, and
