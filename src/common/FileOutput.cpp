@@ -83,12 +83,20 @@ std::unique_ptr<FileOutput> FileOutput::TryReplaceIn(const SafeFolder& folder, c
         failure = platform::CheckWritable(final_path);
     platform::Handle file;
     SafeFolder::Replacement replacement;
-    if (failure == 0) failure = folder.CreateReplacement(name, name_shown, file, replacement);
+    RemovedOnInterrupt watch;
+    {
+        // The temporary is made and registered as one step, so that an
+        // interrupt in between cannot leave it behind.
+        const TemporaryCreation creating;
+        if (failure == 0) failure = folder.CreateReplacement(name, name_shown, file, replacement);
+        if (failure == 0) watch = RemovedOnInterrupt(JoinPath(folder_path, replacement.temporary_name));
+    }
     if (error != nullptr) *error = failure;
     if (failure != 0) return nullptr;
     // As Open: the new file keeps the permissions of the one it replaces.
     if (replacement.replaces_file) platform::SetPermissions(file, replacement.permissions);
     std::unique_ptr<FileOutput> output(new FileOutput(name_shown, std::move(file), Placement::kReplaceOnClose));
+    output->temporary_watch_ = std::move(watch);
     output->temporary_path_ = JoinPath(folder_path, replacement.temporary_name);
     output->final_path_ = final_path;
     output->sync_before_rename_ = WaitsForDisk(durability, replacement.replaces_file);

@@ -350,10 +350,15 @@ TEST_F(ModCommandsTest, MakeLeavesOutFilesThatAreNoEntry) {
         EXPECT_EQ(run.exit_status, 0) << one.name << ": " << run.err;
         EXPECT_EQ(run.err, one.err) << one.name;
         EXPECT_EQ(run.out, mod + ": 1 entry changed, " + std::to_string(fs::file_size(mod)) + " bytes\n") << one.name;
-        const Result<LoadedMod> loaded = ReadModFile(mod);
-        ASSERT_TRUE(loaded.Ok()) << one.name << ": " << loaded.Reason();
-        ASSERT_EQ(loaded.Value().package.entries.size(), 1u) << one.name;
-        EXPECT_EQ(loaded.Value().package.entries[0].name, "hall.tt") << one.name;
+        {
+            // A loaded mod reads its members from the file when they are
+            // needed, so it holds the file open (on Windows, against removal)
+            // while it lives.
+            const Result<LoadedMod> loaded = ReadModFile(mod);
+            ASSERT_TRUE(loaded.Ok()) << one.name << ": " << loaded.Reason();
+            ASSERT_EQ(loaded.Value().package.entries.size(), 1u) << one.name;
+            EXPECT_EQ(loaded.Value().package.entries[0].name, "hall.tt") << one.name;
+        }
         fs::remove(mod);
         for (const std::string& stray : one.strays) fs::remove(changed / stray);
     }

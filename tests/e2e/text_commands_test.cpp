@@ -187,6 +187,36 @@ TEST_F(TextCommandsTest, APoFileSavedByPolibComesBack) {
     }
 }
 
+// A translation table opened and saved again by a spreadsheet program:
+// every field quoted, LF line ends, no byte-order mark.
+TEST_F(TextCommandsTest, ACsvSavedAgainByASpreadsheetProgramComesBack) {
+    THARN_POSIX_ONLY("runs LibreOffice");
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is missing";
+    ASSERT_EQ(Tharn({"text", "export", Hash(), Game().string(), "-o", "de.csv", "-q"}).exit_status, 0);
+    std::string csv = Read("de.csv");
+    for (const auto& [row, translation] : std::vector<std::pair<std::string, std::string>>{
+             {"ROOMS/hall.def:hotspot 1:name,ROOMS/hall.def,1,name,door,", "\"Tür, die alte\""},
+             {"ROOMS/hall.def:hotspot 1:verb,ROOMS/hall.def,1,verb,open,", "öffnen"}}) {
+        const std::size_t at = csv.find(row + "\r\n");
+        ASSERT_NE(at, std::string::npos) << row;
+        csv.insert(at + row.size(), translation);
+    }
+    test::WriteFileText(Work() / "de.csv", csv);
+    const std::string convert = "cd '" + Work().string() +
+                                "' && HOME=\"$PWD/office\" soffice --headless --infilter=CSV:44,34,76,1 "
+                                "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir saved de.csv "
+                                ">/dev/null 2>&1";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    const std::string saved = Read("saved/de.csv");
+    ASSERT_NE(saved, csv) << "the spreadsheet program wrote the file as it was";
+    const test::RunResult mine = Tharn({"text", "import", "de.csv", Hash(), Game().string(), "--mod", "mine.thmod"});
+    ASSERT_EQ(mine.exit_status, 0) << mine.err;
+    const test::RunResult theirs = Tharn({"text", "import", "saved/de.csv", Hash(), Game().string(), "--mod", "saved.thmod"});
+    ASSERT_EQ(theirs.exit_status, 0) << theirs.err;
+    EXPECT_EQ(theirs.out, "saved.thmod: 2 texts in 1 scene changed, " + theirs.out.substr(theirs.out.rfind(", ") + 2));
+    EXPECT_EQ(test::ReadFileBytes(Work() / "saved.thmod"), test::ReadFileBytes(Work() / "mine.thmod"));
+}
+
 struct RefusedCase {
     const char* translation;
     const char* line;
