@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "archive/ArchiveUse.h"
+#include "archive/ProgressTally.h"
 #include "archive/SetArchives.h"
+#include "archive/SetOutputFiles.h"
 #include "common/CheckedError.h"
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
@@ -108,40 +110,8 @@ struct CompactPlan {
     std::vector<std::uint8_t> compacted_hash;
 };
 
-class ProgressOf {
-public:
-    ProgressOf(ProgressSink* sink, std::uint64_t files, std::uint64_t bytes) : sink_(sink) {
-        counts_.files_total = files;
-        counts_.bytes_total = bytes;
-        Show();
-    }
-    ~ProgressOf() {
-        if (sink_) sink_->Finish();
-    }
-    ProgressOf(const ProgressOf&) = delete;
-    ProgressOf& operator=(const ProgressOf&) = delete;
-    void Bytes(std::uint64_t bytes) {
-        counts_.bytes_done += bytes;
-        Show();
-    }
-    void File() {
-        ++counts_.files_done;
-        Show();
-    }
-    FileOutput::CopyStep Step() {
-        return [this](std::uint64_t bytes) { Bytes(bytes); };
-    }
-
-private:
-    void Show() {
-        if (sink_) sink_->Update(counts_);
-    }
-    ProgressSink* sink_;
-    ProgressCounts counts_;
-};
-
 // Appends the used bytes of the archive from offset from on, range by range.
-void CopyUsedBytes(const ArchivePlan& plan, std::uint64_t from, FileOutput& to, ProgressOf& progress) {
+void CopyUsedBytes(const ArchivePlan& plan, std::uint64_t from, FileOutput& to, ProgressTally& progress) {
     for (const ByteRange& range : plan.use.Kept()) {
         const std::uint64_t begin = std::max(range.begin, from);
         if (begin < range.end) to.CopyFrom(*plan.input, begin, range.end - begin, progress.Step());
@@ -149,22 +119,6 @@ void CopyUsedBytes(const ArchivePlan& plan, std::uint64_t from, FileOutput& to, 
 }
 
 // --- To a folder of its own ------------------------------------------------
-
-std::uint32_t PermissionsOfPath(const std::string& path) {
-    platform::FileStatus status;
-    if (platform::StatusOfPath(path, platform::LinkPolicy::kFollow, status) != 0) return 0644;
-    return status.permissions;
-}
-
-// Refuses a target that is one of the files being read.
-void RefuseSameFile(const std::string& target, const std::string& source) {
-    platform::FileStatus target_status;
-    platform::FileStatus source_status;
-    if (platform::StatusOfPath(target, platform::LinkPolicy::kFollow, target_status) != 0) return;
-    if (platform::StatusOfPath(source, platform::LinkPolicy::kFollow, source_status) != 0) return;
-    if (target_status.identity == source_status.identity)
-        throw CheckedError(target, "would replace a file being read (use --in-place to change the set itself)");
-}
 
 void WriteToFolder(const CompactPlan& plan, const CompactRequest& request, ProgressSink* sink) {
     const std::string& out = request.output_directory;
@@ -179,7 +133,7 @@ void WriteToFolder(const CompactPlan& plan, const CompactRequest& request, Progr
     }
     std::uint64_t bytes_total = 0;
     for (const ArchivePlan& archive : plan.plans) bytes_total += archive.use.KeptSize();
-    ProgressOf progress(sink, plan.plans.size() + 1, bytes_total);
+    ProgressTally progress(sink, plan.plans.size() + 1, bytes_total);
 
     // A set beside the old one, which stays, as `hag replace -o` writes it.
     constexpr FileOutput::Durability kBesideTheOldSet = FileOutput::Durability::kRegenerable;
@@ -248,7 +202,7 @@ void SyncArchive(const ArchivePlan& archive, const platform::Handle& file) {
 // Step 3: the copy at the old end written over the archive from its first
 // unused byte on. The two ranges never meet (the compacted bytes end at or
 // before the old end).
-void MoveCopyIntoPlace(const ArchivePlan& archive, ProgressOf& progress) {
+void MoveCopyIntoPlace(const ArchivePlan& archive, ProgressTally& progress) {
     const platform::Handle file = OpenForUpdate(archive);
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(archive.MovedSize(), kMoveBufferSize)));
     const std::uint64_t copy_at = archive.use.ArchiveSize();
@@ -283,7 +237,7 @@ int CutArchive(const std::string& path, std::uint64_t size) {
 void CompactInPlace(const CompactPlan& plan, const InPlaceRun& run, ProgressSink* sink) {
     std::uint64_t bytes_total = 0;
     for (const ArchivePlan& archive : plan.plans) bytes_total += 2 * archive.MovedSize();
-    ProgressOf progress(sink, plan.plans.size(), bytes_total);
+    ProgressTally progress(sink, plan.plans.size(), bytes_total);
 
     // Step 1: the bytes to move, copied to the end of their archives.
     std::vector<std::unique_ptr<FileOutput>> copies;

@@ -7,7 +7,9 @@
 #include <memory>
 #include <set>
 
+#include "archive/ProgressTally.h"
 #include "archive/SetArchives.h"
+#include "archive/SetOutputFiles.h"
 #include "common/CheckedError.h"
 #include "common/DirectorySearch.h"
 #include "common/FileInput.h"
@@ -169,56 +171,10 @@ void WriteNewData(const Planned& planned, FileOutput& to, const FileOutput::Copy
     to.CopyFrom(*planned.data, 0, static_cast<std::uint64_t>(planned.new_size), step);
 }
 
-class ProgressOf {
-public:
-    explicit ProgressOf(ProgressSink* sink, std::uint64_t files, std::uint64_t bytes) : sink_(sink) {
-        counts_.files_total = files;
-        counts_.bytes_total = bytes;
-        Show();
-    }
-    ~ProgressOf() {
-        if (sink_) sink_->Finish();
-    }
-    void Bytes(std::uint64_t bytes) {
-        counts_.bytes_done += bytes;
-        Show();
-    }
-    void File() {
-        ++counts_.files_done;
-        Show();
-    }
-    FileOutput::CopyStep Step() {
-        return [this](std::uint64_t bytes) { Bytes(bytes); };
-    }
-
-private:
-    void Show() {
-        if (sink_) sink_->Update(counts_);
-    }
-    ProgressSink* sink_;
-    ProgressCounts counts_;
-};
-
 std::uint32_t PermissionsOf(FileInput& file) {
     platform::FileStatus status;
     if (platform::StatusOfOpen(file.SystemHandle(), status) != 0) return 0644;
     return status.permissions;
-}
-
-std::uint32_t PermissionsOfPath(const std::string& path) {
-    platform::FileStatus status;
-    if (platform::StatusOfPath(path, platform::LinkPolicy::kFollow, status) != 0) return 0644;
-    return status.permissions;
-}
-
-// Refuses a target that is one of the files being read.
-void RefuseSameFile(const std::string& target, const std::string& source) {
-    platform::FileStatus target_status;
-    platform::FileStatus source_status;
-    if (platform::StatusOfPath(target, platform::LinkPolicy::kFollow, target_status) != 0) return;
-    if (platform::StatusOfPath(source, platform::LinkPolicy::kFollow, source_status) != 0) return;
-    if (target_status.identity == source_status.identity)
-        throw CheckedError(target, "would replace a file being read (use --in-place to change the set itself)");
 }
 
 std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest& request, ProgressSink* sink) {
@@ -250,7 +206,7 @@ std::vector<ReplacedEntry> WriteToFolder(ReplacePlan& plan, const ReplaceRequest
         bytes_total += plan.ArchiveOf(number)->Size();
     }
     for (const Planned& planned : plan.planned_entries) bytes_total += static_cast<std::uint64_t>(planned.new_size);
-    ProgressOf progress(sink, numbers.size() + 1, bytes_total);
+    ProgressTally progress(sink, numbers.size() + 1, bytes_total);
 
     // A set beside the old one, which stays: the system flushes it in its own
     // time, as it does for cp -r.
@@ -341,7 +297,7 @@ void FlushInstalledHashFile(FileOutput& hash, const InPlaceRun& run) {
 std::vector<ReplacedEntry> WriteInPlace(ReplacePlan& plan, const InPlaceRun& run, ProgressSink* sink) {
     std::uint64_t bytes_total = 0;
     for (const Planned& planned : plan.planned_entries) bytes_total += static_cast<std::uint64_t>(planned.new_size);
-    ProgressOf progress(sink, plan.planned_entries.size(), bytes_total);
+    ProgressTally progress(sink, plan.planned_entries.size(), bytes_total);
 
     // Each archive grows at its end and is cut back to its old length unless
     // the new table takes effect.
