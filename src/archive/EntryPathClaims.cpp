@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "archive/EntryPathClaims.h"
 
+#include "common/DirectorySearch.h"
+
 namespace tharn {
 
 namespace {
@@ -12,9 +14,7 @@ std::string FoldedPath(const std::vector<std::string>& levels) {
         if (!path.empty()) path += '/';
         path += level;
     }
-    for (char& c : path)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return path;
+    return AsciiFolded(path);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "atlas/AtlasText.h"
+#include "common/DirectorySearch.h"
 
 namespace tharn {
 
@@ -15,13 +16,8 @@ std::string_view LastComponent(std::string_view name) {
     return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool BeginsWithIgnoringCase(std::string_view text, std::string_view start) {
-    if (start.size() > text.size()) return false;
-    for (std::size_t i = 0; i < start.size(); ++i)
-        if (LowerAscii(text[i]) != LowerAscii(start[i])) return false;
-    return true;
+    return start.size() <= text.size() && NamesEqualIgnoringCase(text.substr(0, start.size()), start);
 }
 
 }  // namespace

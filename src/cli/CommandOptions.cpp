@@ -50,4 +50,13 @@ std::unique_ptr<ProgressSink> ProgressFor(bool quiet) {
         [] { return std::chrono::steady_clock::now(); });
 }
 
+void AddModAboutOptions(CLI::App& verb, ModAboutOptions& about) {
+    verb.add_option("--name", about.name, "the mod's name")->type_name("NAME")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--version", about.version, "the mod's version")->type_name("V")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--author", about.author, "who made it")->type_name("A")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--description", about.description, "what it changes")
+        ->type_name("TEXT")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
 }  // namespace tharn::cli

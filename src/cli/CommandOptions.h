@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <CLI/CLI.hpp>
+
 #include "archive/Progress.h"
 
 namespace tharn::cli {
@@ -39,5 +41,15 @@ void WriteShownErrorLine(std::string_view line);
 // The progress line on standard error, only when that is a terminal and the
 // command is not quiet; null otherwise.
 std::unique_ptr<ProgressSink> ProgressFor(bool quiet);
+
+// Who made a mod a command writes, and what it is: --name, --version,
+// --author and --description, the same in every command that makes one.
+struct ModAboutOptions {
+    std::string name;
+    std::string version;
+    std::string author;
+    std::string description;
+};
+void AddModAboutOptions(CLI::App& verb, ModAboutOptions& about);
 
 }  // namespace tharn::cli

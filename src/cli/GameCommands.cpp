@@ -11,13 +11,9 @@
 #include "atlas/GameExport.h"
 #include "catalogue/Catalogue.h"
 #include "cli/CommandOptions.h"
+#include "cli/ModsOverGame.h"
 #include "common/CountedNoun.h"
 #include "common/Console.h"
-
-#if THARN_HAS_MODS
-#include "mod/ModFile.h"
-#include "mod/ModdedCatalogue.h"
-#endif
 
 namespace tharn::cli {
 
@@ -49,41 +45,6 @@ std::string Summary(const GameExportOutcome& outcome, const std::string& output_
     return summary + "; atlas: " + index + "index.html";
 }
 
-// Lays the mods at PATHS over the catalogue, in their order, checked as
-// tharn mod apply checks them (two that change one entry are refused); the
-// mods for the pages to name, or nothing after the refusals were printed,
-// one line each as tharn mod apply prints them.
-std::optional<std::vector<AtlasMod>> LayModsOver(Catalogue& catalogue, const std::vector<std::string>& paths) {
-#if THARN_HAS_MODS
-    std::vector<LoadedMod> mods;
-    for (const std::string& path : paths) {
-        Result<LoadedMod> mod = ReadModFile(path);
-        if (!mod) {
-            FlushOutput();
-            WriteShownErrorLine("tharn: " + path + ": " + mod.Reason());
-            return std::nullopt;
-        }
-        mods.push_back(std::move(mod).Value());
-    }
-    const std::vector<Refusal> problems = OverlayMods(catalogue, mods);
-    if (!problems.empty()) {
-        FlushOutput();
-        for (const Refusal& problem : problems)
-            WriteShownErrorLine("tharn: " + problem.Message());
-        return std::nullopt;
-    }
-    std::vector<AtlasMod> shown;
-    for (const LoadedMod& mod : mods) shown.push_back(AtlasMod{mod.path, mod.package.name, mod.package.version});
-    return shown;
-#else
-    static_cast<void>(catalogue);
-    FlushOutput();
-    WriteError("tharn: " + paths.front() +
-               ": mod packages are not supported by this build (it has no libzip, zstd and Nettle)\n");
-    return std::nullopt;
-#endif
-}
-
 int GameExportRun(const ExportLine& line) {
     const unsigned jobs = JobCount(line.jobs, line.jobs_option->count() > 0);
     // The catalogue is the one thing the core needs; with --mod, the mod's
@@ -97,9 +58,9 @@ int GameExportRun(const ExportLine& line) {
     }
     GameExportRequest request;
     if (!line.mods.empty()) {
-        std::optional<std::vector<AtlasMod>> mods = LayModsOver(opened.Value(), line.mods);
+        const std::optional<std::vector<LaidMod>> mods = LayModsOver(opened.Value(), line.mods);
         if (!mods) return 1;
-        request.mods = std::move(*mods);
+        for (const LaidMod& mod : *mods) request.mods.push_back(AtlasMod{mod.path, mod.name, mod.version});
     }
     const std::unique_ptr<ProgressSink> progress = ProgressFor(line.quiet);
     request.output_folder = line.output_folder;

@@ -52,10 +52,7 @@ struct MakeLine {
     std::string archive_directory;
     std::string changed_directory;
     std::string output;
-    std::string name;
-    std::string version;
-    std::string author;
-    std::string description;
+    ModAboutOptions about;
     std::vector<std::string> excluded;
     bool strict = false;
     bool quiet = false;
@@ -112,10 +109,10 @@ int ModMake(const MakeLine& line) {
     request.archive_directory = line.archive_directory;
     request.changed_directory = line.changed_directory;
     request.output_path = line.output;
-    request.about.name = line.name;
-    request.about.version = line.version;
-    request.about.author = line.author;
-    request.about.description = line.description;
+    request.about.name = line.about.name;
+    request.about.version = line.about.version;
+    request.about.author = line.about.author;
+    request.about.description = line.about.description;
     request.strict = line.strict;
     request.excluded = line.excluded;
     const ModMade made = MakeMod(set, request);
@@ -239,12 +236,7 @@ void AddMake(CommandSet& commands, CLI::App& mod) {
         ->type_name("MOD.thmod")
         ->required()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_option("--name", line->name, "the mod's name")->type_name("NAME")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_option("--version", line->version, "the mod's version")->type_name("V")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_option("--author", line->author, "who made it")->type_name("A")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_option("--description", line->description, "what it changes")
-        ->type_name("TEXT")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    AddModAboutOptions(verb, line->about);
     verb.add_option("--exclude", line->excluded, "leave out the files whose path below CHANGED-DIR matches (* and ?, "
                     "case ignored; may be given again)")
         ->type_name("PATTERN")

@@ -12,6 +12,7 @@
 #include "cli/CommandOptions.h"
 #include "common/CountedNoun.h"
 #include "cli/HelpText.h"
+#include "cli/ModsOverGame.h"
 #include "common/CheckedError.h"
 #include "common/Console.h"
 #include "common/FileOutput.h"
@@ -22,9 +23,7 @@
 #include "translation/TextPlaces.h"
 
 #if THARN_HAS_MODS
-#include "mod/ModFile.h"
 #include "mod/ModMake.h"
-#include "mod/ModdedCatalogue.h"
 #endif
 
 namespace tharn::cli {
@@ -68,10 +67,7 @@ struct ImportLine {
     CLI::Option* output_option = nullptr;
     std::string mod_output;
     CLI::Option* mod_option = nullptr;
-    std::string name;
-    std::string version;
-    std::string author;
-    std::string description;
+    ModAboutOptions about;
     bool skip_refused = false;
     bool quiet = false;
 };
@@ -94,21 +90,8 @@ std::optional<Catalogue> OpenGame(const GameArguments& game) {
         PrintFailure(opened.Refused());
         return std::nullopt;
     }
-    if (game.mod.empty()) return std::move(opened).Value();
-#if THARN_HAS_MODS
-    Result<LoadedMod> mod = ReadModFile(game.mod);
-    if (!mod) {
-        PrintFailure({mod.Reason(), game.mod});
-        return std::nullopt;
-    }
-    const std::vector<Refusal> problems = OverlayMod(opened.Value(), mod.Value());
-    for (const Refusal& problem : problems) PrintFailure(problem);
-    if (!problems.empty()) return std::nullopt;
+    if (!game.mod.empty() && !LayModsOver(opened.Value(), {game.mod})) return std::nullopt;
     return std::move(opened).Value();
-#else
-    PrintFailure({"mod packages are not supported by this build (it has no libzip, zstd and Nettle)", game.mod});
-    return std::nullopt;
-#endif
 }
 
 int TextExport(const ExportLine& line) {
@@ -120,11 +103,11 @@ int TextExport(const ExportLine& line) {
     for (const Refusal& failure : texts.failures) PrintFailure(failure);
     if (const std::string folder = FolderPart(line.output); !folder.empty())
         if (int error = MakeFolderPath(folder)) throw CheckedError(folder, "cannot make folder: " + SystemReason(error));
-    WriteTranslationFile(line.output, format.Value(), FileNameOf(line.game.hash_file), texts.places, line.context);
+    const std::size_t messages =
+        WriteTranslationFile(line.output, format.Value(), FileNameOf(line.game.hash_file), texts.places, line.context);
     if (!line.quiet) {
         std::set<std::size_t> scenes;
         for (const TextPlace& place : texts.places) scenes.insert(place.entry);
-        const std::size_t messages = MessagesForPlaces(texts.places, line.context).size();
         std::string summary = line.output + ": " + Counted(texts.places.size(), "text", "texts") + " of " +
                               Counted(scenes.size(), "scene", "scenes");
         if (format.Value() != TranslationFormat::kCsv) summary += ", " + Counted(messages, "message", "messages");
@@ -172,10 +155,10 @@ int WriteMod(const ImportLine& line, const TranslationOutcome& outcome) {
 #if THARN_HAS_MODS
     const HagSet set = LoadHagSet(line.game.hash_file);
     ModPackage about;
-    about.name = line.name;
-    about.version = line.version;
-    about.author = line.author;
-    about.description = line.description;
+    about.name = line.about.name;
+    about.version = line.about.version;
+    about.author = line.about.author;
+    about.description = line.about.description;
     std::vector<ChangedEntry> changed;
     for (const ChangedScene& scene : outcome.scenes)
         changed.push_back({scene.slot, std::vector<std::uint8_t>(scene.bytes.begin(), scene.bytes.end())});
@@ -264,12 +247,7 @@ void AddImport(CommandSet& commands, CLI::App& text) {
                            ->type_name("OUT.thmod")
                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     MarkOneNeeded({line->output_option, line->mod_option});
-    verb.add_option("--name", line->name, "the mod's name")->type_name("NAME")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_option("--version", line->version, "the mod's version")->type_name("V")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_option("--author", line->author, "who made it")->type_name("A")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    verb.add_option("--description", line->description, "what it changes")
-        ->type_name("TEXT")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    AddModAboutOptions(verb, line->about);
     verb.add_flag("--skip-refused", line->skip_refused, "leave out the texts the game cannot store, naming each")
         ->disable_flag_override();
     verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();

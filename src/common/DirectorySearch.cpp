@@ -67,6 +67,12 @@ bool WildcardMatches(std::string_view pattern, std::string_view name) {
     return false;
 }
 
+std::string AsciiFolded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = FoldCase(c);
+    return folded;
+}
+
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

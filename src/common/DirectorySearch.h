@@ -18,6 +18,11 @@ bool WildcardMatches(std::string_view pattern, std::string_view name);
 // True when two names are equal regardless of ASCII case.
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
 
+// The text with its ASCII capitals made small, the one folding by which the
+// toolkit compares names and keys ignoring letter case (bytes from 128 on
+// stay as they are).
+std::string AsciiFolded(std::string_view text);
+
 // The order of matches: by name regardless of ASCII case, ties by bytes.
 bool NameOrderLess(std::string_view a, std::string_view b);
 

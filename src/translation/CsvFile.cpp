@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "common/DirectorySearch.h"
+
 namespace tharn {
 
 namespace {
@@ -21,12 +23,6 @@ void AppendField(std::string& out, const std::string& field) {
         out += c;
     }
     out += '"';
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // Splits the text into records of fields, quotes taken off. The line of
@@ -114,7 +110,7 @@ Result<std::vector<CsvRow>> ParseCsvText(const std::string& text) {
 
     std::array<std::optional<std::size_t>, 6> column;
     for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
-        const std::string name = Lower(records[0].fields[i]);
+        const std::string name = AsciiFolded(records[0].fields[i]);
         for (std::size_t c = 0; c < column.size(); ++c)
             if (name == kCsvColumns[c] && !column[c]) column[c] = i;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/CheckedError.h"
+#include "common/DirectorySearch.h"
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
 #include "common/InterruptCleanup.h"
@@ -116,12 +117,6 @@ po_file_t ReadThroughLibrary(const char* path, Complaints& complaints) {
     return file;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The charset the header names, lower case; empty when it names none.
 std::string CharsetOf(po_file_t file) {
     // The library gives the header as a copy of its own, for the caller to
@@ -131,11 +126,11 @@ std::string CharsetOf(po_file_t file) {
     const std::string text = header;
     std::free(header);
     const std::string key = "charset=";
-    const std::size_t at = Lower(text).find(key);
+    const std::size_t at = AsciiFolded(text).find(key);
     if (at == std::string::npos) return {};
     std::size_t end = text.find_first_of(" ;\n", at + key.size());
     if (end == std::string::npos) end = text.size();
-    return Lower(text.substr(at + key.size(), end - at - key.size()));
+    return AsciiFolded(text.substr(at + key.size(), end - at - key.size()));
 }
 
 }  // namespace

@@ -35,16 +35,18 @@ std::vector<CsvRow> CsvRowsForPlaces(const std::vector<TextPlace>& places) {
     return rows;
 }
 
-void WriteTranslationFile(const std::string& path, TranslationFormat format, const std::string& project,
-                          const std::vector<TextPlace>& places, bool context_per_place) {
+std::size_t WriteTranslationFile(const std::string& path, TranslationFormat format, const std::string& project,
+                                 const std::vector<TextPlace>& places, bool context_per_place) {
     if (format != TranslationFormat::kCsv) {
-        WritePoFile(path, project, MessagesForPlaces(places, context_per_place));
-        return;
+        const std::vector<TranslationMessage> messages = MessagesForPlaces(places, context_per_place);
+        WritePoFile(path, project, messages);
+        return messages.size();
     }
     const std::string text = CsvText(CsvRowsForPlaces(places));
     std::unique_ptr<FileOutput> out = FileOutput::Create(path);
     out->Write(text.data(), text.size());
     out->Close();
+    return places.size();
 }
 
 }  // namespace tharn

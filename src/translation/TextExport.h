@@ -22,8 +22,9 @@ std::vector<CsvRow> CsvRowsForPlaces(const std::vector<TextPlace>& places);
 
 // Writes the texts in the format the path's name tells (TranslationFormatOf),
 // replacing the file atomically; project names the game in a PO header.
-// Throws CheckedError on the file.
-void WriteTranslationFile(const std::string& path, TranslationFormat format, const std::string& project,
+// Gives how many messages (PO) or rows (CSV) it wrote. Throws CheckedError
+// on the file.
+std::size_t WriteTranslationFile(const std::string& path, TranslationFormat format, const std::string& project,
                           const std::vector<TextPlace>& places, bool context_per_place);
 
 }  // namespace tharn

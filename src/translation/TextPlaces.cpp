@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "archive/EntryTreePath.h"
+#include "common/DirectorySearch.h"
 #include "common/OutputPath.h"
 #include "common/Windows1252.h"
 #include "scene/SceneOpening.h"
@@ -46,12 +47,6 @@ const std::string& FieldOf(const THotspot& hotspot, TextField field) {
     return hotspot.name;
 }
 
-std::string Folded(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 }  // namespace
 
 GameTexts CollectGameTexts(const Catalogue& catalogue) {
@@ -66,7 +61,7 @@ GameTexts CollectGameTexts(const Catalogue& catalogue) {
             texts.failures.push_back({"its name has no path of its own when extracted", entry.ShownName()});
             continue;
         }
-        if (!paths.insert(Folded(path)).second) {
+        if (!paths.insert(AsciiFolded(path)).second) {
             texts.failures.push_back({"another scene is extracted to " + path, entry.ShownName()});
             continue;
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "translation/TranslationFile.h"
 
+#include "common/DirectorySearch.h"
 #include "common/PathNames.h"
 
 namespace tharn {
@@ -11,10 +12,7 @@ std::string LowerExtension(std::string_view file_name) {
     const std::string name = FileNameOf(std::string(file_name));
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return {};
-    std::string extension = name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return extension;
+    return AsciiFolded(name.substr(dot));
 }
 
 }  // namespace
