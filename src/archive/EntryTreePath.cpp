@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "archive/EntryTreePath.h"
 
+#include "common/OutputPath.h"
+#include "common/Windows1252.h"
+
 namespace tharn {
 
 namespace {
@@ -34,6 +37,17 @@ std::variant<TreePath, PathRefusal> TreePathFor(std::string_view name_text) {
     components.pop_back();
     path.folders = std::move(components);
     return path;
+}
+
+std::string ExtractedPathFor(std::string_view archive_name, std::string_view stored_name) {
+    const std::string base = Windows1252ToUtf8(BaseNameOf(archive_name));
+    if (base.empty() || base.find_first_of("/\\") != std::string::npos) return {};
+    const auto tree = TreePathFor(Windows1252ToUtf8(stored_name));
+    const TreePath* path = std::get_if<TreePath>(&tree);
+    if (path == nullptr) return {};
+    std::string relative = base;
+    for (const std::string& folder : path->folders) relative += "/" + folder;
+    return relative + "/" + path->file;
 }
 
 }  // namespace tharn

@@ -25,4 +25,11 @@ struct PathRefusal {
 // separator), a leading "/" or "\", and a drive-like "X:" start.
 std::variant<TreePath, PathRefusal> TreePathFor(std::string_view name_text);
 
+// Where `tharn hag extract` writes an entry, relative to its target folder:
+// "BASE/folders/file", "/"-separated, from the archive's and the entry's
+// names as stored (Windows-1252 bytes), in UTF-8. Empty where extract
+// refuses the entry: a refused stored name, an archive name with no base or
+// a base that holds a separator.
+std::string ExtractedPathFor(std::string_view archive_name, std::string_view stored_name);
+
 }  // namespace tharn

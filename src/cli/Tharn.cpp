@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/DiffCommand.h"
 #include "cli/ExportCommands.h"
 #include "cli/GameCommands.h"
 #include "cli/TextCommands.h"
@@ -94,6 +95,7 @@ constexpr NounFile kNounFiles[] = {
     {{"export", "import"}, AddExportCommands},
     {{"mod"}, AddModCommands},
     {{"text"}, AddTextCommands},
+    {{"diff"}, AddDiffCommands},
 };
 
 bool NamesAnyOf(const NounFile& file, const std::vector<std::string>& words) {
