@@ -29,8 +29,12 @@ std::optional<std::uint64_t> FirstDifference(std::span<const std::uint8_t> old_b
 std::optional<std::uint64_t> FirstDifference(Input& old_bytes, Input& new_bytes) {
     old_bytes.Seek(0);
     new_bytes.Seek(0);
-    std::vector<std::uint8_t> old_block(kBlockBytes);
-    std::vector<std::uint8_t> new_block(kBlockBytes);
+    // Blocks no larger than the entries need: most are far smaller than
+    // one, and a run compares thousands of them.
+    const std::uint64_t larger = std::max(old_bytes.Size(), new_bytes.Size());
+    const std::size_t block = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, larger + 1));
+    std::vector<std::uint8_t> old_block(block);
+    std::vector<std::uint8_t> new_block(block);
     std::uint64_t offset = 0;
     for (;;) {
         const std::size_t old_count = old_bytes.ReadSome(old_block.data(), old_block.size());
