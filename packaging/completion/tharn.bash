@@ -26,9 +26,10 @@ _tharn_commands=(
     'text export|has /|-o --mod --context -q --quiet'
     'text import|po,csv has /|-o --mod --name --version --author --description --skip-refused -q --quiet'
     'text check|po,csv has /|'
+    'diff|has has|--archives-a --archives-b --json -o --output'
 )
 # Options whose next word is a value of their own (X,Y; N; a folder), which is not completed.
-_tharn_value_options='--pointer --scale -C -o --output -j --jobs --name --version --author --description --exclude'
+_tharn_value_options='--pointer --scale -C --archives-a --archives-b -o --output -j --jobs --name --version --author --description --exclude'
 # Options whose next word is a file: OPTION:EXTENSIONS, completed like arguments.
 _tharn_file_options='--game:has --mod:thmod'
 _tharn_global_options='--help --version'

@@ -46,12 +46,12 @@ mkdir sub
 touch hall.def HALL.DEF hall.tt pic.bmp PIC2.BMP shot.png notes.txt THARN.HAS walker.SS layer.cod hall.json walker.thmod de.PO
 render_options='--active-facings --active-feet --active-hotspots --facings --feet --hotspots --game --pointer --rails --scale'
 cases=(
-    'tharn |export game hag help import mod scene text'
+    'tharn |diff export game hag help import mod scene text'
     'tharn s|scene'
     'tharn --|--help --version'
     'tharn scene |check export render'
     'tharn scene r|render'
-    'tharn help |export game hag import mod scene text'
+    'tharn help |diff export game hag import mod scene text'
     'tharn text |check export import'
     'tharn text import |de.PO sub'
     'tharn text import de.PO THARN.HAS sub --mod |sub walker.thmod'
