@@ -2,10 +2,12 @@
 #include "comparison/EntrySet.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "archive/EntryTreePath.h"
 #include "common/CheckedError.h"
+#include "common/DirectorySearch.h"
 #include "common/FileInput.h"
 #include "common/Platform.h"
 
@@ -46,15 +48,17 @@ void AddFiles(const std::string& folder, const std::string& relative, EntrySet& 
 
 EntrySet EntriesOfCatalogue(const Catalogue& catalogue) {
     EntrySet set;
+    // Extract writes a path once, its letter case ignored (EntryPathClaims).
+    std::set<std::string> claimed;
     const std::vector<CatalogueEntry>& entries = catalogue.Entries();
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const CatalogueEntry& entry = entries[index];
         const std::string path = ExtractedPathFor(entry.archive_name, entry.stored_name);
-        if (path.empty()) continue;
+        if (path.empty() || !claimed.insert(AsciiFolded(path)).second) continue;
         SetEntry compared;
         compared.size = entry.size;
         compared.open = [&catalogue, index] { return catalogue.OpenEntry(index); };
-        set.try_emplace(path, std::move(compared));
+        set.emplace(path, std::move(compared));
     }
     return set;
 }

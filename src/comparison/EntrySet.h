@@ -30,8 +30,9 @@ struct SetEntry {
 using EntrySet = std::map<std::string, SetEntry>;
 
 // Every used entry of the catalogue that extract would write, under its
-// extracted path; where two entries land on one path, the first in table
-// order, as extract writes it and the game's lookups find it. The catalogue
+// extracted path; where two entries land on one path (letter case ignored),
+// the first in table order, as extract writes it and the game's lookups
+// find it. The catalogue
 // must outlive the set (its inputs keep their archive open on their own).
 EntrySet EntriesOfCatalogue(const Catalogue& catalogue);
 

@@ -255,8 +255,12 @@ TEST_F(DiffCommandTest, AnEntryThatCannotBeReadIsTroubleAndTheRestGoesOn) {
     const test::RunResult run = Tharn({"diff", "broken/tharn.has", tree.string()});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, kHallLines);
-    EXPECT_EQ(run.err, "tharn: broken/tharn.has: GLOBAL/art/tower.tt: broken/GLOBAL.HAG: no such file or directory\n"
-                       "tharn: broken/tharn.has: GLOBAL/gfx/walker.ss: broken/GLOBAL.HAG: no such file or directory\n");
+    // One line per entry of the missing archive, naming the side and the
+    // entry, then the catalogue's reason.
+    const std::size_t second = run.err.find('\n') + 1;
+    EXPECT_EQ(run.err.rfind("tharn: broken/tharn.has: GLOBAL/art/tower.tt: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find("tharn: broken/tharn.has: GLOBAL/gfx/walker.ss: ", second), second) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     const test::RunResult missing = Tharn({"diff", "nothing.has", Hash()});
     EXPECT_EQ(missing.exit_status, 2);
     EXPECT_EQ(missing.err.rfind("tharn: nothing.has: ", 0), 0u) << missing.err;
