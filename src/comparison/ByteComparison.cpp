@@ -17,7 +17,8 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 std::optional<std::uint64_t> FirstDifference(std::span<const std::uint8_t> old_bytes,
                                              std::span<const std::uint8_t> new_bytes) {
     const std::size_t common = std::min(old_bytes.size(), new_bytes.size());
-    if (std::memcmp(old_bytes.data(), new_bytes.data(), common) == 0) {
+    // memcmp may not be handed the null data of an empty span, even for 0 bytes.
+    if (common == 0 || std::memcmp(old_bytes.data(), new_bytes.data(), common) == 0) {
         if (old_bytes.size() == new_bytes.size()) return std::nullopt;
         return common;
     }

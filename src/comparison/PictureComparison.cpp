@@ -49,7 +49,7 @@ PictureDifference ComparePictures(const IndexedPicture& old_picture, const Index
     for (std::int32_t y = 0; y < height; ++y) {
         // Rows of two pictures of one size are compared whole first: most
         // rows of a changed picture are the same.
-        if (same_size) {
+        if (same_size && width > 0) {
             const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
             if (std::memcmp(old_picture.pixels.data() + row, new_picture.pixels.data() + row, static_cast<std::size_t>(width)) == 0)
                 continue;

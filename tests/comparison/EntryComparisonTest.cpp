@@ -87,6 +87,10 @@ const ChangeCase kChangeCases[] = {
     {"Other", "GLOBAL/data.bin", Bytes{1, 2, 3, 4}, Bytes{1, 2, 7, 4, 5},
      "changed GLOBAL/data.bin: 4 -> 5 bytes, first difference at byte 2"},
     {"OtherLonger", "GLOBAL/data.bin", Bytes{1, 2}, Bytes{1, 2, 3}, "changed GLOBAL/data.bin: 2 -> 3 bytes, first difference at byte 2"},
+    // An empty side has no data to point at: found by the hostile sweep.
+    {"EmptyOld", "GLOBAL/data.bin", Bytes{}, Bytes{1}, "changed GLOBAL/data.bin: 0 -> 1 byte, first difference at byte 0"},
+    {"EmptySceneInA", "ROOMS/hall.def", Bytes{}, Hall(),
+     "changed ROOMS/hall.def: 0 -> 1288 bytes, first difference at byte 0; A: Error parsing ROOMS/hall.def."},
     {"Scene", "ROOMS/hall.def", Hall(), Replaced(Hall(), "{ 232, 36, 284, 125,", "{ 236, 36, 284, 125,"),
      "changed ROOMS/hall.def: scene: hotspot 1 \"door\": moved by (+4,+0), resized by (-4,+0)"},
     {"SceneWrittenOtherwise", "ROOMS/hall.def", Hall(), Replaced(Hall(), "scene: hall", "scene:  hall"),

@@ -47,6 +47,8 @@ const PictureCase kPictureCases[] = {
     // column wider, and one row shorter.
     {"Wider", Picture(2, 2, {1, 2, 3, 4}), Picture(3, 2, {1, 2, 7, 3, 4, 7}), 2, PixelBox{2, 0, 2, 1}},
     {"Shorter", Picture(2, 2, {1, 2, 3, 4}), Picture(2, 1, {1, 2}), 2, PixelBox{0, 1, 1, 1}},
+    // No column to compare in any row (found by the hostile sweep).
+    {"NoColumns", Picture(0, 3, {}), Picture(0, 3, {}), 0, std::nullopt},
     // A frame that one side has empty: every pixel of the other changed.
     {"Emptied", Picture(2, 1, {1, 2}), Picture(0, 0, {}), 2, PixelBox{0, 0, 1, 0}},
 };
