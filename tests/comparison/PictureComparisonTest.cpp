@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comparison/DifferenceFolder.h"
 #include "comparison/DifferencePicture.h"
 #include "comparison/PictureComparison.h"
 
@@ -113,6 +114,19 @@ TEST(DifferencePictureTest, TheOutlineColourIsNoneThePicturesShow) {
     old_picture.shown_palette[4] = 0xFF, old_picture.shown_palette[5] = 0x00, old_picture.shown_palette[6] = 0xFF;
     new_picture.shown_palette[8] = 0x00, new_picture.shown_palette[9] = 0xFF, new_picture.shown_palette[10] = 0x00;
     EXPECT_EQ(OutlineColour(old_picture, new_picture), 0x00FFFFu);
+}
+
+// The names beside the entry's own: a TT's or COD's picture by the entry's
+// name, an SS frame numbered as tharn export numbers it.
+TEST(DifferencePictureTest, IsNamedForItsEntryAndFrame) {
+    PictureChange picture;
+    EXPECT_EQ(DifferencePictureName("ROOMS/hall.tt", picture), "ROOMS/hall.tt.diff.png");
+    picture.frame = 3;
+    picture.frame_count = 8;
+    EXPECT_EQ(DifferencePictureName("GLOBAL/gfx/walker.ss", picture), "GLOBAL/gfx/walker.ss_3.diff.png");
+    picture.block = 1;
+    picture.frame_count = 12;
+    EXPECT_EQ(DifferencePictureName("GLOBAL/gfx/walker.ss", picture), "GLOBAL/gfx/walker.ss_1_03.diff.png");
 }
 
 }  // namespace

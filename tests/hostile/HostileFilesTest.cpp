@@ -80,12 +80,13 @@ const std::vector<Reader>& Readers() {
          {"mod", "apply", "{in}", THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "out",
           "--dry-run"},
          false},
-        // A damaged scene, picture or sprite file in a folder compared with
-        // the sample folder, each changed picture drawn; a damaged hash file
-        // of a game compared with the sample game.
-        {".def", "tharn", {"diff", THARN_SOURCE_DIR "/samples", "."}, true},
-        {".tt", "tharn", {"diff", THARN_SOURCE_DIR "/samples", ".", "-o", "out"}, true},
-        {".ss", "tharn", {"diff", THARN_SOURCE_DIR "/samples", ".", "-o", "out", "--json"}, true},
+        // A damaged scene, picture or sprite file alone in a folder compared
+        // with the sample folder (the sample of its name, the rest removed),
+        // each changed picture drawn; a damaged hash file of a game compared
+        // with the sample game.
+        {".def", "tharn", {"diff", THARN_SOURCE_DIR "/samples", "."}, false},
+        {".tt", "tharn", {"diff", THARN_SOURCE_DIR "/samples", ".", "-o", "out"}, false},
+        {".ss", "tharn", {"diff", THARN_SOURCE_DIR "/samples", ".", "-o", "out", "--json"}, false},
         {".has", "tharn", {"diff", THARN_SOURCE_DIR "/samples/tharn.has", "{in}"}, true},
         // A damaged translation laid over the sample game's texts.
         {".po", "tharn",
