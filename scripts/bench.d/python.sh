@@ -21,8 +21,8 @@ rm -rf "$work"
 mkdir -p "$work/game"
 PYTHONPATH="$scripts_dir" python3 "$scripts_dir/bench-python-game.py" "$work/game"
 
-read -r cpp_seconds cpp_pixels < <("$THARN_BIN/peer_read_pixels" "$work/game/game.has" 5)
-read -r py_seconds py_pixels < <(PYTHONPATH="$module_dir" /usr/bin/python3 - "$work/game/game.has" 5 <<'PY'
+read -r cpp_seconds cpp_pixels < <("$THARN_BIN/peer_read_pixels" "$work/game/game.has" 10)
+read -r py_seconds py_pixels < <(PYTHONPATH="$module_dir" /usr/bin/python3 - "$work/game/game.has" 10 <<'PY'
 import sys, time
 import tharnwick
 game, runs = sys.argv[1], int(sys.argv[2])

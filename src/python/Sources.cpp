@@ -32,13 +32,7 @@ bool AsPath(py::handle source, std::string& path) {
 
 void WithInput(py::handle source, const std::string& name_of_bytes,
                const std::function<void(Input& input, const std::string& name)>& read) {
-    std::string path;
-    if (AsPath(source, path)) {
-        Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(path);
-        if (!opened) Raise(Refusal{opened.Reason(), path}, ErrorKind::kSystem);
-        ReadingData([&] { read(*opened.Value(), path); });
-        return;
-    }
+    // Entries first: a script reads many of them, and the test costs least.
     if (py::isinstance<GameEntry>(source)) {
         const GameEntry& entry = source.cast<const GameEntry&>();
         std::unique_ptr<Input> input = Take(entry.game->catalogue.OpenEntry(entry.index));
@@ -53,6 +47,13 @@ void WithInput(py::handle source, const std::string& name_of_bytes,
         MemoryInput input(name_of_bytes,
                           std::vector<std::uint8_t>(begin, begin + buffer.size * buffer.itemsize));
         ReadingData([&] { read(input, name_of_bytes); });
+        return;
+    }
+    std::string path;
+    if (AsPath(source, path)) {
+        Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(path);
+        if (!opened) Raise(Refusal{opened.Reason(), path}, ErrorKind::kSystem);
+        ReadingData([&] { read(*opened.Value(), path); });
         return;
     }
     throw py::type_error("expected bytes, a path or a game's Entry");
