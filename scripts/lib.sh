@@ -16,7 +16,7 @@ say() { printf '==> %s\n' "$*"; }
 THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev libzip-dev libzstd-dev nettle-dev libgettextpo-dev pybind11-dev python3-dev"
 THARN_VIEWER_PACKAGES="qt6-base-dev libgl-dev"
 THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian chromium fonts-dejavu-core python3 python3-polib gettext libreoffice-calc-nogui python3-numpy python3-pytest"
-THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3"
+THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3 python3-numpy"
 THARN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows build: mingw-w64 (POSIX threads) with its zlib, GoogleTest's
 # source, dpkg-dev to unpack the source packages (libspng's, qt6-base's), Qt's

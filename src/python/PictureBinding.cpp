@@ -117,8 +117,9 @@ SharedSS ReadSS(py::handle source, const std::optional<std::string>& name) {
             for (std::size_t j = 0; j < block->Frames().size(); ++j) {
                 const SSFrame& frame = block->Frames()[j];
                 const bool empty = IsEmptyFrame(frame.Header);
-                model->pixels[b].push_back(
-                    empty ? TBuffer{} : DecodeFramePixels(frame.Header, frame.Packed, shown, static_cast<std::int32_t>(j)));
+                model->pixels[b].push_back(std::make_shared<TBuffer>(
+                    empty ? TBuffer{}
+                          : DecodeFramePixels(frame.Header, frame.Packed, shown, static_cast<std::int32_t>(j))));
                 model->sizes[b].emplace_back(empty ? 0 : frame.Header.Width, empty ? 0 : frame.Header.Height);
             }
         }
@@ -141,9 +142,9 @@ py::bytes WriteSS(SSModel& model) {
             if (!was_empty && width == frame.Header.Width && height == frame.Header.Height &&
                 ReadingData([&] {
                     return DecodeFramePixels(frame.Header, frame.Packed, model.name, static_cast<std::int32_t>(j));
-                }) == model.pixels[b][j])
+                }) == *model.pixels[b][j])
                 continue;
-            Take(block->SetFramePixels(j, width, height, model.pixels[b][j]));
+            Take(block->SetFramePixels(j, width, height, *model.pixels[b][j]));
         }
     }
     return AsBytes(Take(EncodeSS(model.file)));
@@ -266,18 +267,19 @@ void BindSS(py::module_& module) {
         .def_property_readonly("width", [](const SSFrameView& f) { return f.model->sizes[f.block][f.frame].first; })
         .def_property_readonly("height", [](const SSFrameView& f) { return f.model->sizes[f.block][f.frame].second; })
         .def_property_readonly(
-            "empty", [](const SSFrameView& f) { return f.model->pixels[f.block][f.frame].empty(); },
+            "empty", [](const SSFrameView& f) { return f.model->pixels[f.block][f.frame]->empty(); },
             "True for a frame without pixels.")
         .def_property(
             "pixels",
-            [](py::object self) {
-                SSFrameView& f = self.cast<SSFrameView&>();
+            [](const SSFrameView& f) {
                 const auto [width, height] = f.model->sizes[f.block][f.frame];
-                return PixelView(f.model->pixels[f.block][f.frame].data(), height, width, self);
+                auto* shared = new std::shared_ptr<TBuffer>(f.model->pixels[f.block][f.frame]);
+                py::capsule owner(shared, [](void* held) { delete static_cast<std::shared_ptr<TBuffer>*>(held); });
+                return PixelView((*shared)->data(), height, width, owner);
             },
             [](SSFrameView& f, const py::handle& pixels) {
                 const auto array = PixelsOf(pixels);
-                f.model->pixels[f.block][f.frame].assign(array.data(), array.data() + array.size());
+                f.model->pixels[f.block][f.frame] = std::make_shared<TBuffer>(array.data(), array.data() + array.size());
                 f.model->sizes[f.block][f.frame] = {static_cast<std::int32_t>(array.shape(1)),
                                                     static_cast<std::int32_t>(array.shape(0))};
             },
@@ -288,7 +290,7 @@ void BindSS(py::module_& module) {
             [](const SSFrameView& f) {
                 const auto [width, height] = f.model->sizes[f.block][f.frame];
                 TPalette scaled = PaletteBefore(f.model->file, f.block);
-                return Colours(f.model->pixels[f.block][f.frame].data(), height, width, PNGPaletteOfScaled(scaled));
+                return Colours(f.model->pixels[f.block][f.frame]->data(), height, width, PNGPaletteOfScaled(scaled));
             },
             "The frame as tharn export colours it (the palette of the last palette block before its sprite block).");
 

@@ -26,11 +26,13 @@ struct CODModel {
 
 // An SS file and the pixels of its frames, decoded once when it is read:
 // pixels[b][j] are those of frame j of Blocks[b] (none for a block that is
-// no sprite block), sizes[b][j] their width and height.
+// no sprite block), sizes[b][j] their width and height. Each frame's
+// pixels are held by a shared pointer that its NumPy views share too, so a
+// view outlives the frame's taking new pixels.
 struct SSModel {
     std::string name;
     SSSpriteFile file;
-    std::vector<std::vector<TBuffer>> pixels;
+    std::vector<std::vector<std::shared_ptr<TBuffer>>> pixels;
     std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> sizes;
 };
 

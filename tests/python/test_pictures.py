@@ -46,6 +46,15 @@ def test_a_view_keeps_its_model_alive():
     assert numpy.array_equal(pixels, tharnwick.read_cod(SAMPLES / "hallwalk.cod").pixels)
 
 
+def test_a_frames_old_view_outlives_its_new_pixels():
+    frame = tharnwick.read_ss(SAMPLES / "walker.ss").sprites[0].frames[0]
+    old = frame.pixels
+    kept = old.copy()
+    frame.pixels = numpy.zeros((old.shape[0] * 3, old.shape[1] * 3), dtype=numpy.uint8)
+    assert numpy.array_equal(old, kept)
+    assert frame.pixels.shape == (old.shape[0] * 3, old.shape[1] * 3)
+
+
 def test_the_palette_is_the_stored_one():
     data = (SAMPLES / "hall.tt").read_bytes()
     image = tharnwick.read_tt(data)
