@@ -81,3 +81,20 @@ def test_damaged_hash_files_end_in_an_exception(tmp_path, path):
                 continue
             # An entry whose range reaches past its archive reads what is there.
             assert len(data) <= entry.size
+
+
+def test_damaged_mods_end_in_an_exception(tmp_path):
+    mod = HOSTILE / "hall-and-tower.thmod"
+    target = tmp_path / "damaged.thmod"
+    for damaged in damaged_copies(mod.read_bytes(), mod.name):
+        target.write_bytes(damaged)
+        try:
+            tharnwick.ModPackage(target)
+            game = tharnwick.Game(SAMPLES / "tharn.has", mod=target)
+        except EXPECTED:
+            continue
+        for entry in game.entries:
+            try:
+                entry.read()
+            except EXPECTED:
+                pass
