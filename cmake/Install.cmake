@@ -13,6 +13,13 @@ if(TARGET ScenePeek)
 endif()
 install(TARGETS ${THARN_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The Python module, for Debian's Python 3, with its type stubs beside it.
+if(TARGET tharnwick)
+  set(THARN_PYTHON_INSTALL_DIR lib/python3/dist-packages)
+  install(TARGETS tharnwick LIBRARY DESTINATION ${THARN_PYTHON_INSTALL_DIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/src/python/tharnwick.pyi DESTINATION ${THARN_PYTHON_INSTALL_DIR})
+endif()
+
 install(FILES ${THARN_PACKAGING_DIR}/scenepeek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${THARN_PACKAGING_DIR}/scenepeek.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -79,5 +86,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Most of the programs turn the game's pictures into images or show them.
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds the module's libraries; the Python it is built for
+# and NumPy, which it loads when it is imported, are named here.
+if(TARGET tharnwick)
+  string(REGEX MATCH "^[0-9]+\\.[0-9]+" THARN_PYTHON_VERSION "${Python_VERSION}")
+  math(EXPR THARN_PYTHON_NEXT_MINOR "${Python_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "python3 (>= ${THARN_PYTHON_VERSION}), python3 (<< ${Python_VERSION_MAJOR}.${THARN_PYTHON_NEXT_MINOR}), python3-numpy")
+endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -7,15 +7,16 @@ say() { printf '==> %s\n' "$*"; }
 
 # The Debian 12 packages of each kind of build: the programs (the core and
 # make-samples, with libspng, nlohmann-json and CLI11; libzip, zstd and
-# Nettle for mod packages), the viewer (Qt Widgets; Qt Gui also decodes BMP files in the
+# Nettle for mod packages; pybind11 and Python's headers for the module
+# tharnwick), the viewer (Qt Widgets; Qt Gui also decodes BMP files in the
 # tests), the tests (GoogleTest, Qt Test comes with qt6-base-dev, Xvfb for
 # the viewer's start, dpkg-dev for the package test, GNU time for the
 # hostile-file sweep, headless Chromium with a font and Python for the
-# atlas's browser test), the benchmarks and the fuzzers.
-THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev libzip-dev libzstd-dev nettle-dev libgettextpo-dev"
+# atlas's browser test, NumPy and pytest for the module's tests), the benchmarks and the fuzzers.
+THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev libzip-dev libzstd-dev nettle-dev libgettextpo-dev pybind11-dev python3-dev"
 THARN_VIEWER_PACKAGES="qt6-base-dev libgl-dev"
-THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian chromium fonts-dejavu-core python3 python3-polib gettext libreoffice-calc-nogui"
-THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3"
+THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian chromium fonts-dejavu-core python3 python3-polib gettext libreoffice-calc-nogui python3-numpy python3-pytest"
+THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3 python3-numpy"
 THARN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows build: mingw-w64 (POSIX threads) with its zlib, GoogleTest's
 # source, dpkg-dev to unpack the source packages (libspng's, qt6-base's), Qt's

@@ -24,8 +24,6 @@ namespace tharn {
 
 namespace {
 
-constexpr const char* kTooLarge = "too large: beyond the toolkit's limits for its kind";
-
 // Where an export writes, and what it has written so far.
 class ExportTarget {
 public:
@@ -95,9 +93,7 @@ std::optional<std::string> SingleImage(const ExportTarget& target, std::int64_t 
 }
 
 void ExportTT(const TTImage& image, const std::string& source, ExportTarget& target) {
-    TPalette scaled = image.Header.Palette;
-    ScalePalette(scaled);
-    const PNGPalette palette = PNGPaletteOfScaled(scaled);
+    const PNGPalette palette = ExportPalette(image.Header.Palette);
     Manifest manifest;
     manifest.kind = GameFileKind::kTT;
     manifest.source = source;
@@ -226,7 +222,7 @@ Result<ReadGameFile> ReadForExport(Input& input, const std::string& name) {
         case GameFileKind::kOther: break;
     }
     if (verdict == HeaderVerdict::kNotThisFormat) return Refusal{kNotAGameFile};
-    if (verdict == HeaderVerdict::kTooLarge) return Refusal{kTooLarge};
+    if (verdict == HeaderVerdict::kTooLarge) return Refusal{kBeyondTheLimits};
     return read;
 }
 

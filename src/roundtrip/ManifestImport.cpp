@@ -34,6 +34,16 @@ std::string SizeText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
+}  // namespace
+
+std::string ChangedSizeReason(GameFileKind kind, std::int64_t width, std::int64_t height, std::int64_t kept_width,
+                              std::int64_t kept_height) {
+    return "is " + SizeText(width, height) + " pixels; the " + std::string(KindName(kind)) + " picture must stay " +
+           SizeText(kept_width, kept_height);
+}
+
+namespace {
+
 // One import: the manifest, the folder its PNGs lie in, and the target.
 class Import {
 public:
@@ -62,9 +72,7 @@ private:
         const std::int64_t width = header.header.width;
         const std::int64_t height = header.header.height;
         if (size && (width != size->first || height != size->second))
-            return Refusal{"is " + SizeText(width, height) + " pixels; the " + std::string(KindName(manifest_.kind)) +
-                               " picture must stay " + SizeText(size->first, size->second),
-                           path};
+            return Refusal{ChangedSizeReason(manifest_.kind, width, height, size->first, size->second), path};
         if (!Limits::PictureFits(width, height))
             return Refusal{"is " + SizeText(width, height) + " pixels; " + kLargestPicture, path};
         DecodedPNG png = DecodePNG(*input);

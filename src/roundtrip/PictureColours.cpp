@@ -79,6 +79,30 @@ PNGPalette PNGPaletteOfScaled(const TPalette& scaled) {
     return colours;
 }
 
+PNGPalette ExportPalette(const TPalette& stored) {
+    TPalette scaled = stored;
+    ScalePalette(scaled);
+    return PNGPaletteOfScaled(scaled);
+}
+
+PNGPalette GreyLevelPalette() {
+    PNGPalette palette{};
+    for (int index = 0; index < kPaletteEntries; ++index) {
+        const auto grey = static_cast<std::uint8_t>(index);
+        palette[static_cast<std::size_t>(index)] = PNGColor{grey, grey, grey};
+    }
+    return palette;
+}
+
+void ColoursOfIndices(const std::uint8_t* indices, std::size_t count, const PNGPalette& palette, std::uint8_t* rgb) {
+    for (std::size_t i = 0; i < count; ++i, rgb += 3) {
+        const PNGColor& colour = palette[indices[i]];
+        rgb[0] = colour.red;
+        rgb[1] = colour.green;
+        rgb[2] = colour.blue;
+    }
+}
+
 PNGPalette LayerPNGPalette() {
     TPalette grey;
     MakeLayerPalette(grey);

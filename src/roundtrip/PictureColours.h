@@ -25,6 +25,15 @@ PNGPalette PNGPaletteOfScaled(const TPalette& scaled);
 
 // layerdump's grey palette as PNG colours.
 PNGPalette LayerPNGPalette();
+// The colours tharn export gives a picture whose palette is stored as the
+// game stores it (6-bit components): PNGPaletteOfScaled of its ScalePalette.
+PNGPalette ExportPalette(const TPalette& stored);
+// The colours of a COD layer exported as grey levels: index v is grey v.
+PNGPalette GreyLevelPalette();
+// The exported colours of count palette indices, three bytes (red, green,
+// blue) each into rgb, which has room for them: what a viewer of the
+// exported PNG sees.
+void ColoursOfIndices(const std::uint8_t* indices, std::size_t count, const PNGPalette& palette, std::uint8_t* rgb);
 
 // The index a pixel had before the edit, by its offset (row by row from the
 // top), or -1 where the caller knows no better than the rule's default.

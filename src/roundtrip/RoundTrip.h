@@ -83,6 +83,13 @@ struct ExportOutcome {
 
 // The reason of a file that is none of the three.
 inline constexpr const char* kNotAGameFile = "not a TT, COD or SS file";
+// The reason of one of them that is beyond the toolkit's limits.
+inline constexpr const char* kBeyondTheLimits = "too large: beyond the toolkit's limits for its kind";
+// Why a picture of width x height cannot replace one of kind (TT, COD)
+// that must keep its size: "is W x H pixels; the TT picture must stay
+// W' x H'".
+std::string ChangedSizeReason(GameFileKind kind, std::int64_t width, std::int64_t height, std::int64_t kept_width,
+                              std::int64_t kept_height);
 // The reason of a file whose export would land on an earlier one's (the
 // same base name into the same folder), followed by that earlier file's
 // name: tharn export and the atlas refuse the later file alike.

@@ -84,6 +84,20 @@ expect "Incorrect number of parameters." "$bin/spritedump"
 expect "Tharnwick Source file extractor" "$bin/hagunpack"
 expect "Usage: ScenePeek [FILE]" "$bin/ScenePeek" --help
 
+# The Python module stands where Debian's Python 3 looks for it, with its
+# stubs, imports from there and reads the unpacked package's own files.
+modules=$root/usr/lib/python3/dist-packages
+compgen -G "$modules/tharnwick.cpython-*.so" >/dev/null || fail "no module tharnwick in /usr/lib/python3/dist-packages"
+[ -f "$modules/tharnwick.pyi" ] || fail "no type stubs beside the module"
+for dependency in python3-numpy "python3 (>= "; do
+    [[ $depends == *"$dependency"* ]] || fail "the module's dependency $dependency is missing"
+done
+PYTHONPATH=$modules /usr/bin/python3 -c 'import sys, tharnwick
+assert tharnwick.__file__.startswith(sys.argv[1]), tharnwick.__file__
+tharnwick.read_tt(sys.argv[2])' "$modules" "$(dirname "$changelog")/../samples/hall.tt" ||
+    fail "the installed module does not import or read"
+echo "ok: the module tharnwick imports from /usr/lib/python3/dist-packages"
+
 # Every program has its page, and the page reads in man without a warning.
 for program in "$bin"/*; do
     name=$(basename "$program")
