@@ -135,10 +135,12 @@ EntryMerge EntryVersions::Merge(std::span<const std::size_t> which_given, std::o
             shown.sides.push_back({distinct[side.side], GameTextToUtf8(side.value)});
         result.conflicts.push_back(std::move(shown));
     }
-    if (!result.conflicts.empty() || !bytes_wanted) return result;
+    if (!result.conflicts.empty()) return result;
+    // Written and read back even for check: it is cheap, and check must
+    // refuse what merge would.
     Result<Bytes> bytes = SceneBytes(merged.merged, read.name);
     if (!bytes) result.conflicts.push_back({bytes.Reason(), {}});
-    else result.bytes = std::move(bytes).Value();
+    else if (bytes_wanted) result.bytes = std::move(bytes).Value();
     return result;
 }
 

@@ -44,7 +44,7 @@ ModChangeTable TableModChanges(const HagSet& set, SetArchives& archives, std::sp
             changes.archive = archives.LabelOf(game.Sct);
             changes.changes.push_back({m, e});
         }
-        if (!other_data.empty()) table.problems.push_back(RebaseHint(mod.path, other_data));
+        if (!other_data.empty()) table.rebase_hints.push_back(RebaseHint(mod.path, other_data));
     }
     for (auto& [slot, changes] : by_slot) table.slots.push_back(std::move(changes));
     return table;

@@ -33,10 +33,12 @@ struct SlotChanges {
 
 struct ModChangeTable {
     std::vector<SlotChanges> slots;  // in table order
-    // One per entry that is not in the game or holds other data, with the
-    // closing line of apply (RebaseHint) for each such mod; the table then
-    // lacks those entries.
+    // One per entry that is not in the game or holds other data; the table
+    // then lacks those entries.
     std::vector<Refusal> problems;
+    // The closing line of apply (RebaseHint) for each mod with entries that
+    // hold other data: check and merge print it after the problems.
+    std::vector<Refusal> rebase_hints;
 };
 
 ModChangeTable TableModChanges(const HagSet& set, SetArchives& archives, std::span<const LoadedMod> mods);

@@ -48,6 +48,7 @@ ModCheck CheckMods(const HagSet& set, const std::string& archive_directory, std:
     SetArchives archives(set, archive_directory);
     ModChangeTable table = TableModChanges(set, archives, mods);
     check.problems = std::move(table.problems);
+    check.problems.insert(check.problems.end(), table.rebase_hints.begin(), table.rebase_hints.end());
     check.entries = table.slots.size();
     for (const SlotChanges& slot : table.slots) {
         if (slot.changes.size() < 2) continue;

@@ -27,6 +27,7 @@ ModMerged MergeMods(const HagSet& set, std::span<const LoadedMod> mods, const Mo
     SetArchives archives(set, request.archive_directory);
     ModChangeTable table = TableModChanges(set, archives, mods);
     merged.problems = std::move(table.problems);
+    merged.problems.insert(merged.problems.end(), table.rebase_hints.begin(), table.rebase_hints.end());
     if (!merged.problems.empty()) return merged;
     std::vector<ChangedEntry> changed;
     for (const SlotChanges& slot : table.slots) {

@@ -20,6 +20,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Colour = std::array<std::uint8_t, 4>;
 
+// The versions of one picture that a merge tells apart by two bytes a pixel.
+constexpr std::size_t kMaxVersions = 65535;
+
 struct Frame {
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -208,25 +211,29 @@ std::string EntryList(const std::vector<std::uint32_t>& entries) {
 template <typename Value>
 struct PlaneMerge {
     std::vector<Value> merged;
-    std::vector<std::int32_t> claimed;  // the version that set it, -1 none
-    std::vector<std::uint8_t> torn;     // set to two values by versions
+    // The version that set each place, plus one (0: none); two bytes a
+    // pixel, as pictures may be large (PictureVersions takes no more than
+    // kMaxVersions).
+    std::vector<std::uint16_t> claimed;
+    std::vector<std::uint8_t> torn;  // set to two values by versions
     std::set<std::size_t> torn_by;
 
-    explicit PlaneMerge(std::vector<Value> base) : merged(std::move(base)), claimed(merged.size(), -1), torn(merged.size(), 0) {}
+    explicit PlaneMerge(std::vector<Value> base) : merged(std::move(base)), claimed(merged.size(), 0), torn(merged.size(), 0) {}
 
     void Lay(std::size_t version, std::uint32_t at, const Value& value, bool preferred) {
+        const auto mark = static_cast<std::uint16_t>(version + 1);
         if (preferred) {
             merged[at] = value;
             torn[at] = 0;
-            claimed[at] = static_cast<std::int32_t>(version);
+            claimed[at] = mark;
             return;
         }
-        if (claimed[at] < 0) {
+        if (claimed[at] == 0) {
             merged[at] = value;
-            claimed[at] = static_cast<std::int32_t>(version);
+            claimed[at] = mark;
         } else if (merged[at] != value) {
             torn[at] = 1;
-            torn_by.insert(static_cast<std::size_t>(claimed[at]));
+            torn_by.insert(static_cast<std::size_t>(claimed[at] - 1));
             torn_by.insert(version);
         }
     }
@@ -249,6 +256,7 @@ PictureVersions::~PictureVersions() = default;
 
 Result<PictureVersions> PictureVersions::Read(GameFileKind kind, const Bytes& base, std::span<const Bytes> versions,
                                               std::span<const std::string> labels) {
+    if (versions.size() > kMaxVersions) return Refusal{"more than 65535 versions of one picture", "the game"};
     auto pictures = std::make_unique<Pictures>();
     pictures->kind = kind;
     Result<std::pair<PictureModel, Planes>> read_base = ReadPicture(kind, base, "the game's");
