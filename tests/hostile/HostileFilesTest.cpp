@@ -80,6 +80,13 @@ const std::vector<Reader>& Readers() {
          {"mod", "apply", "{in}", THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "out",
           "--dry-run"},
          false},
+        // The damaged package merged with the package it was damaged from:
+        // what decodes of it is merged entry by entry (a scene and a
+        // picture) with the whole one.
+        {".thmod", "tharn",
+         {"mod", "merge", "{in}", THARN_SOURCE_DIR "/tests/data/hostile/hall-and-tower.thmod",
+          THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "merged.thmod", "-q"},
+         false},
         // A damaged translation laid over the sample game's texts.
         {".po", "tharn",
          {"text", "import", "{in}", THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "out",
