@@ -83,6 +83,9 @@ struct PictureCase {
     std::optional<std::size_t> prefer = std::nullopt;
 };
 
+// The row's words, for gtest's list of the cases.
+void PrintTo(const PictureCase& row, std::ostream* out) { *out << row.what; }
+
 const std::vector<GameFileKind> kEvery = {GameFileKind::kTT, GameFileKind::kCOD, GameFileKind::kSS};
 const std::vector<GameFileKind> kWithPalettes = {GameFileKind::kTT, GameFileKind::kSS};
 

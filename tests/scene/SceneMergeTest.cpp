@@ -58,6 +58,9 @@ struct MergeCase {
     std::optional<std::size_t> prefer = std::nullopt;
 };
 
+// The row's words, for gtest's list of the cases.
+void PrintTo(const MergeCase& row, std::ostream* out) { *out << row.what; }
+
 // The scene written by the scene writer reads back as the same model, with
 // no diagnostic: what "checks clean" means for a merged scene.
 void ExpectReadsBackAsItself(const TDEF& def) {
