@@ -18,17 +18,22 @@
 
 #if THARN_HAS_MODS
 #include "mod/ModApply.h"
+#include "mod/ModCheck.h"
 #include "mod/ModFile.h"
 #include "mod/ModJson.h"
 #include "mod/ModMake.h"
+#include "mod/ModMerge.h"
+#include "mod/ModRebase.h"
 #endif
+#include "common/PathNames.h"
 
 namespace tharn::cli {
 
 namespace {
 
 constexpr const char* kModDescription =
-    "Make mod packages that hold only what changed, look into them, apply them to a game and take them back out.";
+    "Make mod packages that hold only what changed, look into them, check and merge them together, carry them over "
+    "to a new version of the game, apply them to a game and take them back out.";
 constexpr const char* kMakeDescription =
     "Makes MOD.thmod of the files in CHANGED-DIR (laid out as `tharn hag extract` lays them out) whose bytes "
     "differ from the game's; each is kept as zstd data against the game's own bytes of its entry. A file that is "
@@ -46,6 +51,22 @@ constexpr const char* kRevertDescription =
     "Takes an applied mod back out of the set in place: every entry must hold the mod's data and the bytes it was "
     "made against must still lie at their old place; the entries then get their old offsets and sizes back, the "
     "hash file replaced atomically. Where the mod's data were an archive's tail, they are then cut off.";
+
+constexpr const char* kCheckDescription =
+    "Says whether the MODs apply to the game together and, for each pair of them that changes one entry, whether "
+    "they truly conflict: the same new bytes do not; scenes changed in different hotspots or keys and pictures "
+    "changed in different pixels are mergeable; the rest conflict, shown with what each mod changes there. Exit "
+    "status 0 when they apply together as they stand, 2 when they need a merge, 1 when they conflict.";
+constexpr const char* kMergeDescription =
+    "Makes MERGED.thmod, one mod that holds every change of the MODs: an entry changed by one mod as that mod has "
+    "it; a scene changed by several merged three ways over the game's scene, hotspot by hotspot and key by key; a "
+    "picture changed by several merged pixel by pixel. A conflict (one key or one pixel set to two values, a "
+    "hotspot removed by one mod and changed by another) is refused naming it, unless --prefer names the mod whose "
+    "change wins. Its mod.json names the mods it came from.";
+constexpr const char* kRebaseDescription =
+    "Carries MOD, made against the old version of the game, over to the new one: each of its entries is merged "
+    "three ways onto the new version's entry as merge does, with the same refusals, and NEW.thmod is made against "
+    "the new version's bytes.";
 
 struct MakeLine {
     std::string hash_file;
@@ -71,6 +92,33 @@ struct ApplyLine {
     CLI::Option* output_option = nullptr;
     bool in_place = false;
     bool dry_run = false;
+    bool quiet = false;
+};
+
+struct CheckLine {
+    std::vector<std::string> mods;  // then HASHFILE and ARCHIVE-DIR
+    std::string hash_file;
+    std::string archive_directory;
+    bool quiet = false;
+};
+
+struct MergeLine {
+    std::vector<std::string> mods;  // then HASHFILE and ARCHIVE-DIR
+    std::string hash_file;
+    std::string archive_directory;
+    std::string output;
+    std::string prefer;
+    ModAboutOptions about;
+    bool quiet = false;
+};
+
+struct RebaseLine {
+    std::string mod;
+    std::string old_hash_file;
+    std::string old_archive_directory;
+    std::string new_hash_file;
+    std::string new_archive_directory;
+    std::string output;
     bool quiet = false;
 };
 
@@ -148,6 +196,15 @@ int ModInfo(const InfoLine& line) {
                                       {"author", package.author},
                                       {"description", package.description}})
         if (!text.empty()) WriteShownLine(std::string(label) + ": " + text);
+    // A merged mod names the mods it holds the changes of.
+    std::string sources;
+    for (const ModSource& source : package.made_from) {
+        std::string named = source.name.empty() ? source.file : source.name;
+        if (!source.version.empty()) named += " " + source.version;
+        if (!source.file.empty() && !source.name.empty()) named += " (" + source.file + ")";
+        sources += (sources.empty() ? "" : ", ") + named;
+    }
+    if (!sources.empty()) WriteShownLine("made from: " + sources);
     WriteShownLine(Counted(package.entries.size(), "entry", "entries") + ":");
     for (const ModEntry& entry : package.entries)
         WriteShownLine("  " + entry.name + " in " + entry.archive + ": " + SizeChange(entry.old_size, entry.new_size));
@@ -210,6 +267,125 @@ int ModRevert(const RevertLine& line) {
     return 0;
 }
 
+// The mods of a line that ends in HASHFILE and ARCHIVE-DIR, those two split
+// off; null after a refusal was printed.
+std::optional<std::vector<LoadedMod>> LoadMods(std::vector<std::string>& words, std::string& hash_file,
+                                               std::string& archive_directory, const char* verb) {
+    if (words.size() < 3) throw UsageError{std::string("'mod ") + verb + "' needs MOD.thmod..., HASHFILE and ARCHIVE-DIR"};
+    archive_directory = words.back();
+    words.pop_back();
+    hash_file = words.back();
+    words.pop_back();
+    std::vector<LoadedMod> mods;
+    for (const std::string& path : words) {
+        std::optional<LoadedMod> mod = LoadMod(path);
+        if (!mod) return std::nullopt;
+        mods.push_back(std::move(*mod));
+    }
+    return mods;
+}
+
+std::string PairText(const std::vector<LoadedMod>& mods, const CheckedPair& pair) {
+    return "  " + mods[pair.first].path + " and " + mods[pair.second].path + ": ";
+}
+
+void PrintSharedEntry(const std::vector<LoadedMod>& mods, const SharedEntry& entry) {
+    std::string by;
+    for (std::size_t mod : entry.mods) by += (by.empty() ? "" : ", ") + mods[mod].path;
+    WriteShownLine(entry.name + " in " + entry.archive + ": changed by " + by);
+    for (std::size_t i = 0; i < entry.mods.size(); ++i)
+        for (const std::string& change : entry.changes[i]) WriteShownLine("  " + mods[entry.mods[i]].path + ": " + change);
+    for (const CheckedPair& pair : entry.pairs) {
+        if (pair.verdict == PairVerdict::kSameBytes) WriteShownLine(PairText(mods, pair) + "the same new bytes, no conflict");
+        else if (pair.verdict == PairVerdict::kMergeable) WriteShownLine(PairText(mods, pair) + "mergeable");
+        else
+            for (const std::string& conflict : pair.conflicts) WriteShownLine(PairText(mods, pair) + "conflict: " + conflict);
+    }
+}
+
+int ModCheckRun(const CheckLine& given) {
+    CheckLine line = given;
+    std::optional<std::vector<LoadedMod>> mods = LoadMods(line.mods, line.hash_file, line.archive_directory, "check");
+    if (!mods) return 1;
+    const HagSet set = LoadHagSet(line.hash_file);
+    const ModCheck check = CheckMods(set, line.archive_directory, *mods);
+    const Togetherness verdict = check.Verdict();
+    if (!check.problems.empty()) Refused(check.problems);
+    if (!line.quiet) {
+        for (const SharedEntry& entry : check.shared) PrintSharedEntry(*mods, entry);
+        if (verdict == Togetherness::kApplyAsTheyStand) WriteShownLine("the mods apply together as they stand");
+        else if (verdict == Togetherness::kNeedAMerge)
+            WriteShownLine("the mods need a merge: `tharn mod merge` makes one mod of them");
+        else WriteShownLine("the mods conflict");
+    }
+    return verdict == Togetherness::kApplyAsTheyStand ? 0 : verdict == Togetherness::kNeedAMerge ? 2 : 1;
+}
+
+// The mod --prefer names: by its path as given, or else by its file name
+// where one mod alone has it.
+std::size_t PreferredMod(const std::vector<LoadedMod>& mods, const std::string& named) {
+    for (std::size_t i = 0; i < mods.size(); ++i)
+        if (mods[i].path == named) return i;
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < mods.size(); ++i)
+        if (FileNameOf(mods[i].path) == FileNameOf(named)) {
+            if (found) throw UsageError{"--prefer " + named + " names more than one of the mods given"};
+            found = i;
+        }
+    if (!found) throw UsageError{"--prefer " + named + " names none of the mods given"};
+    return *found;
+}
+
+void PrintMade(const std::string& output, const ModMade& made) {
+    WriteShownLine(output + ": " + Counted(made.entries, "entry", "entries") + " changed, " +
+                   Counted(made.bytes, "byte", "bytes"));
+}
+
+int ModMergeRun(const MergeLine& given) {
+    MergeLine line = given;
+    std::optional<std::vector<LoadedMod>> mods = LoadMods(line.mods, line.hash_file, line.archive_directory, "merge");
+    if (!mods) return 1;
+    ModMergeRequest request;
+    if (!line.prefer.empty()) request.prefer = PreferredMod(*mods, line.prefer);
+    request.archive_directory = line.archive_directory;
+    request.output_path = line.output;
+    request.about.name = line.about.name;
+    if (request.about.name.empty())
+        for (const LoadedMod& mod : *mods)
+            request.about.name += (request.about.name.empty() ? "" : " + ") +
+                                  (mod.package.name.empty() ? FileNameOf(mod.path) : mod.package.name);
+    request.about.version = line.about.version;
+    request.about.author = line.about.author;
+    request.about.description = line.about.description;
+    const HagSet set = LoadHagSet(line.hash_file);
+    const ModMerged merged = MergeMods(set, *mods, request);
+    if (!merged.problems.empty()) return Refused(merged.problems);
+    if (merged.made.nothing_differs) {
+        FlushOutput();
+        WriteShownErrorLine("tharn: no entry differs from the game");
+        return 1;
+    }
+    if (!line.quiet) PrintMade(line.output, merged.made);
+    return 0;
+}
+
+int ModRebaseRun(const RebaseLine& line) {
+    const std::optional<LoadedMod> mod = LoadMod(line.mod);
+    if (!mod) return 1;
+    const HagSet old_set = LoadHagSet(line.old_hash_file);
+    const HagSet new_set = LoadHagSet(line.new_hash_file);
+    const ModRebased rebased = RebaseMod(old_set, new_set, *mod,
+                                         {line.old_archive_directory, line.new_archive_directory, line.output});
+    if (!rebased.problems.empty()) return Refused(rebased.problems);
+    if (rebased.made.nothing_differs) {
+        FlushOutput();
+        WriteShownErrorLine("tharn: the new version of the game holds every change of the mod already");
+        return 1;
+    }
+    if (!line.quiet) PrintMade(line.output, rebased.made);
+    return 0;
+}
+
 #else
 
 // This build has no libzip, zstd or Nettle (the Windows build, for now).
@@ -222,6 +398,9 @@ int ModMake(const MakeLine&) { return NotInThisBuild(); }
 int ModInfo(const InfoLine&) { return NotInThisBuild(); }
 int ModApply(const ApplyLine&) { return NotInThisBuild(); }
 int ModRevert(const RevertLine&) { return NotInThisBuild(); }
+int ModCheckRun(const CheckLine&) { return NotInThisBuild(); }
+int ModMergeRun(const MergeLine&) { return NotInThisBuild(); }
+int ModRebaseRun(const RebaseLine&) { return NotInThisBuild(); }
 
 #endif
 
@@ -275,6 +454,49 @@ void AddApply(CommandSet& commands, CLI::App& mod) {
     verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
 }
 
+void AddCheck(CommandSet& commands, CLI::App& mod) {
+    auto line = std::make_shared<CheckLine>();
+    CLI::App& verb = commands.AddVerb(mod, "check", kCheckDescription, [line] { return ModCheckRun(*line); });
+    // As for apply, the mods' list takes every word and the run splits off
+    // the last two.
+    verb.add_option("MOD.thmod...", line->mods, "the mod packages, checked together")->required();
+    verb.add_option("HASHFILE", line->hash_file, kHashFileDescription);
+    verb.add_option("ARCHIVE-DIR", line->archive_directory, kArchiveDirDescription);
+    verb.add_flag("-q,--quiet", line->quiet, "print nothing: the exit status says it")->disable_flag_override();
+}
+
+void AddMerge(CommandSet& commands, CLI::App& mod) {
+    auto line = std::make_shared<MergeLine>();
+    CLI::App& verb = commands.AddVerb(mod, "merge", kMergeDescription, [line] { return ModMergeRun(*line); });
+    verb.add_option("MOD.thmod...", line->mods, "the mod packages, merged into one")->required();
+    verb.add_option("HASHFILE", line->hash_file, kHashFileDescription);
+    verb.add_option("ARCHIVE-DIR", line->archive_directory, kArchiveDirDescription);
+    verb.add_option("-o", line->output, "write the merged mod package to MERGED.thmod")
+        ->type_name("MERGED.thmod")
+        ->required()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_option("--prefer", line->prefer, "where the mods conflict, this one's change wins")
+        ->type_name("MOD")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    AddModAboutOptions(verb, line->about);
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
+}
+
+void AddRebase(CommandSet& commands, CLI::App& mod) {
+    auto line = std::make_shared<RebaseLine>();
+    CLI::App& verb = commands.AddVerb(mod, "rebase", kRebaseDescription, [line] { return ModRebaseRun(*line); });
+    verb.add_option("MOD.thmod", line->mod, "the mod package, made against the old version")->required();
+    verb.add_option("OLD-HASHFILE", line->old_hash_file, "the old version's hash file")->required();
+    verb.add_option("OLD-ARCHIVE-DIR", line->old_archive_directory, "the folder of the old version's archives")->required();
+    verb.add_option("NEW-HASHFILE", line->new_hash_file, "the new version's hash file")->required();
+    verb.add_option("NEW-ARCHIVE-DIR", line->new_archive_directory, "the folder of the new version's archives")->required();
+    verb.add_option("-o", line->output, "write the carried-over mod package to NEW.thmod")
+        ->type_name("NEW.thmod")
+        ->required()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    verb.add_flag("-q,--quiet", line->quiet, kQuietDescription)->disable_flag_override();
+}
+
 void AddRevert(CommandSet& commands, CLI::App& mod) {
     auto line = std::make_shared<RevertLine>();
     CLI::App& verb = commands.AddVerb(mod, "revert", kRevertDescription, [line] { return ModRevert(*line); });
@@ -292,6 +514,9 @@ void AddModCommands(CommandSet& commands) {
     CLI::App& mod = commands.AddNoun("mod", kModDescription);
     AddMake(commands, mod);
     AddInfo(commands, mod);
+    AddCheck(commands, mod);
+    AddMerge(commands, mod);
+    AddRebase(commands, mod);
     AddApply(commands, mod);
     AddRevert(commands, mod);
 }

@@ -17,8 +17,9 @@ namespace {
 // The entry's slot, or the problem with it. Its new bytes are decoded and
 // checked here, then let go: they are decoded again when they are written,
 // so that one entry's new bytes at a time are in memory.
+// Entries that hold other data are also named in other_data.
 std::optional<std::size_t> CheckForApply(const HagSet& set, SetArchives& archives, const LoadedMod& mod, std::size_t index,
-                                     std::vector<Refusal>& problems) {
+                                         std::vector<Refusal>& problems, std::vector<std::string>& other_data) {
     const ModEntry& entry = mod.package.entries[index];
     const Result<std::size_t> slot = FindModSlot(set, entry);
     if (!slot) {
@@ -30,7 +31,8 @@ std::optional<std::size_t> CheckForApply(const HagSet& set, SetArchives& archive
         game.FileSize == entry.old_size ? ReadArchiveRange(archives, game.Sct, game.FileOfs, game.FileSize)
                                         : Result<std::vector<std::uint8_t>>(Refusal{kOtherDataReason});
     if (!old_bytes || !BytesAre(old_bytes.Value(), entry.old_size, entry.old_sha256)) {
-        problems.push_back(ModProblem(mod.path, entry.name, kOtherDataReason));
+        problems.push_back(OtherDataProblem(mod.path, entry.name, game.FileSize, entry.old_size));
+        other_data.push_back(entry.name);
         return std::nullopt;
     }
     const Result<std::vector<std::uint8_t>> new_bytes = NewBytesOf(mod, index, old_bytes.Value());
@@ -69,8 +71,9 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
     replace.in_place = request.in_place;
     std::vector<const LoadedMod*> mod_of;  // per replacement
     for (const LoadedMod& mod : mods) {
+        std::vector<std::string> other_data;
         for (std::size_t index = 0; index < mod.package.entries.size(); ++index) {
-            const std::optional<std::size_t> slot = CheckForApply(set, archives, mod, index, run.problems);
+            const std::optional<std::size_t> slot = CheckForApply(set, archives, mod, index, run.problems, other_data);
             if (!slot) continue;
             const ModEntry& entry = mod.package.entries[index];
             auto [place, fresh] = changed_by.try_emplace(*slot, &mod);
@@ -88,6 +91,7 @@ ModRun ApplyMods(const HagSet& set, const std::vector<LoadedMod>& mods, const Mo
             replace.replacements.push_back(std::move(replacement));
             mod_of.push_back(&mod);
         }
+        if (!other_data.empty()) run.problems.push_back(RebaseHint(mod.path, other_data));
     }
     if (!run.problems.empty()) return run;
     if (request.dry_run) {

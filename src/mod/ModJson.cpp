@@ -115,6 +115,30 @@ ModEntry EntryOf(const json& object, std::size_t index, std::string& failure) {
     return entry;
 }
 
+// "made_from": the mods a merged package came from, each with its name,
+// version and file, all optional texts.
+Result<void> ReadSources(const json& document, std::vector<ModSource>& sources) {
+    auto list = document.find("made_from");
+    if (list == document.end()) return {};
+    if (!list->is_array()) return Refusal{"mod.json: \"made_from\" is not an array"};
+    if (list->size() > ModLimits::kMaxEntries)
+        return Refusal{"mod.json: \"made_from\" names more than " + std::to_string(ModLimits::kMaxEntries) + " mods"};
+    std::string failure;
+    for (std::size_t index = 0; index < list->size(); ++index) {
+        const json& object = (*list)[index];
+        if (!object.is_object())
+            return Refusal{"mod.json: \"made_from\" " + std::to_string(index) + " is not an object"};
+        Fields fields(object, "\"made_from\" " + std::to_string(index) + ": ", failure);
+        ModSource source;
+        source.name = fields.Text("name", false);
+        source.version = fields.Text("version", false);
+        source.file = fields.Text("file", false);
+        if (!failure.empty()) return Refusal{"mod.json: " + failure};
+        sources.push_back(std::move(source));
+    }
+    return {};
+}
+
 }  // namespace
 
 bool IsSafeMemberName(std::string_view name) {
@@ -147,10 +171,16 @@ std::string ModJsonText(const ModPackage& package) {
             {"delta", entry.delta},
         });
     }
-    const ordered_json document{
+    ordered_json document{
         {"format", ModPackage::kFormat}, {"name", package.name},     {"version", package.version},
         {"author", package.author},      {"description", package.description}, {"entries", std::move(entries)},
     };
+    if (!package.made_from.empty()) {
+        ordered_json sources = ordered_json::array();
+        for (const ModSource& source : package.made_from)
+            sources.push_back(ordered_json{{"name", source.name}, {"version", source.version}, {"file", source.file}});
+        document["made_from"] = std::move(sources);
+    }
     return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
@@ -197,6 +227,7 @@ Result<ModPackage> ParseModJson(std::string_view text) {
         if (new_bytes > ModLimits::kMaxModBytes) return Refusal{"mod.json: the entries' new sizes add up to more than 1 GiB"};
         package.entries.push_back(std::move(entry));
     }
+    if (Result<void> sources = ReadSources(document, package.made_from); !sources) return sources.Refused();
     return package;
 }
 

@@ -23,6 +23,15 @@ struct ModEntry {
     bool delta = false;  // the member is compressed against the old bytes
 };
 
+// A mod that a merged package holds the changes of, as its mod.json named
+// it and as the merge was given it.
+struct ModSource {
+    std::string name;
+    std::string version;
+    std::string file;  // the package's file name, without its folder
+    bool operator==(const ModSource&) const = default;
+};
+
 struct ModPackage {
     static constexpr int kFormat = 1;
     std::string name;
@@ -30,6 +39,9 @@ struct ModPackage {
     std::string author;
     std::string description;
     std::vector<ModEntry> entries;
+    // A merged mod's sources, in the order given; empty for any other mod,
+    // whose mod.json then has no "made_from".
+    std::vector<ModSource> made_from;
 };
 
 }  // namespace tharn

@@ -132,7 +132,10 @@ TEST_F(ModCommandsTest, TheCycleAppliesCombinesRefusesAndRevertsToTheOriginalHas
     auto before = Snapshot(Game());
     const test::RunResult again = Tharn({"mod", "apply", hall, Hash(), Game().string(), "--in-place"});
     EXPECT_EQ(again.exit_status, 1);
-    EXPECT_EQ(again.err, "tharn: " + hall + ": hall.tt: the game holds other data (another version, or already modded)\n");
+    EXPECT_EQ(again.err, "tharn: " + hall + ": hall.tt: the game holds other data (another version, or already modded): "
+                         "it holds other bytes of the same size\n"
+                         "tharn: " + hall + ": 1 entry differs from the game it was made against (hall.tt); if this is "
+                         "another version of the game, `tharn mod rebase` can carry the mod over to it\n");
     EXPECT_EQ(Snapshot(Game()), before);
 
     // Another entry combines; the same entry is refused.
@@ -197,7 +200,10 @@ TEST_F(ModCommandsTest, AModMadeAgainstAnotherVersionIsRefusedByName) {
         if (std::string(mode) == "--dry-run") arguments.push_back("--in-place");
         const test::RunResult run = Tharn(arguments);
         EXPECT_EQ(run.exit_status, 1) << mode;
-        EXPECT_EQ(run.err, "tharn: " + hall + ": hall.tt: the game holds other data (another version, or already modded)\n");
+        EXPECT_EQ(run.err, "tharn: " + hall + ": hall.tt: the game holds other data (another version, or already modded): "
+                           "it holds 12 bytes, the mod was made against 93216\n"
+                           "tharn: " + hall + ": 1 entry differs from the game it was made against (hall.tt); if this "
+                           "is another version of the game, `tharn mod rebase` can carry the mod over to it\n");
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(Snapshot(Work() / "v2"), before);

@@ -88,6 +88,13 @@ const std::vector<Reader>& Readers() {
         {".tt", "tharn", {"diff", THARN_SOURCE_DIR "/samples", ".", "-o", "out"}, false},
         {".ss", "tharn", {"diff", THARN_SOURCE_DIR "/samples", ".", "-o", "out", "--json"}, false},
         {".has", "tharn", {"diff", THARN_SOURCE_DIR "/samples/tharn.has", "{in}"}, true},
+        // The damaged package merged with the package it was damaged from:
+        // what decodes of it is merged entry by entry (a scene and a
+        // picture) with the whole one.
+        {".thmod", "tharn",
+         {"mod", "merge", "{in}", THARN_SOURCE_DIR "/tests/data/hostile/hall-and-tower.thmod",
+          THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "merged.thmod", "-q"},
+         false},
         // A damaged translation laid over the sample game's texts.
         {".po", "tharn",
          {"text", "import", "{in}", THARN_SOURCE_DIR "/samples/tharn.has", THARN_SOURCE_DIR "/samples", "-o", "out",

@@ -90,3 +90,25 @@ TEST(ModJsonTest, MemberNamesStayInsideThePackage) {
 
 }  // namespace
 }  // namespace tharn
+
+namespace tharn {
+namespace {
+
+// A merged package names its sources; any other's mod.json has no
+// "made_from" at all, so that its text stays as it was.
+TEST(ModJsonSourcesTest, ReadsBackTheModsAMergeCameFrom) {
+    ModPackage package = TwoEntries();
+    EXPECT_EQ(ModJsonText(package).find("made_from"), std::string::npos);
+    package.made_from = {{"Red door", "1.2", "red-door.thmod"}, {"", "", "hats.thmod"}};
+    const Result<ModPackage> read = ParseModJson(ModJsonText(package));
+    ASSERT_TRUE(read.Ok()) << read.Reason();
+    EXPECT_EQ(read.Value().made_from, package.made_from);
+    std::string broken = ModJsonText(package);
+    broken.replace(broken.find("\"hats.thmod\""), 12, "7");
+    const Result<ModPackage> refused = ParseModJson(broken);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Reason(), "mod.json: \"made_from\" 1: \"file\" is not a string");
+}
+
+}  // namespace
+}  // namespace tharn
