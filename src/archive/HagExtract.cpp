@@ -67,7 +67,7 @@ public:
                 ++counts_.extracted;
             } else {
                 ++counts_.failed;
-                report_(Refusal{extracted.Reason(), archives_.LabelOf(entry.Sct) + ": " + EntryNameText(entry)});
+                report_(Refusal{extracted.Reason(), archives_.LabelOf(entry.Sct) + ":" + EntryNameText(entry)});
             }
             ++counts_progress_.files_done;
             // Failed entries count as done, so that the line reaches 100%.
@@ -98,7 +98,7 @@ private:
         std::vector<std::string> levels{base.Value()};
         levels.insert(levels.end(), tree_path.folders.begin(), tree_path.folders.end());
         levels.push_back(tree_path.file);
-        const std::string earlier = claims_.Claim(levels, archives_.LabelOf(entry.Sct) + ": " + name_text);
+        const std::string earlier = claims_.Claim(levels, archives_.LabelOf(entry.Sct) + ":" + name_text);
         if (!earlier.empty()) return Refusal{OverwritesEarlierEntry(earlier)};
         levels.pop_back();
         FolderMaker::LevelFailure failure;

@@ -342,6 +342,12 @@ int CreateExclusiveIn(Folder folder, const std::string& name, Handle& file) {
     return 0;
 }
 
+int ReplaceWithNewIn(Folder folder, const std::string& name, [[maybe_unused]] const std::string& temporary_name,
+                     Handle& file) {
+    if (int removed = RemoveIn(folder, name)) return removed;
+    return CreateExclusiveIn(folder, name, file);
+}
+
 int OpenDeviceForWriting(const std::string& path, Handle& file) {
     // Non-blocking for the open only: a FIFO put in the device's place fails
     // (no reader) instead of waiting, and is then refused below.
