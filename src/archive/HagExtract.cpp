@@ -11,8 +11,9 @@
 #include "common/DirectorySearch.h"
 #include "common/FileOutput.h"
 #include "common/FolderMaker.h"
-#include "common/Windows1252.h"
 #include "common/OutputPath.h"
+#include "common/PathNames.h"
+#include "common/Windows1252.h"
 
 namespace tharn {
 
@@ -37,7 +38,7 @@ std::string LevelsShown(const std::vector<std::string>& levels, std::size_t fail
     if (failed == 0) return levels.front();
     std::string shown;
     for (std::size_t i = 1; i <= failed; ++i) shown += i == 1 ? levels[i] : "/" + levels[i];
-    return shown;
+    return ShownPath(shown);
 }
 
 // The base folder's name for an archive, or the refusal when it has none
@@ -105,7 +106,7 @@ private:
         const SafeFolder* folder = folders_.FolderAt(levels, &failure);
         if (folder == nullptr)
             return Refusal{"cannot open folder " + LevelsShown(levels, failure.level) + ": " + SystemReason(failure.error)};
-        const std::string shown = base.Value() + "/" + name_text;
+        const std::string shown = JoinPath(base.Value(), name_text);
         int error = 0;
         std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder, tree_path.file, shown, &error, tree_path.file);
         if (file == nullptr) return Refusal{"cannot create file: " + SystemReason(error)};

@@ -151,6 +151,10 @@ std::string FolderArgument(const std::string& typed);
 // '\' on Windows.
 bool IsSeparator(char c);
 
+// The separator the system's own programs write between folders, which
+// messages show: '/' on POSIX, '\' on Windows.
+char NativeSeparator();
+
 // The absolute form of a path by its text alone, as the system's own
 // full-path function forms it: taken from the current folder when relative,
 // "." and ".." resolved without following links, a trailing separator kept.

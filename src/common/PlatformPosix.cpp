@@ -169,6 +169,8 @@ std::string FolderArgument(const std::string& typed) { return typed; }
 
 int CheckNamedOutput([[maybe_unused]] const std::string& path) { return 0; }
 
+char NativeSeparator() { return '/'; }
+
 bool IsSeparator(char c) { return c == '/'; }
 
 int AbsolutePath(const std::string& path, std::string& absolute_path) {

@@ -410,6 +410,8 @@ std::string FolderArgument(const std::string& typed) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+char NativeSeparator() { return '\\'; }
+
 int AbsolutePath(const std::string& path, std::string& absolute) {
     std::wstring wide;
     if (!ToWide(path, wide)) return EINVAL;
