@@ -186,7 +186,7 @@ TEST_F(HagCommandsTest, ControlCharactersOfNamesAreEscapedInRowsAndErrors) {
     const test::RunResult extract = Extract({"-q"});
     EXPECT_EQ(extract.exit_status, 1);
     EXPECT_EQ(extract.err,
-              "tharn: GONE\\x1B.HAG:x\\x1B[2Jy\\x81: cannot open archive: no such file or directory\n");
+              "tharn: GONE\\x1B.HAG:x\\x1B[2Jy\\x81: cannot open archive ../arc/GONE\\x1B.HAG: no such file or directory\n");
     EXPECT_EQ(test::ReadFileBytes(Work() / "out/A/a\nfake row"), Pattern(10, 1)) << "the file keeps its name";
 }
 
@@ -323,7 +323,7 @@ TEST_F(HagCommandsTest, MissingArchiveAndDataOutsideTheArchiveFailTheirEntries) 
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "1 file extracted, 4 failed\n");
     EXPECT_EQ(run.err,
-              "tharn: GONE.HAG:lost: cannot open archive: no such file or directory\n"
+              "tharn: GONE.HAG:lost: cannot open archive ../arc/GONE.HAG: no such file or directory\n"
               "tharn: A.HAG:past: data at 50 (51 bytes) reach outside the archive (100 bytes)\n"
               "tharn: A.HAG:negative: data at 0 (-1 bytes) reach outside the archive (100 bytes)\n"
               "tharn: archive #7:good: no archive record names number 7\n");

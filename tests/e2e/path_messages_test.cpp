@@ -15,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path in the form the system's own programs write it.
-std::string Native(std::string path) {
-    if (test::kTestsRunOnWindows)
-        for (char& c : path)
-            if (c == '/') c = '\\';
-    return path;
-}
-
 struct PathMessageCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -42,7 +34,7 @@ TEST_P(PathMessageTest, ShowsTheSystemsOwnSeparators) {
     fs::copy_file(fs::path(THARN_SOURCE_DIR) / "samples" / "hall.def", dir / "sub" / "deeper" / "hall.def");
     const test::RunResult result = test::RunProgram("tharn", run.arguments, dir.Path());
     const std::string said = result.out + result.err;
-    EXPECT_NE(said.find(Native(run.shown)), std::string::npos) << said;
+    EXPECT_NE(said.find(test::NativePath(run.shown)), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         PathMessageCase{"export_outputs", {"export", "hall.tt", "-o", "ex/pngs"},
                         "hall.tt -> ex/pngs/hall.png ex/pngs/hall.json\n"},
         PathMessageCase{"missing_background", {"scene", "render", "sub/deeper/hall.def", "hall.bmp"},
-                        "Could not open sub/deeper/hall.tt."}),
+                        "Could not open sub/deeper/hall.tt."},
+        // Every entry fails the same way when the folder is wrong: the
+        // message names the folder it looked in.
+        PathMessageCase{"archive_folder", {"hag", "extract", "tharn.has", "sub/nowhere", "-C", "out"},
+                        "tharn: ROOMS.HAG:hall.def: cannot open archive sub/nowhere/ROOMS.HAG: "
+                        "no such file or directory\n"}),
     [](const testing::TestParamInfo<PathMessageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
