@@ -25,7 +25,7 @@ private:
 };
 
 // The reason of an entry refused because it lands on earlier_owner's file:
-// "refused (its file would overwrite that of ROOMS.HAG: hall.tt)".
+// "refused (its file would overwrite that of ROOMS.HAG:hall.tt)".
 std::string OverwritesEarlierEntry(const std::string& earlier_owner);
 
 }  // namespace tharn

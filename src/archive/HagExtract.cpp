@@ -11,8 +11,9 @@
 #include "common/DirectorySearch.h"
 #include "common/FileOutput.h"
 #include "common/FolderMaker.h"
-#include "common/Windows1252.h"
 #include "common/OutputPath.h"
+#include "common/PathNames.h"
+#include "common/Windows1252.h"
 
 namespace tharn {
 
@@ -37,7 +38,7 @@ std::string LevelsShown(const std::vector<std::string>& levels, std::size_t fail
     if (failed == 0) return levels.front();
     std::string shown;
     for (std::size_t i = 1; i <= failed; ++i) shown += i == 1 ? levels[i] : "/" + levels[i];
-    return shown;
+    return ShownPath(shown);
 }
 
 // The base folder's name for an archive, or the refusal when it has none
@@ -67,7 +68,7 @@ public:
                 ++counts_.extracted;
             } else {
                 ++counts_.failed;
-                report_(Refusal{extracted.Reason(), archives_.LabelOf(entry.Sct) + ": " + EntryNameText(entry)});
+                report_(Refusal{extracted.Reason(), archives_.LabelOf(entry.Sct) + ":" + EntryNameText(entry)});
             }
             ++counts_progress_.files_done;
             // Failed entries count as done, so that the line reaches 100%.
@@ -98,14 +99,14 @@ private:
         std::vector<std::string> levels{base.Value()};
         levels.insert(levels.end(), tree_path.folders.begin(), tree_path.folders.end());
         levels.push_back(tree_path.file);
-        const std::string earlier = claims_.Claim(levels, archives_.LabelOf(entry.Sct) + ": " + name_text);
+        const std::string earlier = claims_.Claim(levels, archives_.LabelOf(entry.Sct) + ":" + name_text);
         if (!earlier.empty()) return Refusal{OverwritesEarlierEntry(earlier)};
         levels.pop_back();
         FolderMaker::LevelFailure failure;
         const SafeFolder* folder = folders_.FolderAt(levels, &failure);
         if (folder == nullptr)
             return Refusal{"cannot open folder " + LevelsShown(levels, failure.level) + ": " + SystemReason(failure.error)};
-        const std::string shown = base.Value() + "/" + name_text;
+        const std::string shown = JoinPath(base.Value(), name_text);
         int error = 0;
         std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder, tree_path.file, shown, &error, tree_path.file);
         if (file == nullptr) return Refusal{"cannot create file: " + SystemReason(error)};

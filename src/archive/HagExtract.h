@@ -35,11 +35,11 @@ struct ExtractCounts {
 bool NameSelected(const std::string& name_text, const std::vector<std::string>& patterns);
 
 // Extracts entry by entry in slot order; a failed entry is reported and the
-// others go on: a Refusal whose file is the entry, "ARCHIVE: NAME" (the
+// others go on: a Refusal whose file is the entry, "ARCHIVE:NAME" (the
 // archive, or "archive #N", and the stored name as UTF-8), and whose reason
-// tells why ("refused (a \"..\" component)", "cannot open archive: ...";
+// tells why ("refused (a \"..\" component)", "cannot open archive PATH: ...";
 // an entry whose file an earlier entry of the run wrote, letter case
-// ignored: "refused (its file would overwrite that of ARCHIVE: NAME)").
+// ignored: "refused (its file would overwrite that of ARCHIVE:NAME)").
 // Throws CheckedError when DIR cannot be created or opened, and on a failed
 // read of an archive or write of a file.
 ExtractCounts ExtractEntries(const HagSet& set, const ExtractRequest& request,

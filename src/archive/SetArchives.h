@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/HagSet.h"
+#include "common/DirectorySearch.h"
 #include "common/FileInput.h"
 #include "common/Result.h"
 
@@ -18,8 +19,9 @@ public:
     SetArchives(const HagSet& set, std::string archive_directory);
 
     // The archive of an archive number (owned by this object), or the
-    // refusal ("no archive record names number 12", "cannot open archive:
-    // REASON"), the same each time it is asked for.
+    // refusal ("no archive record names number 12", "cannot open archive
+    // PATH: REASON", PATH as formed from the folder), the same each time it
+    // is asked for.
     Result<FileInput*> Open(std::uint8_t number);
     // Where the archive of a number lies on disk (found regardless of case),
     // or as formed when it is not there.
@@ -29,6 +31,8 @@ public:
     std::string LabelOf(std::uint8_t number) const;
 
 private:
+    ResolvedName Resolved(std::uint8_t number) const;
+
     struct Slot {
         bool tried = false;
         Refusal refusal;

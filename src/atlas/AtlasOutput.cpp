@@ -2,6 +2,7 @@
 #include "atlas/AtlasOutput.h"
 
 #include "common/CheckedError.h"
+#include "common/PathNames.h"
 #include "common/Platform.h"
 
 namespace tharn {
@@ -31,16 +32,14 @@ AtlasOutput::AtlasOutput(const std::string& folder) : folder_(folder.empty() ? "
 }
 
 std::string AtlasOutput::PathOf(std::string_view relative) const {
-    std::string path = folder_;
-    if (path.back() != '/') path += '/';
-    return path + std::string(relative);
+    return JoinPath(folder_, relative);
 }
 
 Result<const SafeFolder*> AtlasOutput::FolderAt(const std::vector<std::string>& levels) {
     FolderMaker::LevelFailure failure;
     if (const SafeFolder* folder = folders_.FolderAt(levels, &failure)) return folder;
     const std::vector<std::string> walked(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(failure.level) + 1);
-    return Refusal{"cannot open folder " + JoinPath(walked) + ": " + SystemReason(failure.error)};
+    return Refusal{"cannot open folder " + ShownPath(JoinPath(walked)) + ": " + SystemReason(failure.error)};
 }
 
 Result<const SafeFolder*> AtlasOutput::MakeFolders(const std::vector<std::string>& levels) { return FolderAt(levels); }
@@ -52,7 +51,7 @@ Result<std::unique_ptr<FileOutput>> AtlasOutput::CreateFile(const std::vector<st
     std::vector<std::string> path = levels;
     path.push_back(name);
     int error = 0;
-    std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder.Value(), name, JoinPath(path), &error);
+    std::unique_ptr<FileOutput> file = FileOutput::TryCreateIn(*folder.Value(), name, ShownPath(JoinPath(path)), &error);
     if (file == nullptr) return Refusal{"cannot create file: " + platform::ErrorText(error)};
     return file;
 }

@@ -12,8 +12,9 @@
 #include "catalogue/Catalogue.h"
 #include "cli/CommandOptions.h"
 #include "cli/ModsOverGame.h"
-#include "common/CountedNoun.h"
 #include "common/Console.h"
+#include "common/CountedNoun.h"
+#include "common/PathNames.h"
 
 namespace tharn::cli {
 
@@ -40,9 +41,7 @@ std::string Summary(const GameExportOutcome& outcome, const std::string& output_
     std::string summary = Counted(outcome.entries_written, "entry", "entries") + " exported, " +
                           Counted(outcome.scenes_drawn, "scene", "scenes") + " drawn";
     if (outcome.Failed()) summary += ", " + std::to_string(outcome.contents.failures.size()) + " failed";
-    std::string index = output_folder;
-    if (index.back() != '/') index += '/';
-    return summary + "; atlas: " + index + "index.html";
+    return summary + "; atlas: " + JoinPath(output_folder, "index.html");
 }
 
 int GameExportRun(const ExportLine& line) {

@@ -142,7 +142,7 @@ std::string ShownAsUnfound(std::string_view rest) {
 }  // namespace
 
 ResolvedName ResolveGameName(const std::string& path) {
-    if (path.empty() || Exists(path)) return {path, EscapeInvalidUtf8(path)};
+    if (path.empty() || Exists(path)) return {path, ShownPath(EscapeInvalidUtf8(path))};
     ResolvedName name;
     std::size_t start = 0;
     if (path[0] == '/') {
@@ -156,11 +156,11 @@ ResolvedName ResolveGameName(const std::string& path) {
         // "a//b" keeps its empty component, as the system reads it.
         if (!component.empty()) {
             std::optional<FoundComponent> found = FindComponent(name.path, component);
-            if (!found) return {name.path + path.substr(start), name.shown + ShownAsUnfound(path.substr(start))};
+            if (!found) return {name.path + path.substr(start), ShownPath(name.shown + ShownAsUnfound(path.substr(start)))};
             name.path += found->entry;
             name.shown += found->shown;
         }
-        if (slash == std::string::npos) return name;
+        if (slash == std::string::npos) return {name.path, ShownPath(name.shown)};
         name.path += '/';
         name.shown += '/';
         start = slash + 1;

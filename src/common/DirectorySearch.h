@@ -57,7 +57,8 @@ struct ResolvedName {
     //  - a component found nowhere, and every one after it, shows its bytes
     //    when they are valid UTF-8, else its Windows-1252 text: the name the
     //    game meant, in the form the user would look for.
-    // ASCII letter case is always shown as formed, never as found.
+    // ASCII letter case is always shown as formed, never as found, and the
+    // separators are the system's own (ShownPath).
     std::string shown;
 };
 

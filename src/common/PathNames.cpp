@@ -25,7 +25,14 @@ std::string FolderOf(std::string_view path) {
 std::string JoinPath(std::string_view folder, std::string_view name) {
     std::string path(folder);
     if (!path.empty() && !platform::IsSeparator(path.back())) path += '/';
-    return path.append(name);
+    return ShownPath(path.append(name));
+}
+
+std::string ShownPath(std::string_view path) {
+    std::string shown(path);
+    for (char& c : shown)
+        if (platform::IsSeparator(c)) c = platform::NativeSeparator();
+    return shown;
 }
 
 }  // namespace tharn

@@ -21,8 +21,14 @@ std::string FolderPart(std::string_view path);
 // "." for a name in the current folder, "/" for a name at the root.
 std::string FolderOf(std::string_view path);
 
-// The folder, as the user named it, followed by the name: a "/" between them
-// unless the folder is empty or ends in a separator.
+// The folder, as the user named it, followed by the name: a separator
+// between them unless the folder is empty or ends in one; in the form
+// ShownPath gives, as a message names the file by it.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// A path as messages show it: each separator the system's own
+// (platform::NativeSeparator), so that a folder the user typed with "\" and
+// a name below it with "/" read as one path on Windows. Unchanged on POSIX.
+std::string ShownPath(std::string_view path);
 
 }  // namespace tharn

@@ -151,6 +151,10 @@ std::string FolderArgument(const std::string& typed);
 // '\' on Windows.
 bool IsSeparator(char c);
 
+// The separator the system's own programs write between folders, which
+// messages show: '/' on POSIX, '\' on Windows.
+char NativeSeparator();
+
 // The absolute form of a path by its text alone, as the system's own
 // full-path function forms it: taken from the current folder when relative,
 // "." and ".." resolved without following links, a trailing separator kept.
@@ -194,7 +198,8 @@ int MakeFolderIn(Folder folder, const std::string& name);
 // Removes the file (or link) name in folder; a folder there is not removed.
 int RemoveIn(Folder folder, const std::string& name);
 int RemovePath(const std::string& path);
-// Moves from over to, replacing what to names (a file, a link, a FIFO).
+// Moves from over to, replacing what to names (a file, a link, a FIFO). On
+// Windows kInUse when another program holds to open, which keeps it there.
 int RenamePath(const std::string& from, const std::string& to);
 // The names in a folder except "." and "..", in the system's order.
 int ListFolder(const std::string& path, std::vector<std::string>& names);
@@ -209,6 +214,15 @@ int CheckWritable(const std::string& path);
 // Creates name in folder for writing, only when nothing of that name exists
 // (a link there is not followed; EEXIST tells that something is in the way).
 int CreateExclusiveIn(Folder folder, const std::string& name, Handle& file);
+// Creates a new file for writing that takes the place of what stands at name
+// in folder (a file, a FIFO: the caller has ruled out a folder and a link).
+// On POSIX the old one is removed and the new one created exclusively. On
+// Windows a file removed while another program holds it open keeps its name
+// until that program closes it, and then vanishes: there the new file is
+// created as temporary_name in the folder and moved over the old one, so a
+// failure leaves the old file as it was (kInUse while another program holds
+// it; EEXIST when temporary_name is taken).
+int ReplaceWithNewIn(Folder folder, const std::string& name, const std::string& temporary_name, Handle& file);
 // Opens an existing device for writing, as it is (a device has nothing to
 // replace).
 int OpenDeviceForWriting(const std::string& path, Handle& file);

@@ -169,6 +169,8 @@ std::string FolderArgument(const std::string& typed) { return typed; }
 
 int CheckNamedOutput([[maybe_unused]] const std::string& path) { return 0; }
 
+char NativeSeparator() { return '/'; }
+
 bool IsSeparator(char c) { return c == '/'; }
 
 int AbsolutePath(const std::string& path, std::string& absolute_path) {
@@ -340,6 +342,12 @@ int CreateExclusiveIn(Folder folder, const std::string& name, Handle& file) {
     if (descriptor < 0) return LastError();
     file = Handle(descriptor);
     return 0;
+}
+
+int ReplaceWithNewIn(Folder folder, const std::string& name, [[maybe_unused]] const std::string& temporary_name,
+                     Handle& file) {
+    if (int removed = RemoveIn(folder, name)) return removed;
+    return CreateExclusiveIn(folder, name, file);
 }
 
 int OpenDeviceForWriting(const std::string& path, Handle& file) {

@@ -410,6 +410,8 @@ std::string FolderArgument(const std::string& typed) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+char NativeSeparator() { return '\\'; }
+
 int AbsolutePath(const std::string& path, std::string& absolute) {
     std::wstring wide;
     if (!ToWide(path, wide)) return EINVAL;
@@ -614,13 +616,36 @@ int RemovePath(const std::string& path) {
     return ::DeleteFileW(system.c_str()) ? 0 : LastError();
 }
 
+namespace {
+
+// Whether another program holds the file at path open: an open that shares
+// nothing then fails on a sharing violation. Asked after a move onto the
+// file failed, which the system reports as a denied access either way.
+bool IsHeldOpen(const std::wstring& path) {
+    HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        return false;
+    }
+    return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Moves from over to in one step: to stays as it was unless the move is done.
+int MoveOnto(const std::wstring& from, const std::wstring& to) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_ACCESS_DENIED && IsHeldOpen(to)) return kInUse;
+    return ErrorNumberOf(code);
+}
+
+}  // namespace
+
 int RenamePath(const std::string& from, const std::string& to) {
     std::wstring system_from, system_to;
     if (!SystemPath(from, system_from)) return ENOENT;
     if (!SystemPath(to, system_to)) return EINVAL;
-    return ::MoveFileExW(system_from.c_str(), system_to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? 0
-               : LastError();
+    return MoveOnto(system_from, system_to);
 }
 
 int ListFolder(const std::string& path, std::vector<std::string>& names) {
@@ -691,6 +716,26 @@ int CreateExclusiveIn(Folder folder, const std::string& name, Handle& file) {
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
     file = MakeHandle(handle);
+    return 0;
+}
+
+int ReplaceWithNewIn(Folder folder, const std::string& name, const std::string& temporary_name, Handle& file) {
+    std::wstring target, temporary;
+    if (!PathIn(folder, name, target) || !PathIn(folder, temporary_name, temporary)) return kNameNotAllowed;
+    // Open with deletion shared and allowed, so that the move below may
+    // rename it while it is open here, and the handle remove it on a failure.
+    HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    Handle created = MakeHandle(handle);
+    if (int error = MoveOnto(temporary, target)) {
+        // The temporary goes as its handle closes.
+        FILE_DISPOSITION_INFO removal{};
+        removal.DeleteFile = TRUE;
+        ::SetFileInformationByHandle(handle, FileDispositionInfo, &removal, sizeof removal);
+        return error;
+    }
+    file = std::move(created);
     return 0;
 }
 

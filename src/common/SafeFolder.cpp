@@ -95,8 +95,7 @@ int SafeFolder::CreateNewFile(const std::string& relative_path, platform::Handle
     if (status.kind == platform::FileKind::kDirectory) return EISDIR;
     if (IsInputOfThisRun(status.identity)) return platform::kInputOfThisRun;
     if (IsOtherOutputOfThisRun(status.identity, written_as)) return platform::kWrittenInThisRun;
-    if (int removed = platform::RemoveIn(parent, name)) return removed;
-    if (int created = platform::CreateExclusiveIn(parent, name, file)) return created;
+    if (int replaced = platform::ReplaceWithNewIn(parent, name, TemporaryNameFor(name), file)) return replaced;
     return NoteCreated(file, written_as);
 }
 

@@ -36,8 +36,9 @@ public:
     int OpenBelow(const std::string& relative_path, FolderCreation creation, SafeFolder& opened) const;
 
     // Creates the file at relative_path below this folder for writing; its
-    // folders must exist. Something already there is removed first, as tar
-    // does, when it is a file, a FIFO or the like; a link there is refused
+    // folders must exist. Something already there is replaced, as tar does,
+    // when it is a file, a FIFO or the like (platform::ReplaceWithNewIn: on
+    // Windows a failure leaves the old file as it was); a link there is refused
     // (kLinkInTheWay), a folder is an error (EISDIR), and so is one of this
     // run's inputs (kInputOfThisRun), and a file this run wrote under another
     // name (kWrittenInThisRun: on Windows "a.txt" after "A.TXT"). Every

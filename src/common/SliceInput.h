@@ -20,7 +20,7 @@ namespace tharn {
 class SliceInput final : public Input {
 public:
     // The slice is named like base unless a name is given (for messages,
-    // such as "GLOBAL.HAG: walker.ss").
+    // such as "GLOBAL.HAG:walker.ss").
     SliceInput(Input& base, std::uint64_t offset, std::uint64_t size);
     SliceInput(Input& base, std::uint64_t offset, std::uint64_t size, std::string name);
 

@@ -55,7 +55,7 @@ TEST_F(HagProgressTest, ExtractionCountsEverySelectedEntry) {
     EXPECT_EQ(counts.extracted, 2u);
     EXPECT_EQ(counts.failed, 1u);
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].file, "A.HAG: ../refused");
+    EXPECT_EQ(failures[0].file, "A.HAG:../refused");
     ASSERT_FALSE(sink.updates.empty());
     EXPECT_EQ(sink.updates.front().files_done, 0u);
     const ProgressCounts last = sink.updates.back();

@@ -31,7 +31,8 @@ TEST(FolderAssetsTest, OpensNamesIgnoringCaseWithBackslashFolders) {
     OpenedAsset opened = assets.Open("rooms\\hall.tt");
     ASSERT_TRUE(opened.input) << opened.reason;
     EXPECT_EQ(ReadText(*opened.input), "pixels");
-    EXPECT_EQ(opened.shown, dir.Path().string() + "/rooms/hall.tt");  // as formed, not as found
+    // As formed, not as found, with the system's separators.
+    EXPECT_EQ(opened.shown, test::NativePath(dir.Path().string() + "/rooms/hall.tt"));
     OpenedAsset missing = assets.Open("rooms/none.tt");
     EXPECT_FALSE(missing.input);
     EXPECT_FALSE(missing.reason.empty());

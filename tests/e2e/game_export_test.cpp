@@ -74,7 +74,7 @@ TEST_F(GameExportRun, TheSampleGameBecomesFilesPicturesAndAnAtlas) {
     const test::RunResult run =
         Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.out, "6 entries exported, 2 scenes drawn; atlas: out/index.html\n");
+    EXPECT_EQ(run.out, "6 entries exported, 2 scenes drawn; atlas: " + test::NativePath("out/index.html") + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(test::ListTree(Out()),
               (std::vector<std::string>{
@@ -222,7 +222,8 @@ TEST_F(GameExportRun, AGeneratedGameWithFaultsIsWrittenAroundThem) {
     fs::rename(dir_ / "game" / "archives" / "tharn.has", dir_ / "game" / "tharn.has");
     const test::RunResult run = Export({"game/tharn.has", "game/archives", "-o", "out", "-j", "4"});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.out, "101 entries exported, 51 scenes drawn, 4 failed; atlas: out/index.html\n");
+    EXPECT_EQ(run.out,
+              "101 entries exported, 51 scenes drawn, 4 failed; atlas: " + test::NativePath("out/index.html") + "\n");
     const std::string err = run.err;
     EXPECT_EQ(Count(err, "\n"), 4u) << err;
     EXPECT_NE(err.find("tharn: ROOMS.HAG:../climb.def: refused (a \"..\" component)\n"), std::string::npos) << err;
@@ -343,7 +344,7 @@ TEST_F(GameExportRun, AnEarlierAtlasListingAPathOutsideIsRefused) {
         test::WriteFileText(Out("index.html"), "page");
         const test::RunResult run = Export({Sample("tharn.has").string(), Sample("").string(), "-o", "out", "-q"});
         EXPECT_EQ(run.exit_status, 1);
-        EXPECT_EQ(run.err, "tharn: out/game.json: lists a path outside its folder: " + path + "\n");
+        EXPECT_EQ(run.err, "tharn: " + test::NativePath("out/game.json") + ": lists a path outside its folder: " + path + "\n");
         EXPECT_EQ(TextOf(dir_ / "victim.txt"), "keep");
         EXPECT_EQ(test::ListTree(Out()), (std::vector<std::string>{"game.json", "index.html"}));
     }

@@ -186,7 +186,7 @@ TEST_F(HagCommandsTest, ControlCharactersOfNamesAreEscapedInRowsAndErrors) {
     const test::RunResult extract = Extract({"-q"});
     EXPECT_EQ(extract.exit_status, 1);
     EXPECT_EQ(extract.err,
-              "tharn: GONE\\x1B.HAG: x\\x1B[2Jy\\x81: cannot open archive: no such file or directory\n");
+              "tharn: GONE\\x1B.HAG:x\\x1B[2Jy\\x81: cannot open archive ../arc/GONE\\x1B.HAG: no such file or directory\n");
     EXPECT_EQ(test::ReadFileBytes(Work() / "out/A/a\nfake row"), Pattern(10, 1)) << "the file keeps its name";
 }
 
@@ -323,10 +323,10 @@ TEST_F(HagCommandsTest, MissingArchiveAndDataOutsideTheArchiveFailTheirEntries) 
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "1 file extracted, 4 failed\n");
     EXPECT_EQ(run.err,
-              "tharn: GONE.HAG: lost: cannot open archive: no such file or directory\n"
-              "tharn: A.HAG: past: data at 50 (51 bytes) reach outside the archive (100 bytes)\n"
-              "tharn: A.HAG: negative: data at 0 (-1 bytes) reach outside the archive (100 bytes)\n"
-              "tharn: archive #7: good: no archive record names number 7\n");
+              "tharn: GONE.HAG:lost: cannot open archive ../arc/GONE.HAG: no such file or directory\n"
+              "tharn: A.HAG:past: data at 50 (51 bytes) reach outside the archive (100 bytes)\n"
+              "tharn: A.HAG:negative: data at 0 (-1 bytes) reach outside the archive (100 bytes)\n"
+              "tharn: archive #7:good: no archive record names number 7\n");
     EXPECT_EQ(test::ReadFileBytes(Work() / "out/A/good"), Pattern(100, 1));
 }
 
@@ -351,7 +351,7 @@ TEST_F(HagCommandsTest, HostileNamesAreRefusedAndNothingLeavesDir) {
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "1 file extracted, 7 failed\n");
     std::string expected_err;
-    for (const auto& [name, reason] : hostile) expected_err += "tharn: A.HAG: " + name + ": refused (" + reason + ")\n";
+    for (const auto& [name, reason] : hostile) expected_err += "tharn: A.HAG:" + name + ": refused (" + reason + ")\n";
     EXPECT_EQ(run.err, expected_err);
     auto after = Snapshot(Root());
     EXPECT_EQ(after.erase("work/out"), 1u);
@@ -384,10 +384,10 @@ TEST_F(HagCommandsTest, PlantedLinksAreNeverFollowed) {
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "2 files extracted, 4 failed\n");
     EXPECT_EQ(run.err,
-              "tharn: A.HAG: via_base: cannot open folder A: symbolic link in the way\n"
-              "tharn: B.HAG: gfx/via_level: cannot open folder gfx: symbolic link in the way\n"
-              "tharn: B.HAG: via_file: cannot create file: symbolic link in the way\n"
-              "tharn: B.HAG: folder: cannot create file: is a directory\n");
+              "tharn: A.HAG:via_base: cannot open folder A: symbolic link in the way\n"
+              "tharn: B.HAG:gfx/via_level: cannot open folder gfx: symbolic link in the way\n"
+              "tharn: B.HAG:via_file: cannot create file: symbolic link in the way\n"
+              "tharn: B.HAG:folder: cannot create file: is a directory\n");
     EXPECT_EQ(Snapshot(Root() / "outside"), outside);
     EXPECT_EQ(fs::read_symlink(Work() / "out/A"), Root() / "outside");
     EXPECT_EQ(fs::read_symlink(Work() / "out/B/via_file"), Root() / "outside/precious");
@@ -413,10 +413,10 @@ TEST_F(HagCommandsTest, EntriesOnOneFileAreWrittenOnceAndTheRestRefused) {
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "4 files extracted, 4 failed\n");
     EXPECT_EQ(run.err,
-              "tharn: A.HAG: HALL.TT: refused (its file would overwrite that of A.HAG: hall.tt)\n"
-              "tharn: A.HAG: hall.tt: refused (its file would overwrite that of A.HAG: hall.tt)\n"
-              "tharn: A.HAG: gfx\\a.ss: refused (its file would overwrite that of A.HAG: gfx/a.ss)\n"
-              "tharn: A.HAG: gfx/b.ss: refused (its file would overwrite that of A.HAG: GFX/B.SS)\n");
+              "tharn: A.HAG:HALL.TT: refused (its file would overwrite that of A.HAG:hall.tt)\n"
+              "tharn: A.HAG:hall.tt: refused (its file would overwrite that of A.HAG:hall.tt)\n"
+              "tharn: A.HAG:gfx\\a.ss: refused (its file would overwrite that of A.HAG:gfx/a.ss)\n"
+              "tharn: A.HAG:gfx/b.ss: refused (its file would overwrite that of A.HAG:GFX/B.SS)\n");
     EXPECT_EQ(test::ListTree(Work() / "out"),
               (std::vector<std::string>{"A/", "A/GFX/", "A/GFX/B.SS", "A/gfx/", "A/gfx/a.ss", "A/hall.tt", "A/other"}));
     EXPECT_EQ(test::ReadFileBytes(Work() / "out/A/hall.tt"), Pattern(10, 1));

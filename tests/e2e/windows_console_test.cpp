@@ -4,6 +4,7 @@
 // code page given back as the program ends.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,8 +123,13 @@ TEST(WindowsCodePageTest, TheConsoleGetsItsCodePageBack) {
         ::AllocConsole();
     }
     const UINT before = ::GetConsoleOutputCP();
-    // wine without a terminal gives no console whose code page can be set.
-    if (!::SetConsoleOutputCP(850)) GTEST_SKIP() << "no console to set a code page of";
+    // wine without a terminal gives no console whose code page can be set;
+    // the run of this test on a pseudo terminal (THARN_TEST_HAS_CONSOLE, set
+    // by tests/CMakeLists.txt) has one and must not skip.
+    if (!::SetConsoleOutputCP(850)) {
+        if (std::getenv("THARN_TEST_HAS_CONSOLE") != nullptr) FAIL() << "no console on the pseudo terminal";
+        GTEST_SKIP() << "no console to set a code page of";
+    }
     test::TempDir dir;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--version"}, std::vector<std::string>{"nonsense"}}) {

@@ -30,8 +30,9 @@ TEST(ExportNamesTest, BaseNamesDropTheFolderAndTheLastExtension) {
     for (const auto& [path, base] : cases) EXPECT_EQ(ExportBaseName(path), base) << path;
     EXPECT_EQ(FolderPart("samples/hall.tt"), "samples/");
     EXPECT_EQ(FolderPart("hall.tt"), "");
-    EXPECT_EQ(JoinPath("out", "a.png"), "out/a.png");
-    EXPECT_EQ(JoinPath("out/", "a.png"), "out/a.png");
+    // Joined in the form messages show: the system's separators.
+    EXPECT_EQ(JoinPath("out", "a.png"), test::NativePath("out/a.png"));
+    EXPECT_EQ(JoinPath("out/", "a.png"), test::NativePath("out/a.png"));
     EXPECT_EQ(JoinPath("", "a.png"), "a.png");
 }
 
@@ -43,7 +44,8 @@ TEST(ExportNamesTest, OnWindowsABackslashSeparatesFolders) {
     EXPECT_EQ(ExportBaseName("Z:\\in/sub\\hall.tt"), "hall");
     EXPECT_EQ(FolderPart("Z:\\in\\hall.tt"), "Z:\\in\\");
     EXPECT_EQ(JoinPath("Z:\\out\\", "hall.png"), "Z:\\out\\hall.png");
-    EXPECT_EQ(JoinPath("Z:\\out", "hall.png"), "Z:\\out/hall.png");
+    EXPECT_EQ(JoinPath("Z:\\out", "hall.png"), "Z:\\out\\hall.png");
+    EXPECT_EQ(JoinPath("Z:/out", "sub/hall.png"), "Z:\\out\\sub\\hall.png");
 }
 
 }  // namespace

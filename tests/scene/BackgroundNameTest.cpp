@@ -28,7 +28,7 @@ TEST_P(BackgroundNameTest, DirectoryOfTheSceneFileThenArtbaseThenTT) {
     const NameCase& name = GetParam();
     const BackgroundName formed = FormBackgroundName(name.scene_file, name.artbase);
     EXPECT_EQ(formed.path, name.path);
-    EXPECT_EQ(formed.shown, name.shown);
+    EXPECT_EQ(formed.shown, test::NativePath(name.shown));  // messages show the system's separators
 }
 
 INSTANTIATE_TEST_SUITE_P(

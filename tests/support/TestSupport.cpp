@@ -27,6 +27,13 @@ std::string PlainLineEnds(std::string_view text) {
     return plain;
 }
 
+std::string NativePath(std::string path) {
+    if (kTestsRunOnWindows)
+        for (char& c : path)
+            if (c == '/') c = '\\';
+    return path;
+}
+
 Bytes ReadFileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());

@@ -67,6 +67,10 @@ RunResult RunProgram(const std::string& name, const std::vector<std::string>& ar
 // in the form of the POSIX build.
 std::string PlainLineEnds(std::string_view text);
 
+// The path with the system's own separators, as messages show paths: each
+// "/" read as "\" on Windows; unchanged on POSIX.
+std::string NativePath(std::string path);
+
 Bytes ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const Bytes& bytes);
 void WriteFileText(const std::filesystem::path& path, std::string_view text);

@@ -4,6 +4,7 @@
 // accessible texts, and the Game window over a catalogue.
 #include <QAccessible>
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -393,7 +394,7 @@ void TBrowserTest::errorBoxesOfferTheReasonAsDetails() {
     const Case cases[] = {
         {folder.PathOf("folder.def"), "Could not open " + folder.PathOf("folder.def") + ".", "directory"},
         {folder.PathOf("none.def"), "Could not open " + folder.PathOf("none.def") + ".", "No such file"},
-        {cut_scene, "Error loading " + folder.PathOf("rooms/cut.tt") + ".", "end of file"},
+        {cut_scene, "Error loading " + QDir::toNativeSeparators(folder.PathOf("rooms/cut.tt")) + ".", "end of file"},
         {not_def, "Error parsing " + not_def + ".", "is a background picture (TT), not a scene"},
     };
     for (const Case& failure : cases) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real main window under the offscreen platform: controls, Open DEF,
 // the drawing check boxes, the pointer, the exports.
+#include <QDir>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
@@ -305,7 +306,9 @@ void TMainFormTest::openDEFFailuresShowTheirBoxAndStop() {
     const Raster picture_before = windows.Main().Picture();
     windows.Open(folder.PathOf("hall.def"));
 
-    QCOMPARE(windows.Dialogs().errors, QStringList({QString(message).replace("{dir}", folder.PathOf("").chopped(1))}));
+    // Messages name the files with the system's own separators.
+    QCOMPARE(windows.Dialogs().errors,
+             QStringList({QDir::toNativeSeparators(QString(message).replace("{dir}", folder.PathOf("").chopped(1)))}));
     QCOMPARE(windows.State().CurrentDEF.scene != "before", scene_replaced);
     QCOMPARE(windows.Main().windowTitle() != "ScenePeek", caption_set);
     QCOMPARE(windows.Main().ClientSize(), QSize(802, 499));
@@ -381,6 +384,9 @@ void TMainFormTest::captionIsShortenedToTheWindowWidthLess200() {
 
 // What the window system shows, not only what the window was given.
 void TMainFormTest::captionShowsTheFileNameAsItStands() {
+#ifdef _WIN32
+    QSKIP("POSIX only: a file name with \"*\" (Qt's mark of a changed file in a caption)");
+#endif
     SceneFolder folder;
     folder.WriteBackground("rooms/hall.tt", HallBackground());
     const QString scene = folder.WriteScene("a[*]b&c.def", kHallScene);

@@ -4,6 +4,7 @@
 // recent files and the dialogs' folders come back on the next.
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
@@ -116,7 +117,8 @@ void TSettingsTest::theNextRunRestoresWhatTheLastLeft() {
     QCOMPARE(second.Main().Zoom(), 2);
     QCOMPARE(second.Main().geometry().size(), main_geometry.size());
     QCOMPARE(RecentFiles(*settings.Get(), RecentKind::kScene), QStringList({scene}));
-    QCOMPARE(RecentFiles(*settings.Get(), RecentKind::kGame), QStringList({QFileInfo(kSampleGame).absoluteFilePath()}));
+    QCOMPARE(RecentFiles(*settings.Get(), RecentKind::kGame),
+             QStringList({QDir::toNativeSeparators(QFileInfo(kSampleGame).absoluteFilePath())}));
     QVERIFY(!second.Find<QMenu>("RecentModsMenu")->isEnabled());  // no game open yet
 
     Trigger(second.Main(), "RecentScenesMenu1");
@@ -136,17 +138,21 @@ void TSettingsTest::recentListsKeepTheNewestTenOnce() {
     TestSettings settings;
     for (int i = 1; i <= 12; ++i) AddRecentFile(*settings.Get(), RecentKind::kScene, QString("/scenes/%1.def").arg(i));
     AddRecentFile(*settings.Get(), RecentKind::kScene, "/scenes/5.def");
-    QStringList expected{"/scenes/5.def"};
+    // As the system names them: on Windows with the current drive and "\".
+    auto shown = [](int i) {
+        return QDir::toNativeSeparators(QFileInfo(QString("/scenes/%1.def").arg(i)).absoluteFilePath());
+    };
+    QStringList expected{shown(5)};
     for (int i = 12; i >= 3; --i)
-        if (i != 5) expected.append(QString("/scenes/%1.def").arg(i));
+        if (i != 5) expected.append(shown(i));
     QCOMPARE(RecentFiles(*settings.Get(), RecentKind::kScene), expected);
     QVERIFY(RecentFiles(*settings.Get(), RecentKind::kGame).isEmpty());  // each kind its own list
 
     ViewerWindows windows(settings.Get());
     auto* menu = windows.Find<QMenu>("RecentScenesMenu");
     QCOMPARE(menu->actions().size(), kRecentFileCount);
-    QCOMPARE(menu->actions()[0]->text(), QString("&1 /scenes/5.def"));
-    QCOMPARE(menu->actions()[9]->text(), QString("&0 /scenes/3.def"));
+    QCOMPARE(menu->actions()[0]->text(), "&1 " + shown(5));
+    QCOMPARE(menu->actions()[9]->text(), "&0 " + shown(3));
 }
 
 void TSettingsTest::fileDialogsOpenWhereTheyWereLeft() {
@@ -175,7 +181,7 @@ void TSettingsTest::fileDialogsOpenWhereTheyWereLeft() {
     });
     QString fresh;
     QVERIFY(!dialogs.RunFileDialog(nullptr, kDEFOpenDialog, fresh));
-    QCOMPARE(opened_in, folder);
+    QCOMPARE(QDir::toNativeSeparators(opened_in), folder);
 }
 
 int RunSettingsTests(int argc, char** argv) {

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,7 +74,7 @@ void TViewerDialogsTest::openDialogAddsTheDefaultExtensionAndTakesNewNames() {
     TQtViewerDialogs dialogs;
     QString name;
     QVERIFY(dialogs.RunFileDialog(nullptr, kDEFOpenDialog, name));
-    QCOMPARE(name, folder + "/scene.def");
+    QCOMPARE(name, QDir::toNativeSeparators(folder + "/scene.def"));
     QCOMPARE(seen_name, QString("DEFOpenDialog"));
     QCOMPARE(seen_filters, QStringList({"DEF file (*.def)", "All files (*)"}));
 }

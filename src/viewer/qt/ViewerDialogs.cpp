@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/qt/ViewerDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -37,7 +38,9 @@ bool TQtViewerDialogs::RunFileDialog(QWidget* parent, const FileDialogSetup& set
     }
     if (!file_name.isEmpty()) dialog.selectFile(file_name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    file_name = dialog.selectedFiles().constFirst();
+    // Qt names the choice with "/"; messages and captions show the system's
+    // own separators.
+    file_name = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     if (settings_ != nullptr) RememberFolder(*settings_, setup.name, file_name);
     return true;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/qt/ViewerSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -23,8 +24,9 @@ QStringList RecentFiles(const QSettings& settings, RecentKind kind) {
     return settings.value(RecentKey(kind)).toStringList().mid(0, kRecentFileCount);
 }
 
+// Paths are kept with the system's own separators, as the menus show them.
 void AddRecentFile(QSettings& settings, RecentKind kind, const QString& file) {
-    const QString path = QFileInfo(file).absoluteFilePath();
+    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     QStringList files = RecentFiles(settings, kind);
     files.removeAll(path);
     files.prepend(path);
@@ -36,7 +38,7 @@ QString LastFolder(const QSettings& settings, const QString& dialog_name) {
 }
 
 void RememberFolder(QSettings& settings, const QString& dialog_name, const QString& chosen_file) {
-    settings.setValue("folders/" + dialog_name, QFileInfo(chosen_file).absolutePath());
+    settings.setValue("folders/" + dialog_name, QDir::toNativeSeparators(QFileInfo(chosen_file).absolutePath()));
 }
 
 }  // namespace tharn
