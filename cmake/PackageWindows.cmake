@@ -79,9 +79,11 @@ endforeach()
 
 install(DIRECTORY ${THARN_WINDOWS_TEXT_DIR}/ DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION .)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION samples)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION samples PATTERN ".git*" EXCLUDE)
 
 set(CPACK_GENERATOR ZIP NSIS)
+# The values below reach NSIS as written here (quotes and backslashes too).
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME "Tharnwick toolkit")
 set(CPACK_PACKAGE_VENDOR "Tharnwick toolkit developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -97,7 +99,6 @@ set(CPACK_RESOURCE_FILE_LICENSE "${THARN_WINDOWS_TEXT_DIR}/licences/Tharnwick to
 # installed nothing. A 64-bit installer runs there and on every 64-bit
 # Windows, installs into the 64-bit Program Files and writes the 64-bit
 # registry that the 64-bit programs read.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -XTarget\ amd64-unicode)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tharnwick toolkit")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tharnwick toolkit")
@@ -105,7 +106,7 @@ set(CPACK_NSIS_PACKAGE_NAME "Tharnwick toolkit ${PROJECT_VERSION}")
 set(CPACK_NSIS_DISPLAY_NAME "Tharnwick toolkit ${PROJECT_VERSION}")
 set(CPACK_NSIS_MUI_ICON "${THARN_ICON}")
 set(CPACK_NSIS_MUI_UNIICON "${THARN_ICON}")
-set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\ScenePeek.exe")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\ScenePeek.exe")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH ON)
@@ -115,19 +116,21 @@ if(TARGET ScenePeek)
 endif()
 # NSIS reads "\" in a path given by the build as an escape: the include
 # names the file with "/".
-set(CPACK_NSIS_DEFINES "!include \"${THARN_PACKAGING_DIR}/windows/installer.nsh\"")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode
+!include \"${THARN_PACKAGING_DIR}/windows/installer.nsh\"")
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro TharnPathOption")
 # The command prompt starts in the user's own folder.
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "
   SetOutPath \"$PROFILE\"
-  CreateShortCut \"$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Tharnwick command prompt.lnk\" \"$INSTDIR\\\\Tharnwick prompt.cmd\" \"\" \"$SYSDIR\\\\cmd.exe\" 0
-  CreateShortCut \"$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\README for Windows.lnk\" \"$INSTDIR\\\\README-Windows.txt\"
+  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Tharnwick command prompt.lnk\" \"$INSTDIR\\Tharnwick prompt.cmd\" \"\" \"$SYSDIR\\cmd.exe\" 0
+  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\README for Windows.lnk\" \"$INSTDIR\\README-Windows.txt\"
   SetOutPath \"$INSTDIR\"")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "
-  Delete \"$SMPROGRAMS\\\\$MUI_TEMP\\\\Tharnwick command prompt.lnk\"
-  Delete \"$SMPROGRAMS\\\\$MUI_TEMP\\\\README for Windows.lnk\"")
+  Delete \"$SMPROGRAMS\\$MUI_TEMP\\Tharnwick command prompt.lnk\"
+  Delete \"$SMPROGRAMS\\$MUI_TEMP\\README for Windows.lnk\"")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro TharnRemovePath")
 if(TARGET ScenePeek)
   set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro TharnInstallFileTypes")
-  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro TharnRemoveFileTypes")
+  string(APPEND CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "\n!insertmacro TharnRemoveFileTypes")
 endif()
 include(CPack)

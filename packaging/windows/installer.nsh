@@ -55,6 +55,20 @@
   DeleteRegKey /ifempty SHCTX "Software\Classes\${EXT}"
 !macroend
 
+; The uninstaller takes bin off PATH (CPack's function, which it calls once
+; more at its end to no effect) and removes the user's PATH value where
+; that leaves it empty: the value did not exist before the install made it.
+!macro TharnRemovePath
+  Push "$INSTDIR\bin"
+  Call un.RemoveFromPath
+  ${If} $ADD_TO_PATH_CURRENT_USER == "1"
+    ReadRegStr $R0 HKCU "Environment" "PATH"
+    ${If} $R0 == ""
+      DeleteRegValue HKCU "Environment" "PATH"
+    ${EndIf}
+  ${EndIf}
+!macroend
+
 ; Explorer reads the file types again.
 !define TharnFileTypesChanged "System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'"
 

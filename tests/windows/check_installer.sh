@@ -16,7 +16,16 @@ wine=${THARN_WINE:-wine}
 objdump=${THARN_OBJDUMP:-x86_64-w64-mingw32-objdump}
 prefix=${WINEPREFIX:-$HOME/.wine}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+target="$work/installed/Tharnwick toolkit"
+# A failed check leaves no installation in the prefix behind it.
+cleanup() {
+  if [[ -f $target/Uninstall.exe ]]; then
+    timeout 60 "$wine" "$target/Uninstall.exe" /S >/dev/null 2>&1
+    for ((waited = 0; waited < 300; waited++)); do [[ -e $target ]] || break; sleep 0.2; done
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 name=tharnwick-toolkit-$version-win64
 (cd "$build_dir" && cpack -G NSIS -B "$work/out" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
@@ -39,7 +48,6 @@ reg_exists() { "$wine" reg query "$1" >/dev/null 2>&1; }
 
 classes='HKLM\Software\Classes'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tharnwick toolkit'
-start_menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tharnwick toolkit"
 # An install left behind by an earlier run would be uninstalled first,
 # through an uninstaller that may be gone with its folder.
 "$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
@@ -47,20 +55,24 @@ start_menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Th
 snapshot() {
   local ext
   for ext in .def .has .thmod; do
-    echo "$ext:"; "$wine" reg query "$classes\$ext" /s 2>/dev/null | tr -d '\r' || true
+    echo "$ext:"
+    if reg_exists "$classes\\$ext"; then "$wine" reg query "$classes\\$ext" /s | tr -d '\r'; fi
   done
 }
 before=$(snapshot)
+path_before=$("$wine" reg query 'HKCU\Environment' /v PATH 2>/dev/null | tr -d '\r' || true)
 own_default() { [[ -z $(reg_value "$classes\$1" "") ]] && echo "$2" || reg_value "$classes\$1" ""; }
 def_default=$(own_default .def Tharnwick.Scene)
 has_default=$(own_default .has Tharnwick.HashFile)
 thmod_default=$(own_default .thmod Tharnwick.Mod)
 
-target=$work/installed/Tharnwick toolkit
 mkdir -p "$work/installed"
 windows_target=$("$wine" winepath -w "$work/installed" | tr -d '\r')\\Tharnwick\ toolkit
-# /D= comes last and unquoted, as NSIS wants it.
-timeout 300 "$wine" "$installer" /S /PATH=user "/D=$windows_target" ||
+# /D= comes last and unquoted, as NSIS wants it: wine would quote an
+# argument with a space, and NSIS then ignores it and installs into the
+# default folder. cmd hands the line over as it is written.
+windows_installer=$("$wine" winepath -w "$installer" | tr -d '\r')
+timeout 300 "$wine" cmd /c "$windows_installer /S /PATH=user /D=$windows_target" ||
   { echo "the silent install ended with status $?"; exit 1; }
 [[ -d $target ]] || { echo "the silent install made no $target"; exit 1; }
 
@@ -77,6 +89,10 @@ done
 
 failures=0
 fail() { echo "$*"; failures=$((failures + 1)); }
+# The Start menu folder for all users, named in the uninstall entry.
+start_menu_name=$(reg_value "$uninstall_key" StartMenu)
+[[ -n $start_menu_name ]] || fail "the uninstall entry names no Start menu folder"
+start_menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$start_menu_name"
 for link in ScenePeek "Tharnwick command prompt" "README for Windows" Uninstall; do
   [[ -f $start_menu/$link.lnk ]] || fail "no Start menu entry $link.lnk"
 done
@@ -113,12 +129,13 @@ out=$(cd "$work" && timeout 120 "$wine" cmd /c "tharn --version" 2>&1 | tr -d '\
 [[ $failures -eq 0 ]] || exit 1
 
 # The uninstaller copies itself to a temporary folder and removes the
-# installation from there after this start has ended: wait for the folder
-# to go.
+# installation from there after this start has ended: wait for the folder,
+# the Start menu entries and, last of all, the PATH entry to go.
 timeout 120 "$wine" "$target/Uninstall.exe" /S || { echo "the silent uninstall ended with status $?"; exit 1; }
-for ((waited = 0; waited < 600; waited++)); do
-  [[ -e $target ]] || break
-  sleep 0.2
+user_path() { "$wine" reg query 'HKCU\Environment' /v PATH 2>/dev/null | tr -d '\r' || true; }
+for ((waited = 0; waited < 240; waited++)); do
+  [[ ! -e $target && ! -e $start_menu && $(user_path) == "$path_before" ]] && break
+  sleep 0.5
 done
 [[ ! -e $target ]] || { echo "the uninstall left:"; listing "$target"; exit 1; }
 [[ ! -e $start_menu ]] || fail "the uninstall left the Start menu folder: $(ls "$start_menu")"
@@ -127,7 +144,7 @@ for key in "$classes\\Tharnwick.Scene" "$classes\\Tharnwick.HashFile" "$classes\
            'HKLM\Software\Tharnwick toolkit developers\Tharnwick toolkit'; do
   ! reg_exists "$key" || fail "the uninstall left $key"
 done
-path=$(reg_value 'HKCU\Environment' PATH)
-[[ ";$path;" != *";$windows_target\\bin;"* ]] || fail "the uninstall left bin on the user's PATH: '$path'"
+path_after=$(user_path)
+[[ $path_after == "$path_before" ]] || fail "the uninstall left the user's PATH as '$path_after', not '$path_before'"
 [[ $failures -eq 0 ]] || exit 1
 echo "$name.exe: $(stat -c %s "$installer") bytes; installed silently, $(echo "$found" | wc -l) entries, uninstalled"

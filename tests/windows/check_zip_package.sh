@@ -36,7 +36,7 @@ expected=$( {
     echo "$name/bin/$file"
   done
   for licence in $licences; do echo "$name/licences/${licence//_/ }.txt"; done
-  (cd "$source_dir/samples" && find . -mindepth 1 | sed "s|^\./|$name/samples/|")
+  (cd "$source_dir/samples" && find . -mindepth 1 -not -name '.git*' | sed "s|^\./|$name/samples/|")
 } | LC_ALL=C sort)
 found=$(cd "$work/unpacked" && find . -mindepth 1 | sed 's|^\./||' | while read -r entry; do
   if [[ -d $entry ]]; then echo "$entry/"; else echo "$entry"; fi; done | LC_ALL=C sort)
@@ -45,7 +45,7 @@ if [[ $found != "$expected" ]]; then
 fi
 top=$work/unpacked/$name
 cmp "$top/README.md" "$source_dir/README.md"
-diff -r "$top/samples" "$source_dir/samples"
+diff -r -x '.git*' "$top/samples" "$source_dir/samples"
 # The texts for Windows end every line in CR LF; the toolkit's licence is
 # packaging/copyright.
 for text in "$top/README-Windows.txt" "$top/Tharnwick prompt.cmd" "$top"/licences/*.txt; do
