@@ -26,6 +26,28 @@ if(TARGET ScenePeek)
   if(EXISTS ${THARN_QT_STYLE_PLUGIN})
     install(FILES ${THARN_QT_STYLE_PLUGIN} DESTINATION bin/styles)
   endif()
+  # cpack strips the programs alone; the DLLs come with their symbols and,
+  # the compiler's runtime, its debugging information (libstdc++-6.dll is
+  # 23 MB so, 2 MB without): stripped too, in the package's copy only.
+  set(THARN_PACKAGED_DLLS "")
+  foreach(dll ${THARN_QT_RUNTIME_DLLS})
+    get_filename_component(dll_name ${dll} NAME)
+    list(APPEND THARN_PACKAGED_DLLS bin/${dll_name})
+  endforeach()
+  get_filename_component(plugin_name ${THARN_QT_PLATFORM_PLUGIN} NAME)
+  list(APPEND THARN_PACKAGED_DLLS bin/platforms/${plugin_name})
+  if(EXISTS ${THARN_QT_STYLE_PLUGIN})
+    get_filename_component(plugin_name ${THARN_QT_STYLE_PLUGIN} NAME)
+    list(APPEND THARN_PACKAGED_DLLS bin/styles/${plugin_name})
+  endif()
+  install(CODE "
+    foreach(dll ${THARN_PACKAGED_DLLS})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${dll}\"
+                      RESULT_VARIABLE stripped)
+      if(NOT stripped EQUAL 0)
+        message(FATAL_ERROR \"could not strip \${dll}\")
+      endif()
+    endforeach()")
 endif()
 
 # Texts a Windows user opens in Notepad: CR LF line ends, whatever the

@@ -61,6 +61,10 @@ for said in '"..\bin\tharn.exe" scene render "hall.def"' 'C:\Program Files\Tharn
   grep -qF "$said" "$top/README-Windows.txt" || { echo "README-Windows.txt does not say: $said"; exit 1; }
 done
 
+# The stripped programs keep their icon, version information and manifest.
+bash "$source_dir/tests/windows/check_resources.sh" "$top/bin" "$version" > "$work/resources.log" ||
+  { cat "$work/resources.log"; exit 1; }
+
 # The console programs: only Windows' own DLLs.
 windows_own='KERNEL32\.DLL|MSVCRT\.DLL|SHELL32\.DLL|USER32\.DLL|ADVAPI32\.DLL|API-MS-WIN-.*'
 for exe in "$top"/bin/*.exe; do
