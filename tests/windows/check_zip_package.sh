@@ -95,6 +95,11 @@ cp "$source_dir/samples/hall.tt" "$work/run/"
 out=$(cd "$work/run" && "$wine" "$top/bin/tiledump.exe" '*.tt')
 if [[ $out != $'Converting hall.tt (320x200) ...\r' ]]; then echo "tiledump.exe said: $out"; exit 1; fi
 [[ $(head -c 2 "$work/run/hall.bmp") == BM ]] || { echo "no hall.bmp"; exit 1; }
+# The prompt script puts bin on PATH for the prompt it opens, which here
+# reads its commands from a pipe.
+prompt=$("$wine" winepath -w "$top/Tharnwick prompt.cmd" | tr -d '\r')
+out=$(cd "$work/run" && printf 'tharn --version\r\nexit\r\n' | timeout 120 "$wine" cmd /c "$prompt" 2>/dev/null | tr -d '\r')
+if [[ $out != *">tharn $version"* ]]; then echo "tharn was not found in the prompt of Tharnwick prompt.cmd:"; echo "$out"; exit 1; fi
 # ScenePeek.exe from the unpacked folder, as a real window: Qt's DLLs and the
 # windows platform plugin are found there, nothing of the build folder.
 if [[ -n ${4:-} ]]; then
