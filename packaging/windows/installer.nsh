@@ -1,7 +1,7 @@
 ; SPDX-License-Identifier: MIT
 ; What the toolkit's installer adds to CPack's own NSIS script
 ; (cmake/PackageWindows.cmake): a PATH choice for silent installs, the file
-; types ScenePeek opens, and their removal by the uninstaller. Registry
+; types ScenePeek opens, and the uninstaller's removal of both. Registry
 ; keys go to SHCTX: the machine's classes for an install for all users,
 ; the user's own otherwise, as CPack chooses for the rest.
 !include FileFunc.nsh
@@ -57,7 +57,7 @@
 
 ; The uninstaller takes bin off PATH (CPack's function, which it calls once
 ; more at its end to no effect) and removes the user's PATH value where
-; that leaves it empty: the value did not exist before the install made it.
+; that leaves it empty, as it is where the install made the value.
 !macro TharnRemovePath
   Push "$INSTDIR\bin"
   Call un.RemoveFromPath
