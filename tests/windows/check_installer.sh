@@ -8,7 +8,7 @@
 # .has and .thmod (with ScenePeek's commands), the uninstall entry and bin
 # on the user's PATH, and that tharn.exe runs from the installed folder;
 # then uninstalls silently and checks that every file, entry and key is
-# gone again.
+# gone again. A .def opened by another program stays that program's.
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 version=$2
@@ -17,12 +17,15 @@ objdump=${THARN_OBJDUMP:-x86_64-w64-mingw32-objdump}
 prefix=${WINEPREFIX:-$HOME/.wine}
 work=$(mktemp -d)
 target="$work/installed/Tharnwick toolkit"
+classes='HKLM\Software\Classes'
+made_def_key=
 # A failed check leaves no installation in the prefix behind it.
 cleanup() {
   if [[ -f $target/Uninstall.exe ]]; then
     timeout 60 "$wine" "$target/Uninstall.exe" /S >/dev/null 2>&1
     for ((waited = 0; waited < 300; waited++)); do [[ -e $target ]] || break; sleep 0.2; done
   fi
+  if [[ -n ${made_def_key:-} ]]; then "$wine" reg delete "$classes\\.def" /f >/dev/null 2>&1; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,11 +49,16 @@ reg_value() {
 }
 reg_exists() { "$wine" reg query "$1" >/dev/null 2>&1; }
 
-classes='HKLM\Software\Classes'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tharnwick toolkit'
 # An install left behind by an earlier run would be uninstalled first,
 # through an uninstaller that may be gone with its folder.
 "$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+# .def opened by another program already: the installer must leave it that
+# program's default and only offer ScenePeek under "Open with".
+if ! reg_exists "$classes\\.def"; then
+  "$wine" reg add "$classes\\.def" /ve /d OtherProgram.Definition /f >/dev/null
+  made_def_key=1
+fi
 # The extensions as they were: the uninstall must leave them so.
 snapshot() {
   local ext
@@ -61,7 +69,7 @@ snapshot() {
 }
 before=$(snapshot)
 path_before=$("$wine" reg query 'HKCU\Environment' /v PATH 2>/dev/null | tr -d '\r' || true)
-own_default() { [[ -z $(reg_value "$classes\$1" "") ]] && echo "$2" || reg_value "$classes\$1" ""; }
+own_default() { [[ -z $(reg_value "$classes\\$1" "") ]] && echo "$2" || reg_value "$classes\\$1" ""; }
 def_default=$(own_default .def Tharnwick.Scene)
 has_default=$(own_default .has Tharnwick.HashFile)
 thmod_default=$(own_default .thmod Tharnwick.Mod)
