@@ -135,6 +135,8 @@ set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
 if(TARGET ScenePeek)
   set(CPACK_PACKAGE_EXECUTABLES ScenePeek ScenePeek)
+  # The options page's desktop icon, when ticked.
+  set(CPACK_CREATE_DESKTOP_LINKS ScenePeek)
 endif()
 # NSIS reads "\" in a path given by the build as an escape: the include
 # names the file with "/".
