@@ -21,8 +21,10 @@ THARN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows build: mingw-w64 (POSIX threads) with its zlib, GoogleTest's
 # source, dpkg-dev to unpack the source packages (libspng's, qt6-base's), Qt's
 # host tools of the same version and Perl for Qt's own build, wine to run
-# the tests, Xvfb and a font folder for the viewer's tests under wine.
-THARN_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev qt6-base-dev qt6-base-dev-tools perl wine wine64 xvfb xauth fonts-liberation"
+# the tests, Xvfb and a font folder for the viewer's tests under wine;
+# rsvg-convert and icoutils draw the programs' icon (and read resources back
+# in the tests), NSIS makes the installer.
+THARN_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev qt6-base-dev qt6-base-dev-tools perl wine wine64 xvfb xauth fonts-liberation librsvg2-bin icoutils nsis"
 
 # Installs the Debian packages of the arguments that are not installed yet:
 # directly as root, else through sudo; where neither works it prints the

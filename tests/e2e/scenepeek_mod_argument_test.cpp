@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// ScenePeek GAME.has --mod MOD.thmod: the arguments that cannot be used are
+// ScenePeek [GAME.has] --mod MOD.thmod: the arguments that cannot be used are
 // refused with the usage and status 64 before any window is shown (the
 // window itself is tested in tests/viewer).
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@ TEST(ScenePeekModArgumentTest, RefusesModArgumentsThatCannotBeUsed) {
         std::string message;
     } cases[] = {
         {{"hall.def", "--mod", "x.thmod"}, "ScenePeek: --mod needs a hash file (.has) as FILE\n"},
-        {{"--mod", "x.thmod"}, "ScenePeek: --mod needs a hash file (.has) as FILE\n"},
         {{"game.has", "--mod"}, "ScenePeek: --mod needs one MOD\n"},
         {{"game.has", "--mod", "a.thmod", "--mod", "b.thmod"}, "ScenePeek: --mod needs one MOD\n"},
         {{"game.has", "other.has", "--mod", "a.thmod"}, "ScenePeek: expected at most one FILE\n"},

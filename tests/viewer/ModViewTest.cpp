@@ -66,6 +66,7 @@ private slots:
     void openModMarksChangedEntriesAndShowsTheirData();
     void aModOfAnotherVersionIsRefusedAndTheGameStays();
     void theModPanelTellsTheModAndClosesIt();
+    void aModOpenedAloneAsksForItsGame();
 };
 
 void TModViewTest::openModMarksChangedEntriesAndShowsTheirData() {
@@ -148,6 +149,28 @@ void TModViewTest::theModPanelTellsTheModAndClosesIt() {
     form.OpenMod(game.ModFile());
     QVERIFY(form.Games().Entries()[1].changed_by_mod);
     QCOMPARE(form.Preview().Width(), 48);
+}
+
+// ScenePeek --mod MOD without a hash file, as a .thmod opened from the
+// file manager starts it: Open game's dialog asks for the game, and the mod
+// goes over it; a cancelled dialog opens neither.
+void TModViewTest::aModOpenedAloneAsksForItsGame() {
+    ModdedGame game;
+    ViewerWindows windows;
+    windows.Dialogs().Cancel();
+    windows.Main().OpenModAskingForGame(game.ModFile());
+    QCOMPARE(windows.Dialogs().requests.size(), std::size_t{1});
+    QCOMPARE(windows.Dialogs().requests.back().setup.name, QString("GameOpenDialog"));
+    QVERIFY(windows.Main().GameForm() == nullptr);
+
+    windows.Dialogs().Answer(QString::fromStdString(game.HashFile().string()));
+    windows.Main().OpenModAskingForGame(game.ModFile());
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    QVERIFY(windows.Main().GameForm() != nullptr);
+    TGameForm& form = *windows.Main().GameForm();
+    QCOMPARE(form.ModFile(), game.ModFile());
+    QVERIFY(form.Games().Entries()[1].changed_by_mod);
+    QVERIFY(form.findChild<QWidget*>("ModPanel")->isVisibleTo(&form));
 }
 
 int RunModViewTests(int argc, char** argv) {

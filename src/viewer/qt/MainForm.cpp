@@ -658,6 +658,13 @@ void TMainForm::OpenGame(const QString& hash_file) {
     Guarded([this, &hash_file] { ReadGame(hash_file); });
 }
 
+void TMainForm::OpenModAskingForGame(const QString& mod_file) {
+    QString hash_file;
+    if (!dialogs_.RunFileDialog(this, kGameOpenDialog, hash_file)) return;
+    OpenGame(hash_file);
+    if (game_form_ != nullptr) game_form_->OpenMod(mod_file);
+}
+
 void TMainForm::ReadGame(const QString& hash_file) {
     Result<Catalogue> opened = Catalogue::Open(FileBytes(hash_file));
     if (!opened) return ShowError(opened.Refused().Message());

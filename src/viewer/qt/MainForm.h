@@ -91,6 +91,10 @@ public:
     void OpenSceneFile(const QString& file_name);
     // The game window over the hash file; a failure shows its box.
     void OpenGame(const QString& hash_file);
+    // A mod package opened by itself (ScenePeek --mod MOD, a .thmod opened
+    // from Explorer): asks for its game with Open game's dialog, then shows
+    // the game as the mod changes it. A cancel leaves the window as it was.
+    void OpenModAskingForGame(const QString& mod_file);
     // A scene entry of the open game, parsed from its archive's bytes, its
     // background found in the catalogue.
     void OpenCatalogueScene(std::size_t entry);

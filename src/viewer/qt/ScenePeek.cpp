@@ -27,7 +27,8 @@ constexpr const char* kUsageHead =
     "  FILE          a scene definition file (opened as Open DEF opens it), or a\n"
     "                hash file (.has) whose archives open in the Game window\n"
     "  --mod MOD     with a hash file: show the game as the mod package MOD\n"
-    "                changes it, as Open mod... does (nothing is written)\n"
+    "                changes it, as Open mod... does (nothing is written);\n"
+    "                without one, ask for the game's hash file first\n"
     "  --help        print this text and end\n"
     "  --version     print the version and end\n"
     "A scene or hash file dropped on the window opens the same way.\n"
@@ -65,7 +66,7 @@ Arguments ReadArguments(int argc, char** argv) {
             arguments.has_file = true;
         }
     }
-    if (!arguments.mod.isEmpty() && !arguments.file.endsWith(".has", Qt::CaseInsensitive))
+    if (!arguments.mod.isEmpty() && arguments.has_file && !arguments.file.endsWith(".has", Qt::CaseInsensitive))
         return Refused("--mod needs a hash file (.has) as FILE");
     return arguments;
 }
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     main_form.UseSettings(&settings);
     main_form.show();
     if (arguments.has_file) main_form.OpenFile(arguments.file);
-    if (!arguments.mod.isEmpty() && main_form.GameForm() != nullptr) main_form.GameForm()->OpenMod(arguments.mod);
+    if (!arguments.mod.isEmpty() && !arguments.has_file) main_form.OpenModAskingForGame(arguments.mod);
+    else if (!arguments.mod.isEmpty() && main_form.GameForm() != nullptr) main_form.GameForm()->OpenMod(arguments.mod);
     return application.exec();
 }
