@@ -14,7 +14,7 @@ say() { printf '==> %s\n' "$*"; }
 # atlas's browser test), the benchmarks and the fuzzers.
 THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev libzip-dev libzstd-dev nettle-dev libgettextpo-dev"
 THARN_VIEWER_PACKAGES="qt6-base-dev libgl-dev"
-THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian chromium fonts-dejavu-core python3 python3-polib gettext libreoffice-calc-nogui"
+THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev xdotool imagemagick at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-x11 clang libclang-rt-14-dev time lintian chromium fonts-dejavu-core python3 python3-polib gettext libreoffice-calc-nogui"
 THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3"
 THARN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows build: mingw-w64 (POSIX threads) with its zlib, GoogleTest's
