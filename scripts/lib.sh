@@ -9,7 +9,8 @@ say() { printf '==> %s\n' "$*"; }
 # make-samples, with libspng, nlohmann-json and CLI11; libzip, zstd and
 # Nettle for mod packages), the viewer (Qt Widgets; Qt Gui also decodes BMP files in the
 # tests), the tests (GoogleTest, Qt Test comes with qt6-base-dev, Xvfb for
-# the viewer's start, dpkg-dev for the package test, GNU time for the
+# the viewer's start, with xdotool and ImageMagick for its clicks and
+# screenshots and AT-SPI over a D-Bus session for its screen-reader test, dpkg-dev for the package test, GNU time for the
 # hostile-file sweep, headless Chromium with a font and Python for the
 # atlas's browser test), the benchmarks and the fuzzers.
 THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev libzip-dev libzstd-dev nettle-dev libgettextpo-dev"
