@@ -449,6 +449,12 @@ void TBrowserTest::pictureAndStatusBarSpeakToScreenReaders() {
     QVERIFY(status->text(QAccessible::Value).contains("door"));
     QCOMPARE(label->text(QAccessible::Name), windows.Main().StatusText());
     QVERIFY(!label->state().invisible);
+    // Its text interface, which AT-SPI carries, reads the same text.
+    QAccessibleTextInterface* text = label->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->characterCount(), windows.Main().StatusText().size());
+    QCOMPARE(text->text(0, text->characterCount()), windows.Main().StatusText());
+    QCOMPARE(text->text(0, 2), QString("X:"));
     for (QCheckBox* box : windows.Main().findChildren<QCheckBox*>()) {
         QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(box);
         QCOMPARE(shown->text(QAccessible::Name), box->text().remove('&'));

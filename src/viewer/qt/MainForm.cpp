@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/qt/MainForm.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,6 +47,7 @@
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"
 #include "viewer/qt/SceneEditor.h"
+#include "viewer/qt/StatusAccessible.h"
 #include "viewer/qt/ScrollingPanel.h"
 #include "viewer/qt/ViewerFonts.h"
 
@@ -98,28 +97,6 @@ QString Lines(const std::vector<std::string>& lines) {
     QStringList joined;
     for (const std::string& line : lines) joined.append(FromWindows1252(line));
     return joined.join('\n');
-}
-
-// The status bar's text is its accessible value, so that a screen reader
-// can read what the pointer is over.
-class TStatusBarAccessible final : public QAccessibleWidget {
-public:
-    explicit TStatusBarAccessible(QStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar), bar_(bar) {}
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) {
-            const auto* label = bar_->findChild<QLabel*>("StatusLabel");
-            return label != nullptr ? label->text() : QString();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-private:
-    QStatusBar* bar_;
-};
-
-QAccessibleInterface* StatusBarAccessibleFactory(const QString& class_name, QObject* object) {
-    if (class_name != "QStatusBar" || object == nullptr || object->objectName() != "StatusBar") return nullptr;
-    return new TStatusBarAccessible(static_cast<QStatusBar*>(object));
 }
 
 }  // namespace
@@ -226,11 +203,7 @@ void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TMainForm::SetAccessibleTexts() {
-    static const bool installed = [] {
-        QAccessible::installFactory(StatusBarAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallStatusAccessibility();
     image_->setAccessibleName("Scene picture");
     image_->setAccessibleDescription(
         "The scene's background with its walk rails and hotspots. Moving the pointer over it names the hotspots "
@@ -241,16 +214,11 @@ void TMainForm::SetAccessibleTexts() {
 }
 
 // The status text, announced to a screen reader when it changes.
-// The label's name is its text, so that AT-SPI, which carries no value of
-// a status bar, reads it as the label's name and text; the name's change is
-// what a screen reader announces.
 void TMainForm::ShowStatus(const QString& text) {
     if (text == status_label_->text()) return;
+    const QString old_text = status_label_->text();
     status_label_->setText(text);
-    QAccessibleEvent renamed(status_label_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
-    QAccessibleValueChangeEvent changed(status_bar_, text);
-    QAccessible::updateAccessibility(&changed);
+    AnnounceStatusChange(*status_label_, *status_bar_, old_text);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
