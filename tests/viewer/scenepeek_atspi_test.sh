@@ -33,4 +33,7 @@ export XDG_CONFIG_HOME="$settings_home"
 script="$(cd "$(dirname "$0")" && pwd)/scenepeek_atspi_test.py"
 # The session's bus daemon says on stderr that it cannot raise its file
 # limit in a container; that is no failure of the test.
-xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$python" "$script" "$1" "$2" "$3"
+# Display numbers from 140 up: two runs of xvfb-run -a that start at once
+# from the same number may both take it, and the real-window test starts
+# from 99.
+xvfb-run -a -n 140 -s "-screen 0 1280x1024x24" dbus-run-session -- "$python" "$script" "$1" "$2" "$3"

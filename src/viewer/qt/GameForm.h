@@ -49,10 +49,17 @@ public:
     // The preview as last drawn; empty for a scene, an empty frame or a failure.
     const Raster& Preview() const { return preview_; }
     std::optional<std::size_t> ShownEntry() const { return shown_entry_; }
+    // The picture, walk layer or sprite file outside the game that the
+    // preview shows (PreviewFile); empty while it shows an entry or nothing.
+    const QString& ShownFile() const { return shown_file_; }
     std::size_t Frame() const { return frame_; }
     QTimer* PlaybackTimer() const { return playback_timer_; }
     // Makes the entry the tree's current row (and so the preview).
     void SelectEntry(std::size_t entry);
+    // Shows a file of the kind kind (TT, COD or SS, told by its content) in
+    // the preview, as an entry is shown, frame by frame for a sprite file;
+    // the tree's selection is cleared. Its failures show as an entry's do.
+    void PreviewFile(const QString& file_name, GameFileKind kind);
 
     // The entry menu's commands on the selected entries: their bytes as
     // stored ("Save as..."), or a PNG of each picture; each asks for a name.
@@ -83,11 +90,17 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A file dropped here opens as one dropped on the main window does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
     void SetAccessibleTexts();
     void ShowEntry(std::size_t entry);
+    // The preview of a picture read from input, of the kind kind.
+    void ShowPicture(Input& input, GameFileKind kind);
+    void ForgetShown();
     void ShowFrame();
     void ClearPreview(const QString& text);
     void OpenEntry(const QModelIndex& index);
@@ -118,6 +131,8 @@ private:
     EntryPreview entry_preview_;
     Raster preview_;
     std::optional<std::size_t> shown_entry_;
+    QString shown_file_;
+    GameFileKind shown_kind_ = GameFileKind::kOther;  // of the entry or the file shown
     std::size_t frame_ = 0;
 
     // The game as its archives hold it, kept once a mod is put over it.
@@ -141,6 +156,7 @@ private:
     QSplitter* splitter_ = nullptr;
     bool columns_fitted_ = false;  // once, at the first show
     QWidget* preview_panel_ = nullptr;
+    QLabel* preview_name_label_ = nullptr;  // which entry or file the preview shows
     TPictureView* preview_view_ = nullptr;
     QPlainTextEdit* scene_text_ = nullptr;
     QPushButton* play_button_ = nullptr;

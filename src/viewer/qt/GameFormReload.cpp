@@ -29,6 +29,8 @@ void TGameForm::WatchGame() {
     game_reload_timer_->setObjectName("GameReloadTimer");
     game_reload_timer_->setSingleShot(true);
     game_reload_timer_->setInterval(kReloadDelayMilliseconds);
+    connect(game_reload_timer_, &QTimer::timeout, this, [this] { RunGuarded(dialogs_, this, [this] { ReloadGame(); }); });
+    if (catalogue_->HashFile().empty()) return;  // no game: a window for a dropped picture
     const QString hash_file = QFile::decodeName(QByteArray::fromStdString(catalogue_->HashFile()));
     game_watcher_->addPath(hash_file);
     game_watcher_->addPath(QFileInfo(hash_file).absolutePath());  // archives replaced by a rename
@@ -37,7 +39,6 @@ void TGameForm::WatchGame() {
     const auto changed = [this] { game_reload_timer_->start(); };
     connect(game_watcher_, &QFileSystemWatcher::fileChanged, this, changed);
     connect(game_watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
-    connect(game_reload_timer_, &QTimer::timeout, this, [this] { RunGuarded(dialogs_, this, [this] { ReloadGame(); }); });
 }
 
 // The hash file and the archives of its folder (by their extension, in any

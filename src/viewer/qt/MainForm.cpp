@@ -78,13 +78,19 @@ QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray
 
 bool IsHashFile(const QString& file_name) { return file_name.endsWith(".has", Qt::CaseInsensitive); }
 
+// TT, COD or SS for a file that is a picture, a walk layer or a sprite
+// file by its content; kOther for any other file, and one that cannot be read.
+GameFileKind PictureKindOfFile(const std::string& path) {
+    const std::unique_ptr<FileInput> file = FileInput::Open(path);
+    if (file == nullptr) return GameFileKind::kOther;
+    const GameFileKind kind = KindOfContent(*file);
+    const bool picture = kind == GameFileKind::kTT || kind == GameFileKind::kCOD || kind == GameFileKind::kSS;
+    return picture ? kind : GameFileKind::kOther;
+}
+
 // The box text for a file that is a picture, a walk layer or a sprite
 // file by its content; empty for any other file, and one that cannot be read.
-std::string NotASceneFile(const std::string& path) {
-    const std::unique_ptr<FileInput> file = FileInput::Open(path);
-    if (file == nullptr) return {};
-    return NotASceneText(path, KindOfContent(*file));
-}
+std::string NotASceneFile(const std::string& path) { return NotASceneText(path, PictureKindOfFile(path)); }
 
 // Behind "Show Details..." of a scene file that did not open or parse: the
 // system's reason it cannot be opened, or what it is when it is no scene.
@@ -501,10 +507,10 @@ void TMainForm::OpenDEF() {
 void TMainForm::OpenFile(const QString& file_name) {
     Guarded([this, &file_name] {
         if (IsHashFile(file_name)) return OpenGame(file_name);
-        // A dropped picture, walk layer or sprite file is no scene: the box
-        // says what the window opens instead of "Error parsing".
-        if (const std::string not_scene = NotASceneFile(FileBytes(file_name)); !not_scene.empty())
-            return dialogs_.ShowError(this, FromUtf8(EscapeInvalidUtf8(not_scene)));
+        // A dropped picture, walk layer or sprite file is no scene: the Game
+        // window shows it.
+        if (const GameFileKind kind = PictureKindOfFile(FileBytes(file_name)); kind != GameFileKind::kOther)
+            return PreviewInGameWindow(file_name, kind);
         def_open_name_ = file_name;
         OpenSceneFile(file_name);
     });
@@ -639,6 +645,20 @@ void TMainForm::ReadGame(const QString& hash_file) {
     RebuildRecentMenu(RecentKind::kMod);  // a mod needs the game
     show_game_action_->setEnabled(true);
     open_mod_action_->setEnabled(true);
+}
+
+// Without a game open, a Game window over no game shows the file; it gives
+// way to the game's window when a game is opened.
+void TMainForm::PreviewInGameWindow(const QString& file_name, GameFileKind kind) {
+    if (game_form_ == nullptr) {
+        game_form_ = std::make_unique<TGameForm>(*this, std::make_shared<Catalogue>(), dialogs_);
+        if (settings_ != nullptr) game_form_->RestoreLayout(*settings_);
+        show_game_action_->setEnabled(true);
+    }
+    game_form_->show();
+    game_form_->raise();
+    game_form_->activateWindow();
+    game_form_->PreviewFile(file_name, kind);
 }
 
 // At either end the status bar says so, and nothing else happens.
