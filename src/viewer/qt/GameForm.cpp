@@ -28,8 +28,6 @@
 
 #include "common/FileInput.h"
 #include "common/FileOutput.h"
-#include "mod/ModPackage.h"
-#include "mod/ModdedCatalogue.h"
 #include "roundtrip/RoundTrip.h"
 #include "viewer/ProposedExportName.h"
 #include "viewer/Zoom.h"
@@ -45,15 +43,12 @@ namespace tharn {
 namespace {
 
 const FileDialogSetup kRawSaveDialog{"RawSaveDialog", FileDialogMode::Save, "", {"All files (*)"}};
-const FileDialogSetup kModOpenDialog{"ModOpenDialog", FileDialogMode::Open, "thmod",
-                                     {"Mod package (*.thmod)", "All files (*)"}};
 const FileDialogSetup kPNGSaveDialog{"PNGSaveDialog", FileDialogMode::Save, "png", {"PNG file (*.png)", "All files (*)"}};
 
 constexpr int kMinimumPreviewWidth = 320;
 constexpr int kMinimumPreviewHeight = 240;
 constexpr int kMaxFrameRate = 60;
 const char* const kNoMatchText = "no entry matches";
-const char* const kModLegendText = "Bold rows: entries the mod changes";
 const char* const kGeometryKey = "game/geometry";
 const char* const kSplitterKey = "game/splitter";
 const char* const kColumnsKey = "game/columns";
@@ -101,31 +96,7 @@ void TGameForm::CreateControls() {
     no_match_label_ = new QLabel(kNoMatchText, this);
     no_match_label_->setObjectName("NoMatchLabel");
     no_match_label_->hide();
-    mod_panel_ = new QWidget(this);
-    mod_panel_->setObjectName("ModPanel");
-    mod_label_ = new QLabel(mod_panel_);
-    mod_label_->setObjectName("ModLabel");
-    mod_label_->setTextFormat(Qt::PlainText);
-    mod_label_->setWordWrap(true);
-    auto* legend = new QLabel(kModLegendText, mod_panel_);
-    legend->setObjectName("ModLegendLabel");
-    QFont bold = legend->font();
-    bold.setBold(true);
-    legend->setFont(bold);  // as the rows it explains
-    mod_entries_ = new QPlainTextEdit(mod_panel_);
-    mod_entries_->setObjectName("ModEntriesView");
-    mod_entries_->setReadOnly(true);
-    mod_entries_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mod_entries_->setMaximumHeight(96);
-    close_mod_button_ = new QPushButton("&Close mod", mod_panel_);
-    close_mod_button_->setObjectName("CloseModButton");
-    auto* mod_layout = new QVBoxLayout(mod_panel_);
-    mod_layout->setContentsMargins(0, 0, 0, 0);
-    mod_layout->addWidget(mod_label_);
-    mod_layout->addWidget(legend);
-    mod_layout->addWidget(mod_entries_);
-    mod_layout->addWidget(close_mod_button_, 0, Qt::AlignLeft);
-    mod_panel_->hide();
+    mod_panel_ = CreateModPanel();
 
     preview_panel_ = new QWidget(this);
     preview_panel_->setObjectName("PreviewPanel");
@@ -241,7 +212,6 @@ void TGameForm::CreateControls() {
         if (entry >= 0) Guarded([this, entry] { ShowEntry(static_cast<std::size_t>(entry)); });
     });
     connect(open_mod_button_, &QPushButton::clicked, this, &TGameForm::OpenModClick);
-    connect(close_mod_button_, &QPushButton::clicked, this, [this] { Guarded([this] { CloseMod(); }); });
     connect(tree_, &QTreeView::activated, this, [this](const QModelIndex& index) { OpenEntry(index); });
     connect(previous_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(-1); }); });
     connect(next_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(1); }); });
@@ -281,60 +251,6 @@ void TGameForm::SetAccessibleTexts() {
 template <typename Body>
 void TGameForm::Guarded(Body&& body) {
     RunGuarded(dialogs_, this, std::forward<Body>(body));
-}
-
-void TGameForm::OpenModClick() {
-    QString file_name = mod_file_;
-    if (dialogs_.RunFileDialog(this, kModOpenDialog, file_name)) OpenMod(file_name);
-}
-
-void TGameForm::OpenMod(const QString& mod_file) {
-    Guarded([this, &mod_file] { ReadMod(mod_file); });
-}
-
-void TGameForm::ReadMod(const QString& mod_file) {
-    const Result<LoadedMod> mod = ReadModFile(FileBytes(mod_file));
-    if (!mod) return dialogs_.ShowError(this, mod_file + ": " + FromUtf8(mod.Reason()));
-    if (!unmodded_) unmodded_ = *catalogue_;
-    Catalogue modded = *unmodded_;
-    const std::vector<Refusal> problems = OverlayMod(modded, mod.Value());
-    if (!problems.empty()) {
-        QStringList lines;
-        for (const Refusal& problem : problems) lines << FromUtf8(problem.Message());
-        return dialogs_.ShowError(this, lines.join("\n"));
-    }
-    // In place: the main window shares the catalogue, so its scenes and
-    // backgrounds read the mod's bytes too.
-    *catalogue_ = std::move(modded);
-    if (unmodded_title_.isEmpty()) unmodded_title_ = windowTitle();
-    mod_file_ = mod_file;
-    setWindowTitle(unmodded_title_ + " - modded by " + mod_file);
-    main_form_.NoteRecentFile(RecentKind::kMod, mod_file);
-    ShowModPanel(mod.Value().package);
-    CatalogueReplaced();
-}
-
-void TGameForm::ShowModPanel(const ModPackage& package) {
-    QString about = "Mod: " + FromUtf8(package.name.empty() ? std::string("(no name)") : package.name);
-    if (!package.version.empty()) about += " " + FromUtf8(package.version);
-    if (!package.author.empty()) about += ", by " + FromUtf8(package.author);
-    about += QString(" - %1 changed %2").arg(package.entries.size()).arg(package.entries.size() == 1 ? "entry" : "entries");
-    mod_label_->setText(about);
-    QStringList entries;
-    for (const ModEntry& entry : package.entries) entries << FromUtf8(entry.archive + ":" + entry.name);
-    mod_entries_->setPlainText(entries.join('\n'));
-    mod_panel_->show();
-}
-
-void TGameForm::CloseMod() {
-    if (!unmodded_) return;
-    *catalogue_ = std::move(*unmodded_);
-    unmodded_.reset();
-    mod_file_.clear();
-    setWindowTitle(unmodded_title_);
-    unmodded_title_.clear();
-    mod_panel_->hide();
-    CatalogueReplaced();
 }
 
 // The tree over the catalogue as it now is, the entry shown before read again.

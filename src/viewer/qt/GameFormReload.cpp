@@ -12,6 +12,7 @@
 #include "viewer/qt/GameForm.h"
 #include "viewer/qt/GuardedHandler.h"
 #include "viewer/qt/QtText.h"
+#include "viewer/qt/ViewerDialogs.h"
 
 namespace tharn {
 
@@ -71,9 +72,15 @@ void TGameForm::ReloadGame() {
         if (!game_watcher_->files().contains(file)) game_watcher_->addPath(file);
     if (unmodded_title_.isEmpty()) unmodded_title_ = windowTitle();
     if (!unmodded_title_.endsWith(kReloadedMark)) unmodded_title_ += kReloadedMark;
-    if (!mod_file_.isEmpty()) {
-        unmodded_ = std::move(opened).Value();
-        ReadMod(mod_file_);
+    if (mods_) {
+        // The mods that no longer fit the game read again are taken off.
+        const std::vector<Refusal> problems = mods_->ReplaceGame(std::move(opened).Value());
+        ModsChanged();
+        if (!problems.empty()) {
+            QStringList lines;
+            for (const Refusal& problem : problems) lines << FromUtf8(problem.Message());
+            dialogs_.ShowError(this, lines.join("\n"));
+        }
         return;
     }
     *catalogue_ = std::move(opened).Value();
