@@ -103,11 +103,14 @@ def header_dividers(shot, left, top, right):
     return dividers
 
 
-def last_section_end(shot, top, right):
-    """Where the header's last section ends: the header's empty rest (drawn
-    in one colour up to the tree's right edge) begins there."""
+def last_section_end(shot, left, top, right):
+    """Where the header's last section ends: the header's empty rest, drawn
+    in the window's colour (as beside the tree) up to the tree's right edge,
+    begins there. None when a section reaches the tree's right edge."""
     y = top - 15
     empty = shot.grey(right - 1, y)
+    if empty != shot.grey(left - 4, y):
+        return None
     x = right - 1
     while shot.grey(x - 1, y) == empty:
         x -= 1
@@ -127,13 +130,16 @@ def main():
     header_y = top - 9
     # A click on the header's empty rest gives the tree the focus, as the
     # drag below does, so that both screenshots draw its current row alike.
-    end = last_section_end(first, top, right)
+    end = last_section_end(first, left, top, right)
+    if end is None:
+        print("the header's last column reaches the tree's right edge: the tree is too narrow for its columns")
+        return 1
     run("xdotool", "mousemove", str(end + 3), str(header_y), "click", "1")
     before = Screenshot(os.path.join(work, "game-before.ppm"))
     dividers = header_dividers(before, left, top, right)
     print("tree viewport from x %d to %d, rows from y %d; header dividers at %s, the last column ends at %d"
           % (left, right, top, dividers, end))
-    if len(dividers) != 2 or end >= right - 1:
+    if len(dividers) != 2:
         failures.append("the tree does not show the three columns Name, Size and Kind whole")
     if not dividers:
         print("\n".join(failures))
