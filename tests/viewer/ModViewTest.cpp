@@ -85,6 +85,7 @@ private slots:
     void aModOfAnotherVersionIsRefusedAndTheGameStays();
     void theModPanelTellsTheModAndClosesIt();
     void severalModsAreShownAndAnEntryOfTwoIsColoured();
+    void aGameReadAgainKeepsTheModsThatStillFit();
 };
 
 void TModViewTest::openModMarksChangedEntriesAndShowsTheirData() {
@@ -243,6 +244,30 @@ void TModViewTest::severalModsAreShownAndAnEntryOfTwoIsColoured() {
     QVERIFY(!form.findChild<QWidget*>("ModPanel")->isVisibleTo(&form));
     QVERIFY(!form.Games().Entries()[0].changed_by_mod && !form.Games().Entries()[1].changed_by_mod);
     QCOMPARE(form.Preview().Width(), 40);
+}
+
+// Another version of the game copied over it while two mods are shown: the
+// one made against the old background is taken off, saying why; the other
+// stays over the game read again.
+void TModViewTest::aGameReadAgainKeepsTheModsThatStillFit() {
+    ModdedGame game;
+    const QString scene = game.MakeMod("hall-scene", {{"ROOMS/hall.def", ToBytes(kScene + "scene: hall\n")}});
+    ViewerWindows windows;
+    windows.Main().OpenFile(QString::fromStdString(game.HashFile().string()));
+    TGameForm& form = *windows.Main().GameForm();
+    const QString title = form.windowTitle();
+    form.OpenMod(game.ModFile());
+    form.OpenMod(scene);
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    form.SelectEntry(1);
+    QCOMPARE(form.Preview().Width(), 48);
+    game.RewriteGame();
+    QTRY_COMPARE(form.ModFiles(), QStringList(scene));
+    QCOMPARE(windows.Dialogs().errors, QStringList(game.ModFile() + ": ART/ROOMS/HALL.TT: " + kOtherDataReason));
+    QCOMPARE(form.windowTitle(), title + " (reloaded) - modded by " + scene);
+    QCOMPARE(form.Preview().Width(), 40);
+    QVERIFY(form.Games().Entries()[0].changed_by_mod);
+    QVERIFY(!form.Games().Entries()[1].changed_by_mod);
 }
 
 int RunModViewTests(int argc, char** argv) {
