@@ -57,14 +57,15 @@ int VisibleRows(const QAbstractItemModel& model, const QModelIndex& parent = {})
 }
 
 // One application for every benchmark of the program, on the offscreen
-// platform.
+// platform. It is never destroyed: at the program's exit Qt's own globals
+// may be gone before a static application, whose destructor then crashes.
 QApplication& Application() {
     static int argc = 1;
     static char name[] = "bench_viewer";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    static QApplication* const application = new QApplication(argc, argv);
+    return *application;
 }
 
 // Dialogs that nothing asks for: a benchmark that shows a box fails.

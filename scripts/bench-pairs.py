@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Turns one Google Benchmark JSON report into rows of the summary table:
-each program benchmark beside its peer, with the ratio of their medians.
+each program benchmark beside its peer, with the ratio of their medians,
+and each benchmark that has a target of time instead of a peer beside that
+target, with the ratio of its median to it.
 
 Usage: bench-pairs.py REPORT.json PEAK-KIB
 """
@@ -15,6 +17,14 @@ PAIRS = [
      "overlays: compose 640 x 480 with 200 hotspots, every overlay", "RedrawImage", "plain copy"),
     ("BM_PointerPassEveryHighlight", "BM_CopyBackground",
      "overlays: one pointer pass, every overlay and highlight", "pointer pass", "plain copy"),
+]
+
+# benchmark, the row's label, the program's name, the target in seconds
+TARGETS = [
+    ("BM_OpenGameWithSettings",
+     "viewer: open the 2,000-entry game, settings restored, Game window shown", "ScenePeek", 0.150),
+    ("BM_ReloadScene640x480", "viewer: reload of a changed 640 x 480 scene", "ScenePeek", 0.030),
+    ("BM_FilterTree", "viewer: the Game window's filter over 2,000 entries", "ScenePeek", 0.016),
 ]
 
 
@@ -36,6 +46,10 @@ def main():
             ratio = times[program_bench] / times[peer_bench]
             print("\t".join([label, program, peer, f"{ratio:.2f}", format_time(times[program_bench]),
                              f"{peak_kib / 1024:.1f} MiB (whole benchmark)"]))
+    for bench, label, program, target in TARGETS:
+        if bench in times:
+            print("\t".join([label, program, "target " + format_time(target), f"{times[bench] / target:.2f}",
+                             format_time(times[bench]), f"{peak_kib / 1024:.1f} MiB (whole benchmark)"]))
 
 
 def format_time(seconds):

@@ -10,12 +10,13 @@ say() { printf '==> %s\n' "$*"; }
 # Nettle for mod packages; pybind11 and Python's headers for the module
 # tharnwick), the viewer (Qt Widgets; Qt Gui also decodes BMP files in the
 # tests), the tests (GoogleTest, Qt Test comes with qt6-base-dev, Xvfb for
-# the viewer's start, dpkg-dev for the package test, GNU time for the
+# the viewer's start, with xdotool and ImageMagick for its clicks and
+# screenshots and AT-SPI over a D-Bus session for its screen-reader test, dpkg-dev for the package test, GNU time for the
 # hostile-file sweep, headless Chromium with a font and Python for the
 # atlas's browser test, NumPy and pytest for the module's tests), the benchmarks and the fuzzers.
 THARN_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libspng-dev nlohmann-json3-dev libcli11-dev libzip-dev libzstd-dev nettle-dev libgettextpo-dev pybind11-dev python3-dev"
 THARN_VIEWER_PACKAGES="qt6-base-dev libgl-dev"
-THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev clang libclang-rt-14-dev time lintian chromium fonts-dejavu-core python3 python3-polib gettext libreoffice-calc-nogui python3-numpy python3-pytest"
+THARN_TEST_PACKAGES="libgtest-dev libgmock-dev dpkg-dev xvfb xauth libx11-dev xdotool imagemagick at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-x11 clang libclang-rt-14-dev time lintian chromium fonts-dejavu-core python3 python3-polib gettext libreoffice-calc-nogui python3-numpy python3-pytest"
 THARN_BENCH_PACKAGES="libbenchmark-dev hyperfine imagemagick time python3 python3-numpy"
 THARN_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 # The Windows build: mingw-w64 (POSIX threads) with its zlib, GoogleTest's

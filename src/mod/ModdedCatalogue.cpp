@@ -15,10 +15,7 @@
 
 namespace tharn {
 
-namespace {
-
-// The catalogue entry of a mod's entry, found as FindModSlot finds it.
-Result<std::size_t> FindEntry(const Catalogue& catalogue, const ModEntry& entry) {
+Result<std::size_t> FindModdedEntry(const Catalogue& catalogue, const ModEntry& entry) {
     std::optional<std::size_t> found;
     bool archive_known = false;
     const std::vector<CatalogueEntry>& entries = catalogue.Entries();
@@ -35,6 +32,8 @@ Result<std::size_t> FindEntry(const Catalogue& catalogue, const ModEntry& entry)
                                      : "the game has no archive " + entry.archive};
     return *found;
 }
+
+namespace {
 
 std::vector<std::uint8_t> ReadWhole(Input& input) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input.Size()));
@@ -80,7 +79,7 @@ std::vector<Refusal> OverlayMods(Catalogue& catalogue, std::span<const LoadedMod
     for (const LoadedMod& mod : mods) {
         for (std::size_t i = 0; i < mod.package.entries.size(); ++i) {
             const ModEntry& entry = mod.package.entries[i];
-            const Result<std::size_t> index = FindEntry(catalogue, entry);
+            const Result<std::size_t> index = FindModdedEntry(catalogue, entry);
             if (!index) {
                 problems.push_back(ModProblem(mod.path, entry.name, index.Reason()));
                 continue;

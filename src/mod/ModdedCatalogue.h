@@ -27,4 +27,9 @@ std::vector<Refusal> OverlayMods(Catalogue& catalogue, std::span<const LoadedMod
 // The same for one mod.
 std::vector<Refusal> OverlayMod(Catalogue& catalogue, const LoadedMod& mod);
 
+// The catalogue entry that a mod's entry changes, found as apply finds its
+// slot (archive and name in any letter case, the slot preferred); refused,
+// saying which, when the game has no such archive or entry.
+Result<std::size_t> FindModdedEntry(const Catalogue& catalogue, const ModEntry& entry);
+
 }  // namespace tharn

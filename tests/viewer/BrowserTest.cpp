@@ -404,14 +404,22 @@ void TBrowserTest::errorBoxesOfferTheReasonAsDetails() {
         QVERIFY2(windows.Dialogs().details[0].contains(failure.details, Qt::CaseInsensitive),
                  qPrintable(windows.Dialogs().details[0]));
     }
-    // Dropped or given as the argument, a picture says which files the window opens.
+    // Dropped or given as the argument, a picture opens in the Game
+    // window's preview, and one that is cut short says why there.
     folder.WriteBackground("hall.tt", SmallBackground());
     ViewerWindows windows;
     windows.Main().OpenFile(folder.PathOf("hall.tt"));
-    QCOMPARE(windows.Dialogs().errors.size(), 1);
-    QVERIFY2(windows.Dialogs().errors[0].startsWith(folder.PathOf("hall.tt") + " is a background picture (TT), not a scene."),
-             qPrintable(windows.Dialogs().errors[0]));
-    QVERIFY(windows.Dialogs().errors[0].contains("scenes (.def) and games (.has)"));
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    QVERIFY(windows.Main().GameForm() != nullptr);
+    QCOMPARE(windows.Main().GameForm()->ShownFile(), folder.PathOf("hall.tt"));
+    QCOMPARE(windows.Main().GameForm()->Preview().Width(), SmallBackground().width);
+    const Bytes whole = ReadFileBytes(folder.Path() / "hall.tt");
+    WriteFileBytes(folder.Path() / "cut.tt", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+    windows.Main().OpenFile(folder.PathOf("cut.tt"));
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    QVERIFY(windows.Main().GameForm()->Preview().Empty());
+    const QString reason = windows.Main().GameForm()->findChild<QLabel*>("FrameLabel")->text();
+    QVERIFY2(reason.contains("incomplete"), qPrintable(reason));
 }
 
 void TBrowserTest::parseErrorsOfferTheDiagnosticsAsDetails() {
@@ -450,6 +458,12 @@ void TBrowserTest::pictureAndStatusBarSpeakToScreenReaders() {
     QVERIFY(status->text(QAccessible::Value).contains("door"));
     QCOMPARE(label->text(QAccessible::Name), windows.Main().StatusText());
     QVERIFY(!label->state().invisible);
+    // Its text interface, which AT-SPI carries, reads the same text.
+    QAccessibleTextInterface* text = label->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->characterCount(), windows.Main().StatusText().size());
+    QCOMPARE(text->text(0, text->characterCount()), windows.Main().StatusText());
+    QCOMPARE(text->text(0, 2), QString("X:"));
     for (QCheckBox* box : windows.Main().findChildren<QCheckBox*>()) {
         QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(box);
         QCOMPARE(shown->text(QAccessible::Name), box->text().remove('&'));

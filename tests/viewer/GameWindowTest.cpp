@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The Game window over the sample game as a person uses it: names shown
 // whole, a splitter that stays where it was put, the main window's keys,
-// and the filter over whole paths.
+// the filter over whole paths, and pictures dropped on the main window
+// shown in its preview.
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSplitter>
 #include <QStyle>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 #include "viewer/ViewerFixtures.h"
 #include "viewer/ViewerTests.h"
@@ -56,6 +59,39 @@ QStringList RowNames(const QAbstractItemModel& model, const QModelIndex& parent 
     return names;
 }
 
+// A file dropped on the window as a file manager drops it: the drag enters,
+// then the drop; true when the window took it.
+bool DropFile(QWidget& window, const QString& file_name) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file_name)});
+    const QPoint centre = window.rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return drop.isAccepted();
+}
+
+bool SamePixels(const Raster& one, const Raster& other) {
+    return one.Width() == other.Width() && one.Height() == other.Height() &&
+           std::equal(one.Data(), one.Data() + std::size_t(one.Width()) * std::size_t(one.Height()), other.Data());
+}
+
+// The loose sample files, each also an entry of the sample game.
+struct LooseFile {
+    const char* file;
+    const char* entry;
+    int frames;  // as the frame label counts them; 0 for a picture or a layer
+};
+const LooseFile kLooseFiles[] = {
+    {"hall.tt", "hall.tt", 0},
+    {"hallwalk.cod", "hallwalk.cod", 0},
+    {"walker.ss", "gfx/walker.ss", 8},
+};
+
+QString SampleFile(const char* name) { return QString(THARN_SOURCE_DIR "/samples/") + name; }
+
 // Layout requests are posted; a person sees the window after they ran.
 void Settle() {
     for (int round = 0; round < 3; ++round) QApplication::processEvents();
@@ -73,6 +109,8 @@ private slots:
     void filterMatchesWholePathsAndSaysWhenNothingMatches();
     void sceneTextShowsTheGamesLetters();
     void zoomKeysZoomThePreview();
+    void droppedPicturesOpenInThePreviewWithoutAGame();
+    void droppedPicturesOpenInTheGamesPreview();
 };
 
 void TGameWindowTest::nameColumnShowsEveryNameWhole() {
@@ -205,6 +243,65 @@ void TGameWindowTest::zoomKeysZoomThePreview() {
     QCOMPARE(sample.Windows().Main().Zoom(), 1);
     QTest::keyClick(sample.Tree(), Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(preview->Zoom(), 1);
+}
+
+// A picture, walk layer or sprite file dropped on the main window with no
+// game open shows in a Game window of its own, as its entry would in the
+// game's: the same pixels, the same frames, its path above the preview.
+void TGameWindowTest::droppedPicturesOpenInThePreviewWithoutAGame() {
+    SampleGame sample;  // the entries' previews to compare with
+    for (const LooseFile& loose : kLooseFiles) {
+        sample.Game().SelectEntry(sample.Entry(loose.entry));
+        const Raster expected = sample.Game().Preview();
+        const QString expected_label = sample.Game().findChild<QLabel*>("FrameLabel")->text();
+
+        ViewerWindows windows;
+        QVERIFY2(DropFile(windows.Main(), SampleFile(loose.file)), loose.file);
+        QCOMPARE(windows.Dialogs().errors, QStringList());
+        TGameForm* game = windows.Main().GameForm();
+        QVERIFY2(game != nullptr && game->isVisible(), loose.file);
+        QCOMPARE(game->ShownFile(), SampleFile(loose.file));
+        QCOMPARE(game->ShownEntry(), std::nullopt);
+        QVERIFY2(SamePixels(game->Preview(), expected), loose.file);
+        QCOMPARE(game->findChild<QLabel*>("FrameLabel")->text(), expected_label);
+        QCOMPARE(game->findChild<QLabel*>("PreviewNameLabel")->text(), SampleFile(loose.file));
+        QVERIFY(!game->findChild<QPushButton*>("OpenModButton")->isEnabled());  // no game for a mod
+        QCOMPARE(game->findChild<QPushButton*>("PlayButton")->isEnabled(), loose.frames > 1);
+        game->StepFrame(1);
+        QCOMPARE(game->Frame(), std::size_t(loose.frames > 1 ? 1 : 0));
+        // Nothing was opened in the main window.
+        QCOMPARE(windows.Main().windowTitle(), QString("ScenePeek"));
+    }
+}
+
+// With the game open, a dropped file shows in its window's preview, which
+// selects no entry then; selecting one shows the entry again.
+void TGameWindowTest::droppedPicturesOpenInTheGamesPreview() {
+    SampleGame sample;
+    TGameForm* game = &sample.Game();
+    const QString title = game->windowTitle();
+    sample.Game().SelectEntry(sample.Entry("hall.tt"));
+    const Raster hall = game->Preview();
+    sample.Game().SelectEntry(sample.Entry("art/tower.tt"));
+    QVERIFY(DropFile(sample.Windows().Main(), SampleFile("hall.tt")));
+    QCOMPARE(sample.Windows().Dialogs().errors, QStringList());
+    QCOMPARE(sample.Windows().Main().GameForm(), game);
+    QCOMPARE(game->windowTitle(), title);
+    QCOMPARE(game->ShownFile(), SampleFile("hall.tt"));
+    QVERIFY(SamePixels(game->Preview(), hall));
+    QVERIFY(sample.Tree()->selectionModel()->selectedRows().isEmpty());
+    QVERIFY(!sample.Tree()->currentIndex().isValid());
+    sample.Game().SelectEntry(sample.Entry("art/tower.tt"));
+    QCOMPARE(game->ShownFile(), QString());
+    QCOMPARE(game->Preview().Width(), 640);
+    // Dropped on the Game window itself, it shows there too.
+    QVERIFY(DropFile(*game, SampleFile("walker.ss")));
+    QCOMPARE(game->ShownFile(), SampleFile("walker.ss"));
+    QCOMPARE(game->findChild<QLabel*>("FrameLabel")->text().left(12), QString("Frame 1 of 8"));
+    // A scene dropped there opens in the main window, as it does dropped there.
+    QVERIFY(DropFile(*game, SampleFile("hall.def")));
+    QCOMPARE(sample.Windows().Dialogs().errors, QStringList());
+    QCOMPARE(sample.Windows().Main().Picture().Width(), 320);
 }
 
 int RunGameWindowTests(int argc, char** argv) {

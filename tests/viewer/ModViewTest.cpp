@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The Game window over a mod: "Open mod..." marks the entries the mod
+// The Game window over mods: "Open mod..." marks the entries a mod
 // changes, previews and scenes show the mod's data, the caption names it,
-// and nothing is written; a mod of another version is refused.
+// and nothing is written; a mod of another version is refused. Several mods
+// are shown at once, an entry two of them change in another colour.
+#include <QAccessible>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTest>
@@ -40,6 +43,21 @@ public:
     }
     fs::path HashFile() const { return dir_ / "game" / "game.has"; }
     QString ModFile() const { return QString::fromStdString((dir_ / "big-hall.thmod").string()); }
+    // Another mod, named name, of the files given by their paths below the
+    // extracted layout.
+    QString MakeMod(const std::string& name, const std::vector<std::pair<fs::path, Bytes>>& files) {
+        const fs::path changed = dir_ / ("changed-" + name);
+        for (const auto& [path, bytes] : files) {
+            fs::create_directories((changed / path).parent_path());
+            WriteFileBytes(changed / path, bytes);
+        }
+        const fs::path mod = dir_ / (name + ".thmod");
+        const RunResult made = RunProgram("tharn", {"mod", "make", HashFile().string(), (dir_ / "game").string(),
+                                                    changed.string(), "-o", mod.string()},
+                                          dir_.Path());
+        if (made.exit_status != 0) std::abort();
+        return QString::fromStdString(mod.string());
+    }
     // Another version of the game: the background the mod was made against
     // is not there.
     void RewriteGame() {
@@ -67,6 +85,8 @@ private slots:
     void aModOfAnotherVersionIsRefusedAndTheGameStays();
     void theModPanelTellsTheModAndClosesIt();
     void aModOpenedAloneAsksForItsGame();
+    void severalModsAreShownAndAnEntryOfTwoIsColoured();
+    void aGameReadAgainKeepsTheModsThatStillFit();
 };
 
 void TModViewTest::openModMarksChangedEntriesAndShowsTheirData() {
@@ -81,7 +101,7 @@ void TModViewTest::openModMarksChangedEntriesAndShowsTheirData() {
     QCOMPARE(windows.Dialogs().errors, QStringList());
     QCOMPARE(windows.Dialogs().requests.back().setup.name, QString("ModOpenDialog"));
     QCOMPARE(form.windowTitle(), title + " - modded by " + game.ModFile());
-    QCOMPARE(form.ModFile(), game.ModFile());
+    QCOMPARE(form.ModFiles(), QStringList(game.ModFile()));
 
     auto* tree = form.findChild<QTreeView*>("CatalogueTree");
     auto* filter = static_cast<QSortFilterProxyModel*>(tree->model());
@@ -141,7 +161,7 @@ void TModViewTest::theModPanelTellsTheModAndClosesIt() {
 
     QTest::mouseClick(form.findChild<QPushButton*>("CloseModButton"), Qt::LeftButton);
     QCOMPARE(form.windowTitle(), title);
-    QCOMPARE(form.ModFile(), QString());
+    QCOMPARE(form.ModFiles(), QStringList());
     QVERIFY(!panel->isVisibleTo(&form));
     QVERIFY(!form.Games().Entries()[1].changed_by_mod);
     QCOMPARE(form.Preview().Width(), 40);  // the preview reads the game's own picture again
@@ -168,9 +188,109 @@ void TModViewTest::aModOpenedAloneAsksForItsGame() {
     QCOMPARE(windows.Dialogs().errors, QStringList());
     QVERIFY(windows.Main().GameForm() != nullptr);
     TGameForm& form = *windows.Main().GameForm();
-    QCOMPARE(form.ModFile(), game.ModFile());
+    QCOMPARE(form.ModFiles(), QStringList({game.ModFile()}));
     QVERIFY(form.Games().Entries()[1].changed_by_mod);
     QVERIFY(form.findChild<QWidget*>("ModPanel")->isVisibleTo(&form));
+}
+
+// Three mods: two of the background (the second larger still) and one of
+// the scene. Each opened is added; the background, changed by two, shows
+// the last one's picture in another colour, and says so to a screen reader.
+void TModViewTest::severalModsAreShownAndAnEntryOfTwoIsColoured() {
+    ModdedGame game;
+    const QString larger = game.MakeMod("larger-hall", {{"GLOBAL/ART/ROOMS/HALL.TT", EncodeTT(PatternPicture(56, 40, 8, 8))}});
+    const QString scene = game.MakeMod("hall-scene", {{"ROOMS/hall.def", ToBytes(kScene + "scene: hall\n")}});
+    ViewerWindows windows;
+    windows.Main().OpenFile(QString::fromStdString(game.HashFile().string()));
+    TGameForm& form = *windows.Main().GameForm();
+    const QString title = form.windowTitle();
+    for (const QString& mod : {game.ModFile(), larger, scene}) {
+        windows.Dialogs().Answer(mod);
+        QTest::mouseClick(form.findChild<QPushButton*>("OpenModButton"), Qt::LeftButton);
+    }
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    QCOMPARE(form.ModFiles(), QStringList({game.ModFile(), larger, scene}));
+    QCOMPARE(form.windowTitle(), title + " - modded by " + game.ModFile() + ", " + larger + ", " + scene);
+    QCOMPARE(form.findChild<QListView*>("ModList")->model()->rowCount(), 3);
+
+    auto* tree = form.findChild<QTreeView*>("CatalogueTree");
+    auto* model = static_cast<TCatalogueModel*>(static_cast<QSortFilterProxyModel*>(tree->model())->sourceModel());
+    const QModelIndex background = model->IndexOfEntry(1);
+    const QModelIndex hall = model->IndexOfEntry(0);
+    QVERIFY(background.data(TCatalogueModel::kSharedByModsRole).toBool());
+    QCOMPARE(background.data(Qt::ForegroundRole).value<QBrush>().color(), TCatalogueModel::SharedColour());
+    QVERIFY(background.data(Qt::FontRole).value<QFont>().bold());
+    const QString shared_text =
+        "Changed by 2 mods: " + game.ModFile() + ", " + larger + "; shown as " + larger + " changes it";
+    QCOMPARE(background.data(Qt::AccessibleDescriptionRole).toString(), shared_text);
+    QCOMPARE(background.data(Qt::ToolTipRole).toString(), shared_text);
+    QVERIFY(!hall.data(TCatalogueModel::kSharedByModsRole).toBool());
+    QVERIFY(hall.data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(hall.data(Qt::AccessibleDescriptionRole).toString(), QString("Changed by the mod"));
+    // As a screen reader reads the tree's row.
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(tree);
+    QStringList descriptions;
+    for (int child = 0; child < view->childCount(); ++child)
+        if (view->child(child)->text(QAccessible::Name) == "HALL.TT") descriptions << view->child(child)->text(QAccessible::Description);
+    QCOMPARE(descriptions, QStringList(shared_text));
+    // The legend in the rows' colour.
+    auto* legend = form.findChild<QLabel*>("SharedLegendLabel");
+    QVERIFY(legend->isVisibleTo(&form));
+    QCOMPARE(legend->palette().color(QPalette::WindowText), TCatalogueModel::SharedColour());
+    QVERIFY(legend->text().startsWith("Coloured rows: entries two or more mods change"));
+
+    form.SelectEntry(1);
+    QCOMPARE(form.Preview().Width(), 56);  // the last opened
+    emit tree->activated(static_cast<QSortFilterProxyModel*>(tree->model())->mapFromSource(hall));
+    QCOMPARE(windows.Main().Picture().Width(), 56);  // the scene of one mod over the background of another
+
+    // The first mod's entries tell who else changes them.
+    auto* list = form.findChild<QListView*>("ModList");
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QVERIFY2(form.findChild<QPlainTextEdit*>("ModEntriesView")->toPlainText().endsWith(
+                 ":ART/ROOMS/HALL.TT  (also changed by " + larger + ")"),
+             qPrintable(form.findChild<QPlainTextEdit*>("ModEntriesView")->toPlainText()));
+
+    // Closing the larger one shows the first's picture, no longer shared.
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::mouseClick(form.findChild<QPushButton*>("CloseModButton"), Qt::LeftButton);
+    QCOMPARE(form.ModFiles(), QStringList({game.ModFile(), scene}));
+    QCOMPARE(form.windowTitle(), title + " - modded by " + game.ModFile() + ", " + scene);
+    QVERIFY(!model->IndexOfEntry(1).data(TCatalogueModel::kSharedByModsRole).toBool());
+    QCOMPARE(model->IndexOfEntry(1).data(Qt::AccessibleDescriptionRole).toString(), QString("Changed by the mod"));
+    QVERIFY(!legend->isVisibleTo(&form));
+    QCOMPARE(form.Preview().Width(), 48);
+
+    QTest::mouseClick(form.findChild<QPushButton*>("CloseAllModsButton"), Qt::LeftButton);
+    QCOMPARE(form.ModFiles(), QStringList());
+    QCOMPARE(form.windowTitle(), title);
+    QVERIFY(!form.findChild<QWidget*>("ModPanel")->isVisibleTo(&form));
+    QVERIFY(!form.Games().Entries()[0].changed_by_mod && !form.Games().Entries()[1].changed_by_mod);
+    QCOMPARE(form.Preview().Width(), 40);
+}
+
+// Another version of the game copied over it while two mods are shown: the
+// one made against the old background is taken off, saying why; the other
+// stays over the game read again.
+void TModViewTest::aGameReadAgainKeepsTheModsThatStillFit() {
+    ModdedGame game;
+    const QString scene = game.MakeMod("hall-scene", {{"ROOMS/hall.def", ToBytes(kScene + "scene: hall\n")}});
+    ViewerWindows windows;
+    windows.Main().OpenFile(QString::fromStdString(game.HashFile().string()));
+    TGameForm& form = *windows.Main().GameForm();
+    const QString title = form.windowTitle();
+    form.OpenMod(game.ModFile());
+    form.OpenMod(scene);
+    QCOMPARE(windows.Dialogs().errors, QStringList());
+    form.SelectEntry(1);
+    QCOMPARE(form.Preview().Width(), 48);
+    game.RewriteGame();
+    QTRY_COMPARE(form.ModFiles(), QStringList(scene));
+    QCOMPARE(windows.Dialogs().errors, QStringList(game.ModFile() + ": ART/ROOMS/HALL.TT: " + kOtherDataReason));
+    QCOMPARE(form.windowTitle(), title + " (reloaded) - modded by " + scene);
+    QCOMPARE(form.Preview().Width(), 40);
+    QVERIFY(form.Games().Entries()[0].changed_by_mod);
+    QVERIFY(!form.Games().Entries()[1].changed_by_mod);
 }
 
 int RunModViewTests(int argc, char** argv) {

@@ -55,11 +55,16 @@ const QString kUnavailableText = "Missing archive: ";
 
 }  // namespace
 
+// A dark orange, apart from the text's black and the greyed rows, and
+// readable on the base colour.
+QColor TCatalogueModel::SharedColour() { return QColor(0xB0, 0x48, 0x00); }
+
 QVariant TCatalogueModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const CatalogueTree::Node& node = tree_.At(NodeOf(index));
     const CatalogueEntry* entry = node.entry == CatalogueTree::kNoEntry ? nullptr : &catalogue_.Entries()[node.entry];
     const std::string& unavailable = entry != nullptr ? entry->unavailable : node.unavailable;
+    const auto shared = entry != nullptr ? shared_.find(node.entry) : shared_.end();
     switch (role) {
         case Qt::DisplayRole:
             if (index.column() == kNameColumn) return FromWindows1252(node.name);
@@ -70,11 +75,13 @@ QVariant TCatalogueModel::data(const QModelIndex& index, int role) const {
             if (index.column() == kSizeColumn) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
             return {};
         case Qt::ForegroundRole:
+            if (shared != shared_.end()) return QBrush(SharedColour());
             if (unavailable.empty()) return {};
             return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
         // The state that bold and grey show, for a screen reader too.
         case Qt::ToolTipRole:
         case Qt::AccessibleDescriptionRole:
+            if (shared != shared_.end()) return shared->second;
             if (entry != nullptr && entry->changed_by_mod) return QString(kChangedByModText);
             if (unavailable.empty()) return {};
             return role == Qt::ToolTipRole ? FromUtf8(unavailable) : kUnavailableText + FromUtf8(unavailable);
@@ -86,6 +93,8 @@ QVariant TCatalogueModel::data(const QModelIndex& index, int role) const {
         }
         case kChangedByModRole:
             return entry != nullptr && entry->changed_by_mod;
+        case kSharedByModsRole:
+            return shared != shared_.end();
         case kPathRole:
             return FromWindows1252(PathOf(NodeOf(index)));
         case kEntryRole:

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QColor>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "catalogue/Catalogue.h"
 #include "viewer/CatalogueTree.h"
@@ -25,6 +28,12 @@ public:
     // The row's whole path, which the filter matches: "ARCHIVE" for an
     // archive, "ARCHIVE:folder/name" below it, folders joined by '/'.
     static constexpr int kPathRole = Qt::UserRole + 2;
+    // True for an entry that two or more of the mods over the catalogue
+    // change: shown in SharedColour (and bold), its description saying which.
+    static constexpr int kSharedByModsRole = Qt::UserRole + 3;
+
+    // The colour of the rows of entries that several mods change.
+    static QColor SharedColour();
 
     explicit TCatalogueModel(const Catalogue& catalogue, QObject* parent = nullptr);
 
@@ -39,6 +48,10 @@ public:
     // game read again): the tree is made anew and every row read again.
     void CatalogueChanged();
 
+    // The entries that several mods change, each with the text that says
+    // so (SharedEntryText); to be set before CatalogueChanged.
+    void SetSharedEntries(std::map<std::size_t, QString> texts) { shared_ = std::move(texts); }
+
     // The index (column 0) of a catalogue entry's row.
     QModelIndex IndexOfEntry(std::size_t entry) const;
 
@@ -48,6 +61,7 @@ private:
 
     const Catalogue& catalogue_;
     CatalogueTree tree_;
+    std::map<std::size_t, QString> shared_;
 };
 
 }  // namespace tharn

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -19,12 +22,12 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <utility>
 
+#include "common/FileInput.h"
 #include "common/FileOutput.h"
-#include "mod/ModPackage.h"
-#include "mod/ModdedCatalogue.h"
 #include "roundtrip/RoundTrip.h"
 #include "viewer/ProposedExportName.h"
 #include "viewer/Zoom.h"
@@ -40,15 +43,12 @@ namespace tharn {
 namespace {
 
 const FileDialogSetup kRawSaveDialog{"RawSaveDialog", FileDialogMode::Save, "", {"All files (*)"}};
-const FileDialogSetup kModOpenDialog{"ModOpenDialog", FileDialogMode::Open, "thmod",
-                                     {"Mod package (*.thmod)", "All files (*)"}};
 const FileDialogSetup kPNGSaveDialog{"PNGSaveDialog", FileDialogMode::Save, "png", {"PNG file (*.png)", "All files (*)"}};
 
 constexpr int kMinimumPreviewWidth = 320;
 constexpr int kMinimumPreviewHeight = 240;
 constexpr int kMaxFrameRate = 60;
 const char* const kNoMatchText = "no entry matches";
-const char* const kModLegendText = "Bold rows: entries the mod changes";
 const char* const kGeometryKey = "game/geometry";
 const char* const kSplitterKey = "game/splitter";
 const char* const kColumnsKey = "game/columns";
@@ -96,34 +96,15 @@ void TGameForm::CreateControls() {
     no_match_label_ = new QLabel(kNoMatchText, this);
     no_match_label_->setObjectName("NoMatchLabel");
     no_match_label_->hide();
-    mod_panel_ = new QWidget(this);
-    mod_panel_->setObjectName("ModPanel");
-    mod_label_ = new QLabel(mod_panel_);
-    mod_label_->setObjectName("ModLabel");
-    mod_label_->setTextFormat(Qt::PlainText);
-    mod_label_->setWordWrap(true);
-    auto* legend = new QLabel(kModLegendText, mod_panel_);
-    legend->setObjectName("ModLegendLabel");
-    QFont bold = legend->font();
-    bold.setBold(true);
-    legend->setFont(bold);  // as the rows it explains
-    mod_entries_ = new QPlainTextEdit(mod_panel_);
-    mod_entries_->setObjectName("ModEntriesView");
-    mod_entries_->setReadOnly(true);
-    mod_entries_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mod_entries_->setMaximumHeight(96);
-    close_mod_button_ = new QPushButton("&Close mod", mod_panel_);
-    close_mod_button_->setObjectName("CloseModButton");
-    auto* mod_layout = new QVBoxLayout(mod_panel_);
-    mod_layout->setContentsMargins(0, 0, 0, 0);
-    mod_layout->addWidget(mod_label_);
-    mod_layout->addWidget(legend);
-    mod_layout->addWidget(mod_entries_);
-    mod_layout->addWidget(close_mod_button_, 0, Qt::AlignLeft);
-    mod_panel_->hide();
+    mod_panel_ = CreateModPanel();
 
     preview_panel_ = new QWidget(this);
     preview_panel_->setObjectName("PreviewPanel");
+    preview_name_label_ = new QLabel(preview_panel_);
+    preview_name_label_->setObjectName("PreviewNameLabel");
+    preview_name_label_->setTextFormat(Qt::PlainText);
+    // A long path never widens the preview, so the splitter stays.
+    preview_name_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     preview_view_ = new TPictureView(preview_, preview_panel_);
     preview_view_->setObjectName("PreviewView");
     preview_view_->setMinimumSize(kMinimumPreviewWidth, kMinimumPreviewHeight);
@@ -161,6 +142,7 @@ void TGameForm::CreateControls() {
     controls->addWidget(frame_rate_);
     controls->addWidget(frame_label_, 1);
     auto* preview_layout = new QVBoxLayout(preview_panel_);
+    preview_layout->addWidget(preview_name_label_);
     preview_layout->addWidget(preview_view_, 1);
     preview_layout->addWidget(scene_text_, 1);
     preview_layout->addLayout(controls);
@@ -230,7 +212,6 @@ void TGameForm::CreateControls() {
         if (entry >= 0) Guarded([this, entry] { ShowEntry(static_cast<std::size_t>(entry)); });
     });
     connect(open_mod_button_, &QPushButton::clicked, this, &TGameForm::OpenModClick);
-    connect(close_mod_button_, &QPushButton::clicked, this, [this] { Guarded([this] { CloseMod(); }); });
     connect(tree_, &QTreeView::activated, this, [this](const QModelIndex& index) { OpenEntry(index); });
     connect(previous_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(-1); }); });
     connect(next_frame_button_, &QPushButton::clicked, this, [this] { Guarded([this] { StepFrame(1); }); });
@@ -238,6 +219,10 @@ void TGameForm::CreateControls() {
     connect(frame_rate_, &QSpinBox::valueChanged, this, [this](int rate) { playback_timer_->setInterval(1000 / rate); });
     connect(playback_timer_, &QTimer::timeout, this, [this] { Guarded([this] { StepFrame(1); }); });
     ClearPreview({});
+    // Without a game (a window opened for a dropped picture) there is
+    // nothing for a mod to change.
+    open_mod_button_->setEnabled(!catalogue_->HashFile().empty());
+    setAcceptDrops(true);
 }
 
 void TGameForm::SetAccessibleTexts() {
@@ -258,6 +243,7 @@ void TGameForm::SetAccessibleTexts() {
     // No name of its own: the visible text ("Frame 1 of 8, 32 x 48") is
     // what a screen reader reads.
     frame_label_->setAccessibleDescription("The frame shown and the size of the picture.");
+    preview_name_label_->setAccessibleDescription("The entry or the file that the preview shows.");
     open_mod_button_->setAccessibleName("Open mod");
     open_mod_button_->setAccessibleDescription("Shows the game as a mod package changes it, without changing the game.");
 }
@@ -265,60 +251,6 @@ void TGameForm::SetAccessibleTexts() {
 template <typename Body>
 void TGameForm::Guarded(Body&& body) {
     RunGuarded(dialogs_, this, std::forward<Body>(body));
-}
-
-void TGameForm::OpenModClick() {
-    QString file_name = mod_file_;
-    if (dialogs_.RunFileDialog(this, kModOpenDialog, file_name)) OpenMod(file_name);
-}
-
-void TGameForm::OpenMod(const QString& mod_file) {
-    Guarded([this, &mod_file] { ReadMod(mod_file); });
-}
-
-void TGameForm::ReadMod(const QString& mod_file) {
-    const Result<LoadedMod> mod = ReadModFile(FileBytes(mod_file));
-    if (!mod) return dialogs_.ShowError(this, mod_file + ": " + FromUtf8(mod.Reason()));
-    if (!unmodded_) unmodded_ = *catalogue_;
-    Catalogue modded = *unmodded_;
-    const std::vector<Refusal> problems = OverlayMod(modded, mod.Value());
-    if (!problems.empty()) {
-        QStringList lines;
-        for (const Refusal& problem : problems) lines << FromUtf8(problem.Message());
-        return dialogs_.ShowError(this, lines.join("\n"));
-    }
-    // In place: the main window shares the catalogue, so its scenes and
-    // backgrounds read the mod's bytes too.
-    *catalogue_ = std::move(modded);
-    if (unmodded_title_.isEmpty()) unmodded_title_ = windowTitle();
-    mod_file_ = mod_file;
-    setWindowTitle(unmodded_title_ + " - modded by " + mod_file);
-    main_form_.NoteRecentFile(RecentKind::kMod, mod_file);
-    ShowModPanel(mod.Value().package);
-    CatalogueReplaced();
-}
-
-void TGameForm::ShowModPanel(const ModPackage& package) {
-    QString about = "Mod: " + FromUtf8(package.name.empty() ? std::string("(no name)") : package.name);
-    if (!package.version.empty()) about += " " + FromUtf8(package.version);
-    if (!package.author.empty()) about += ", by " + FromUtf8(package.author);
-    about += QString(" - %1 changed %2").arg(package.entries.size()).arg(package.entries.size() == 1 ? "entry" : "entries");
-    mod_label_->setText(about);
-    QStringList entries;
-    for (const ModEntry& entry : package.entries) entries << FromUtf8(entry.archive + ":" + entry.name);
-    mod_entries_->setPlainText(entries.join('\n'));
-    mod_panel_->show();
-}
-
-void TGameForm::CloseMod() {
-    if (!unmodded_) return;
-    *catalogue_ = std::move(*unmodded_);
-    unmodded_.reset();
-    mod_file_.clear();
-    setWindowTitle(unmodded_title_);
-    unmodded_title_.clear();
-    mod_panel_->hide();
-    CatalogueReplaced();
 }
 
 // The tree over the catalogue as it now is, the entry shown before read again.
@@ -350,13 +282,20 @@ void TGameForm::FilterChanged(const QString& text) {
     tree_->expandAll();
     no_match_label_->setVisible(!text.isEmpty() && filter_model_->rowCount() == 0);
     // The preview never shows what the filter hides.
-    if (shown_entry_ && !filter_model_->mapFromSource(model_->IndexOfEntry(*shown_entry_)).isValid()) {
-        shown_entry_.reset();
-        scene_text_->clear();
-        scene_text_->hide();
-        preview_view_->show();
-        ClearPreview({});
-    }
+    if (shown_entry_ && !filter_model_->mapFromSource(model_->IndexOfEntry(*shown_entry_)).isValid()) ForgetShown();
+}
+
+// The preview empty, showing neither an entry nor a file.
+void TGameForm::ForgetShown() {
+    shown_entry_.reset();
+    frame_ = 0;
+    shown_file_.clear();
+    shown_kind_ = GameFileKind::kOther;
+    preview_name_label_->clear();
+    scene_text_->clear();
+    scene_text_->hide();
+    preview_view_->show();
+    ClearPreview({});
 }
 
 void TGameForm::SaveLayout(QSettings& settings) const {
@@ -402,24 +341,45 @@ void TGameForm::ClearPreview(const QString& text) {
 // A failure to read the entry is shown in the preview's label, not in a
 // box: browsing goes on.
 void TGameForm::ShowEntry(std::size_t entry) {
+    ForgetShown();
     shown_entry_ = entry;
-    frame_ = 0;
     const CatalogueEntry& shown = catalogue_->Entries()[entry];
+    shown_kind_ = shown.kind;
+    preview_name_label_->setText(FromWindows1252(shown.ShownName()));
     Result<std::unique_ptr<Input>> opened = catalogue_->OpenEntry(entry);
     scene_text_->setVisible(shown.kind == GameFileKind::kScene);
     preview_view_->setVisible(shown.kind != GameFileKind::kScene);
     if (!opened) return ClearPreview(FromUtf8(opened.Reason()));
     const std::unique_ptr<Input> input = std::move(opened).Value();
     if (shown.kind == GameFileKind::kScene) {
-        ClearPreview({});
         const std::vector<std::uint8_t> text = input->ReadAll();
         // As the player reads its texts: the game's bytes for Ä, Ö, Ü and ß as those letters.
         scene_text_->setPlainText(FromGameText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
         return;
     }
-    const std::string failure = entry_preview_.Read(*input, shown.kind);
+    ShowPicture(*input, shown.kind);
+}
+
+void TGameForm::PreviewFile(const QString& file_name, GameFileKind kind) {
+    ForgetShown();
+    tree_->selectionModel()->clearSelection();
+    {
+        // Not the tree's current row any more: selecting it again shows it.
+        const QSignalBlocker quiet(tree_->selectionModel());
+        tree_->selectionModel()->clearCurrentIndex();
+    }
+    shown_file_ = file_name;
+    shown_kind_ = kind;
+    preview_name_label_->setText(file_name);
+    Result<std::unique_ptr<FileInput>> opened = FileInput::OpenWithReason(FileBytes(file_name));
+    if (!opened) return ClearPreview(FromUtf8(opened.Reason()));
+    ShowPicture(*opened.Value(), kind);
+}
+
+void TGameForm::ShowPicture(Input& input, GameFileKind kind) {
+    const std::string failure = entry_preview_.Read(input, kind);
     if (!failure.empty()) return ClearPreview(FromUtf8(failure));
-    const bool frames = shown.kind == GameFileKind::kSS && entry_preview_.FrameCount() > 1;
+    const bool frames = kind == GameFileKind::kSS && entry_preview_.FrameCount() > 1;
     ClearPreview({});
     play_button_->setEnabled(frames);
     previous_frame_button_->setEnabled(frames);
@@ -428,17 +388,17 @@ void TGameForm::ShowEntry(std::size_t entry) {
 }
 
 void TGameForm::ShowFrame() {
-    if (!shown_entry_ || entry_preview_.FrameCount() == 0) return ClearPreview("no frames");
+    if ((!shown_entry_ && shown_file_.isEmpty()) || entry_preview_.FrameCount() == 0) return ClearPreview("no frames");
     entry_preview_.DrawFrame(frame_, preview_);
     preview_view_->PictureResized();
     QString size = QString("%1 x %2").arg(preview_.Width()).arg(preview_.Height());
-    if (catalogue_->Entries()[*shown_entry_].kind == GameFileKind::kSS)
+    if (shown_kind_ == GameFileKind::kSS)
         size = QString("Frame %1 of %2, %3").arg(frame_ + 1).arg(entry_preview_.FrameCount()).arg(preview_.Empty() ? "empty" : size);
     frame_label_->setText(size);
 }
 
 void TGameForm::StepFrame(int steps) {
-    if (!shown_entry_ || catalogue_->Entries()[*shown_entry_].kind != GameFileKind::kSS) return;
+    if (shown_kind_ != GameFileKind::kSS) return;
     const std::size_t count = entry_preview_.FrameCount();
     if (count == 0) return;
     const long long moved = (static_cast<long long>(frame_) + steps) % static_cast<long long>(count);
@@ -456,6 +416,18 @@ void TGameForm::SetPlaying(bool playing) {
     const QSignalBlocker quiet(play_button_);
     play_button_->setChecked(playing);
     play_button_->setText(playing ? "&Pause" : "&Play");
+}
+
+void TGameForm::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void TGameForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    main_form_.OpenFile(urls.front().toLocalFile());
 }
 
 void TGameForm::OpenEntry(const QModelIndex& index) {

@@ -12,6 +12,7 @@
 #include "viewer/qt/GameForm.h"
 #include "viewer/qt/GuardedHandler.h"
 #include "viewer/qt/QtText.h"
+#include "viewer/qt/ViewerDialogs.h"
 
 namespace tharn {
 
@@ -29,6 +30,8 @@ void TGameForm::WatchGame() {
     game_reload_timer_->setObjectName("GameReloadTimer");
     game_reload_timer_->setSingleShot(true);
     game_reload_timer_->setInterval(kReloadDelayMilliseconds);
+    connect(game_reload_timer_, &QTimer::timeout, this, [this] { RunGuarded(dialogs_, this, [this] { ReloadGame(); }); });
+    if (catalogue_->HashFile().empty()) return;  // no game: a window for a dropped picture
     const QString hash_file = QFile::decodeName(QByteArray::fromStdString(catalogue_->HashFile()));
     game_watcher_->addPath(hash_file);
     game_watcher_->addPath(QFileInfo(hash_file).absolutePath());  // archives replaced by a rename
@@ -37,7 +40,6 @@ void TGameForm::WatchGame() {
     const auto changed = [this] { game_reload_timer_->start(); };
     connect(game_watcher_, &QFileSystemWatcher::fileChanged, this, changed);
     connect(game_watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
-    connect(game_reload_timer_, &QTimer::timeout, this, [this] { RunGuarded(dialogs_, this, [this] { ReloadGame(); }); });
 }
 
 // The hash file and the archives of its folder (by their extension, in any
@@ -70,9 +72,15 @@ void TGameForm::ReloadGame() {
         if (!game_watcher_->files().contains(file)) game_watcher_->addPath(file);
     if (unmodded_title_.isEmpty()) unmodded_title_ = windowTitle();
     if (!unmodded_title_.endsWith(kReloadedMark)) unmodded_title_ += kReloadedMark;
-    if (!mod_file_.isEmpty()) {
-        unmodded_ = std::move(opened).Value();
-        ReadMod(mod_file_);
+    if (mods_) {
+        // The mods that no longer fit the game read again are taken off.
+        const std::vector<Refusal> problems = mods_->ReplaceGame(std::move(opened).Value());
+        ModsChanged();
+        if (!problems.empty()) {
+            QStringList lines;
+            for (const Refusal& problem : problems) lines << FromUtf8(problem.Message());
+            dialogs_.ShowError(this, lines.join("\n"));
+        }
         return;
     }
     *catalogue_ = std::move(opened).Value();

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/qt/MainForm.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,6 +47,7 @@
 #include "viewer/qt/PictureView.h"
 #include "viewer/qt/QtText.h"
 #include "viewer/qt/SceneEditor.h"
+#include "viewer/qt/StatusAccessible.h"
 #include "viewer/qt/ScrollingPanel.h"
 #include "viewer/qt/ViewerFonts.h"
 
@@ -79,13 +78,19 @@ QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray
 
 bool IsHashFile(const QString& file_name) { return file_name.endsWith(".has", Qt::CaseInsensitive); }
 
+// TT, COD or SS for a file that is a picture, a walk layer or a sprite
+// file by its content; kOther for any other file, and one that cannot be read.
+GameFileKind PictureKindOfFile(const std::string& path) {
+    const std::unique_ptr<FileInput> file = FileInput::Open(path);
+    if (file == nullptr) return GameFileKind::kOther;
+    const GameFileKind kind = KindOfContent(*file);
+    const bool picture = kind == GameFileKind::kTT || kind == GameFileKind::kCOD || kind == GameFileKind::kSS;
+    return picture ? kind : GameFileKind::kOther;
+}
+
 // The box text for a file that is a picture, a walk layer or a sprite
 // file by its content; empty for any other file, and one that cannot be read.
-std::string NotASceneFile(const std::string& path) {
-    const std::unique_ptr<FileInput> file = FileInput::Open(path);
-    if (file == nullptr) return {};
-    return NotASceneText(path, KindOfContent(*file));
-}
+std::string NotASceneFile(const std::string& path) { return NotASceneText(path, PictureKindOfFile(path)); }
 
 // Behind "Show Details..." of a scene file that did not open or parse: the
 // system's reason it cannot be opened, or what it is when it is no scene.
@@ -98,28 +103,6 @@ QString Lines(const std::vector<std::string>& lines) {
     QStringList joined;
     for (const std::string& line : lines) joined.append(FromWindows1252(line));
     return joined.join('\n');
-}
-
-// The status bar's text is its accessible value, so that a screen reader
-// can read what the pointer is over.
-class TStatusBarAccessible final : public QAccessibleWidget {
-public:
-    explicit TStatusBarAccessible(QStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar), bar_(bar) {}
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) {
-            const auto* label = bar_->findChild<QLabel*>("StatusLabel");
-            return label != nullptr ? label->text() : QString();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-private:
-    QStatusBar* bar_;
-};
-
-QAccessibleInterface* StatusBarAccessibleFactory(const QString& class_name, QObject* object) {
-    if (class_name != "QStatusBar" || object == nullptr || object->objectName() != "StatusBar") return nullptr;
-    return new TStatusBarAccessible(static_cast<QStatusBar*>(object));
 }
 
 }  // namespace
@@ -226,11 +209,7 @@ void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TMainForm::SetAccessibleTexts() {
-    static const bool installed = [] {
-        QAccessible::installFactory(StatusBarAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallStatusAccessibility();
     image_->setAccessibleName("Scene picture");
     image_->setAccessibleDescription(
         "The scene's background with its walk rails and hotspots. Moving the pointer over it names the hotspots "
@@ -241,16 +220,11 @@ void TMainForm::SetAccessibleTexts() {
 }
 
 // The status text, announced to a screen reader when it changes.
-// The label's name is its text, so that AT-SPI, which carries no value of
-// a status bar, reads it as the label's name and text; the name's change is
-// what a screen reader announces.
 void TMainForm::ShowStatus(const QString& text) {
     if (text == status_label_->text()) return;
+    const QString old_text = status_label_->text();
     status_label_->setText(text);
-    QAccessibleEvent renamed(status_label_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
-    QAccessibleValueChangeEvent changed(status_bar_, text);
-    QAccessible::updateAccessibility(&changed);
+    AnnounceStatusChange(*status_label_, *status_bar_, old_text);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -533,10 +507,10 @@ void TMainForm::OpenDEF() {
 void TMainForm::OpenFile(const QString& file_name) {
     Guarded([this, &file_name] {
         if (IsHashFile(file_name)) return OpenGame(file_name);
-        // A dropped picture, walk layer or sprite file is no scene: the box
-        // says what the window opens instead of "Error parsing".
-        if (const std::string not_scene = NotASceneFile(FileBytes(file_name)); !not_scene.empty())
-            return dialogs_.ShowError(this, FromUtf8(EscapeInvalidUtf8(not_scene)));
+        // A dropped picture, walk layer or sprite file is no scene: the Game
+        // window shows it.
+        if (const GameFileKind kind = PictureKindOfFile(FileBytes(file_name)); kind != GameFileKind::kOther)
+            return PreviewInGameWindow(file_name, kind);
         def_open_name_ = file_name;
         OpenSceneFile(file_name);
     });
@@ -678,6 +652,20 @@ void TMainForm::ReadGame(const QString& hash_file) {
     RebuildRecentMenu(RecentKind::kMod);  // a mod needs the game
     show_game_action_->setEnabled(true);
     open_mod_action_->setEnabled(true);
+}
+
+// Without a game open, a Game window over no game shows the file; it gives
+// way to the game's window when a game is opened.
+void TMainForm::PreviewInGameWindow(const QString& file_name, GameFileKind kind) {
+    if (game_form_ == nullptr) {
+        game_form_ = std::make_unique<TGameForm>(*this, std::make_shared<Catalogue>(), dialogs_);
+        if (settings_ != nullptr) game_form_->RestoreLayout(*settings_);
+        show_game_action_->setEnabled(true);
+    }
+    game_form_->show();
+    game_form_->raise();
+    game_form_->activateWindow();
+    game_form_->PreviewFile(file_name, kind);
 }
 
 // At either end the status bar says so, and nothing else happens.

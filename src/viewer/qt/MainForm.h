@@ -85,7 +85,10 @@ public:
 
     // These open steps show their failures in boxes, as the handlers do.
     // A file named on the command line or dropped on the window: a hash file
-    // (.has, any case) opens the game window, anything else opens as a scene.
+    // (.has, any case) opens the game window; a picture, walk layer or
+    // sprite file (by its content) is shown in the game window's preview,
+    // in a Game window of its own when no game is open; anything else opens
+    // as a scene.
     void OpenFile(const QString& file_name);
     // Open DEF's steps and boxes for a scene file, without the dialog.
     void OpenSceneFile(const QString& file_name);
@@ -181,6 +184,7 @@ private:
     void ReadScene(const QString& file_name);
     void ReadCatalogueScene(std::size_t entry);
     void ReadGame(const QString& hash_file);
+    void PreviewInGameWindow(const QString& file_name, GameFileKind kind);
     void CreateActions();
     // The menu bar over the window's actions (MainFormMenus.cpp).
     void CreateMenus();

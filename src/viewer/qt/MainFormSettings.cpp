@@ -81,7 +81,7 @@ void TMainForm::RebuildRecentMenu(RecentKind kind) {
             });
         });
     }
-    menu->setEnabled(!files.isEmpty() && (kind != RecentKind::kMod || game_form_ != nullptr));
+    menu->setEnabled(!files.isEmpty() && (kind != RecentKind::kMod || catalogue_ != nullptr));
 }
 
 }  // namespace tharn

@@ -24,14 +24,16 @@ constexpr const char* kUsageHead =
     "and hotspots. Open a scene with the Open DEF button.\n"
     "\n"
     "Arguments:\n"
-    "  FILE          a scene definition file (opened as Open DEF opens it), or a\n"
-    "                hash file (.has) whose archives open in the Game window\n"
+    "  FILE          a scene definition file (opened as Open DEF opens it), a\n"
+    "                hash file (.has) whose archives open in the Game window,\n"
+    "                or a picture, walk layer or sprite file, shown in the Game\n"
+    "                window's preview\n"
     "  --mod MOD     with a hash file: show the game as the mod package MOD\n"
     "                changes it, as Open mod... does (nothing is written);\n"
     "                without one, ask for the game's hash file first\n"
     "  --help        print this text and end\n"
     "  --version     print the version and end\n"
-    "A scene or hash file dropped on the window opens the same way.\n"
+    "A file dropped on the window opens the same way.\n"
     "\n";
 
 constexpr int kUsageError = 64;
