@@ -30,7 +30,7 @@ std::string ValueText(const SceneValue& value) {
 
 std::string Signed(std::int64_t value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
 
-std::string Pair(std::int64_t x, std::int64_t y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+std::string Pair(std::int64_t x, std::int64_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 std::string Change(const ValueChange& change) {
     return change.key + " " + ValueText(change.old_value) + " -> " + ValueText(change.new_value);
@@ -50,9 +50,9 @@ std::string HotspotPhrase(const HotspotDifference& hotspot) {
     std::string phrase = "hotspot " + std::to_string(hotspot.new_number) + " " + Quoted(hotspot.new_hotspot.name);
     if (hotspot.old_number != hotspot.new_number) phrase += " (was " + std::to_string(hotspot.old_number) + ")";
     std::vector<std::string> parts;
-    if (hotspot.Moved()) parts.push_back("moved by (" + Signed(hotspot.moved_x) + "," + Signed(hotspot.moved_y) + ")");
+    if (hotspot.Moved()) parts.push_back("moved by (" + Signed(hotspot.moved_x) + ", " + Signed(hotspot.moved_y) + ")");
     if (hotspot.Resized())
-        parts.push_back("resized by (" + Signed(hotspot.resized_x) + "," + Signed(hotspot.resized_y) + ")");
+        parts.push_back("resized by (" + Signed(hotspot.resized_x) + ", " + Signed(hotspot.resized_y) + ")");
     for (const ValueChange& key : hotspot.keys) parts.push_back(Change(key));
     return phrase + ": " + Joined(parts, ", ");
 }
@@ -68,7 +68,7 @@ std::string RailPhrase(const RailPointDifference& point) {
         case ListChange::kChanged: break;
     }
     return "rail point " + std::to_string(point.new_number) + " moved by (" +
-           Signed(std::int64_t{point.new_point.x} - point.old_point.x) + "," +
+           Signed(std::int64_t{point.new_point.x} - point.old_point.x) + ", " +
            Signed(std::int64_t{point.new_point.y} - point.old_point.y) + ")";
 }
 

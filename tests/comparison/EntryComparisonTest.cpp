@@ -92,7 +92,7 @@ const ChangeCase kChangeCases[] = {
     {"EmptySceneInA", "ROOMS/hall.def", Bytes{}, Hall(),
      "changed ROOMS/hall.def: 0 -> 1288 bytes, first difference at byte 0; A: Error parsing ROOMS/hall.def."},
     {"Scene", "ROOMS/hall.def", Hall(), Replaced(Hall(), "{ 232, 36, 284, 125,", "{ 236, 36, 284, 125,"),
-     "changed ROOMS/hall.def: scene: hotspot 1 \"door\": moved by (+4,+0), resized by (-4,+0)"},
+     "changed ROOMS/hall.def: scene: hotspot 1 \"door\": moved by (+4, +0), resized by (-4, +0)"},
     {"SceneWrittenOtherwise", "ROOMS/hall.def", Hall(), Replaced(Hall(), "scene: hall", "scene:  hall"),
      "changed ROOMS/hall.def: the same scene, written otherwise: 1288 -> 1289 bytes, first difference at byte 24"},
     // A scene that does not parse on one side is told by its bytes, with the
@@ -103,17 +103,17 @@ const ChangeCase kChangeCases[] = {
      "changed ROOMS/hall.def: 1296 -> 1288 bytes, first difference at byte 98; A: '99999999999' is not a valid "
      "integer value"},
     {"TTPixels", "ROOMS/hall.tt", TT(), TT({{1, 1}, {6, 2}}),
-     "changed ROOMS/hall.tt: TT 8x4: 2 pixels changed in (1,1)-(6,2)"},
+     "changed ROOMS/hall.tt: TT 8x4: 2 pixels changed in (1, 1)-(6, 2)"},
     {"TTPalette", "ROOMS/hall.tt", TT(), TT({}, 5), "changed ROOMS/hall.tt: TT 8x4: palette 1 entry changed"},
     {"TTBrokenInA", "ROOMS/hall.tt", Bytes{1, 2, 3}, TT(),
      "changed ROOMS/hall.tt: 3 -> 1088 bytes, first difference at byte 0; A: not a valid TT file"},
     {"TTCut", "ROOMS/hall.tt", TT(), Cut(TT(), 10),
      "changed ROOMS/hall.tt: 1088 -> 1078 bytes, first difference at byte 1078; B: unexpected end of file"},
-    {"COD", "ROOMS/hallwalk.cod", COD(2), COD(4), "changed ROOMS/hallwalk.cod: COD 3x2: 1 pixel changed at (2,1)"},
+    {"COD", "ROOMS/hallwalk.cod", COD(2), COD(4), "changed ROOMS/hallwalk.cod: COD 3x2: 1 pixel changed at (2, 1)"},
     {"SSFrames", "GLOBAL/walker.ss", SS({1, 2, 3}), SS({1, 5, 3, 4}),
-     "changed GLOBAL/walker.ss: SS: frame 1: 4 pixels changed in (0,0)-(1,1); frame 3 added (2x2)"},
+     "changed GLOBAL/walker.ss: SS: frame 1: 4 pixels changed in (0, 0)-(1, 1); frame 3 added (2x2)"},
     {"SSFrameEmptied", "GLOBAL/walker.ss", SS({1, 2}), SS({1, -1}),
-     "changed GLOBAL/walker.ss: SS: frame 1 2x2 -> 0x0: 4 pixels changed in (0,0)-(1,1)"},
+     "changed GLOBAL/walker.ss: SS: frame 1 2x2 -> 0x0: 4 pixels changed in (0, 0)-(1, 1)"},
     {"SSPaletteOnly", "GLOBAL/walker.ss", SS({1, 2}), SS({1, 2}, 7), "changed GLOBAL/walker.ss: SS: palette 1 entry changed"},
 };
 

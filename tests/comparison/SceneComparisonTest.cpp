@@ -67,10 +67,10 @@ const SceneCase kSceneCases[] = {
      },
      {"artbase \"hall\" -> \"hall2\"", "backy 126 -> -1"}},
     {"Moved", [](TDEF& d) { d.hotspots[0].x1 += 4, d.hotspots[0].x2 += 4, d.hotspots[0].y1 -= 3, d.hotspots[0].y2 -= 3; },
-     {"hotspot 1 \"door\": moved by (+4,-3)"}},
-    {"Resized", [](TDEF& d) { d.hotspots[1].x2 += 10; }, {"hotspot 2 \"window\": resized by (+10,+0)"}},
+     {"hotspot 1 \"door\": moved by (+4, -3)"}},
+    {"Resized", [](TDEF& d) { d.hotspots[1].x2 += 10; }, {"hotspot 2 \"window\": resized by (+10, +0)"}},
     {"MovedAndResized", [](TDEF& d) { d.hotspots[1].x1 -= 2, d.hotspots[1].y2 += 5; },
-     {"hotspot 2 \"window\": moved by (-2,+0), resized by (+2,+5)"}},
+     {"hotspot 2 \"window\": moved by (-2, +0), resized by (+2, +5)"}},
     {"Keys",
      [](TDEF& d) {
          d.hotspots[2].verb = "look at";
@@ -82,26 +82,26 @@ const SceneCase kSceneCases[] = {
     {"Renamed", [](TDEF& d) { d.hotspots[1].name = "pane"; }, {"hotspot 2 \"pane\": name \"window\" -> \"pane\""}},
     // One added in front shifts the numbers of the rest, which did not change.
     {"AddedInFront", [](TDEF& d) { d.hotspots.insert(d.hotspots.begin(), Hotspot(1, 2, 3, 4, "bell", "ring")); },
-     {"hotspot 1 \"bell\" added at (1,2)-(3,4)"}},
+     {"hotspot 1 \"bell\" added at (1, 2)-(3, 4)"}},
     {"AddedInFrontAndOneMoved",
      [](TDEF& d) {
          d.hotspots.insert(d.hotspots.begin(), Hotspot(1, 2, 3, 4, "bell", "ring"));
          d.hotspots[3].y1 += 1, d.hotspots[3].y2 += 1;
      },
-     {"hotspot 1 \"bell\" added at (1,2)-(3,4)", "hotspot 4 \"picture\" (was 3): moved by (+0,+1)"}},
+     {"hotspot 1 \"bell\" added at (1, 2)-(3, 4)", "hotspot 4 \"picture\" (was 3): moved by (+0, +1)"}},
     {"Removed", [](TDEF& d) { d.hotspots.erase(d.hotspots.begin() + 1); }, {"hotspot 2 \"window\" removed"}},
     // A hotspot taken out and another put in where it was, of another name:
     // one of each side between two that stayed, so the same one, renamed.
     {"ReplacedInPlace", [](TDEF& d) { d.hotspots[1] = Hotspot(5, 6, 7, 8, "mirror", "look"); },
-     {"hotspot 2 \"mirror\": moved by (-31,-20), resized by (-78,-72), name \"window\" -> \"mirror\""}},
+     {"hotspot 2 \"mirror\": moved by (-31, -20), resized by (-78, -72), name \"window\" -> \"mirror\""}},
     {"RailsAndDepths",
      [](TDEF& d) {
          d.rails[1].x += 3;
          d.rails.push_back({200, 132});
          d.depths[2] = 180;
      },
-     {"rail point 2 moved by (+3,+0)", "rail point 5 (200,132) added", "depths (126, 150, 175) -> (126, 150, 180)"}},
-    {"RailPointRemoved", [](TDEF& d) { d.rails.erase(d.rails.begin()); }, {"rail point 1 (10,186) removed"}},
+     {"rail point 2 moved by (+3, +0)", "rail point 5 (200, 132) added", "depths (126, 150, 175) -> (126, 150, 180)"}},
+    {"RailPointRemoved", [](TDEF& d) { d.rails.erase(d.rails.begin()); }, {"rail point 1 (10, 186) removed"}},
     // Texts are shown as the game shows them: byte 0x01 is an A umlaut; a
     // quote in a text is escaped.
     {"GameTexts", [](TDEF& d) { d.hotspots[0].verb = "\x01" "ffnen \"x\""; },

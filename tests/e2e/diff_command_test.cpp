@@ -80,8 +80,8 @@ protected:
 };
 
 const char* const kHallLines =
-    "changed ROOMS/hall.def: scene: hotspot 1 \"door\": moved by (+4,+0)\n"
-    "changed ROOMS/hall.tt: TT 320x200: 100 pixels changed in (10,20)-(19,29)\n";
+    "changed ROOMS/hall.def: scene: hotspot 1 \"door\": moved by (+4, +0)\n"
+    "changed ROOMS/hall.tt: TT 320x200: 100 pixels changed in (10, 20)-(19, 29)\n";
 
 TEST_F(DiffCommandTest, TheGameAgainstItselfOrItsExtractedTreePrintsNothing) {
     const fs::path tree = Extracted("tree");
@@ -113,8 +113,8 @@ TEST_F(DiffCommandTest, AModOverTheGameGivesExactlyItsEntries) {
     // The other way round: the old values are the mod's.
     const test::RunResult back = Tharn({"diff", Hash() + "+" + mod, Hash()});
     EXPECT_EQ(back.out,
-              "changed ROOMS/hall.def: scene: hotspot 1 \"door\": moved by (-4,+0)\n"
-              "changed ROOMS/hall.tt: TT 320x200: 100 pixels changed in (10,20)-(19,29)\n");
+              "changed ROOMS/hall.def: scene: hotspot 1 \"door\": moved by (-4, +0)\n"
+              "changed ROOMS/hall.tt: TT 320x200: 100 pixels changed in (10, 20)-(19, 29)\n");
 }
 
 TEST_F(DiffCommandTest, JsonHoldsWhatTheLinesSay) {
