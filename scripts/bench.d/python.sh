@@ -19,7 +19,7 @@ fi
 work="$THARN_BENCH_WORK/python"
 rm -rf "$work"
 mkdir -p "$work/game"
-PYTHONPATH="$scripts_dir" python3 "$scripts_dir/bench-python-game.py" "$work/game"
+PYTHONPATH="$scripts_dir" python3 "$scripts_dir/bench-scene-game.py" "$work/game"
 
 read -r cpp_seconds cpp_pixels < <("$THARN_BIN/peer_read_pixels" "$work/game/game.has" 10)
 read -r py_seconds py_pixels < <(PYTHONPATH="$module_dir" /usr/bin/python3 - "$work/game/game.has" 10 <<'PY'

@@ -16,6 +16,7 @@
 #include "formats/TTWriter.h"
 #include "mod/ModFile.h"
 #include "png/PNGDecoder.h"
+#include "support/SampleGameCopy.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
@@ -24,20 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-class DiffCommandTest : public testing::Test {
+class DiffCommandTest : public test::SampleGameCopyTest {
 protected:
-    DiffCommandTest() {
-        fs::create_directory(dir_ / "game");
-        fs::create_directory(dir_ / "work");
-        for (const char* name : {"tharn.has", "GLOBAL.HAG", "ROOMS.HAG"})
-            fs::copy_file(fs::path(THARN_SOURCE_DIR) / "samples" / name, dir_ / "game" / name);
-    }
-    fs::path Game() const { return dir_ / "game"; }
-    fs::path Work() const { return dir_ / "work"; }
-    std::string Hash() const { return (Game() / "tharn.has").string(); }
-
-    test::RunResult Tharn(std::vector<std::string> arguments) { return test::RunProgram("tharn", arguments, Work()); }
-
     fs::path Extracted(const std::string& name) {
         const test::RunResult run = Tharn({"hag", "extract", Hash(), Game().string(), "-C", name, "-q"});
         EXPECT_EQ(run.exit_status, 0) << run.err;
@@ -75,8 +64,6 @@ protected:
         EXPECT_EQ(run.exit_status, 0) << run.err;
         return mod;
     }
-
-    test::TempDir dir_;
 };
 
 const char* const kHallLines =

@@ -13,6 +13,7 @@
 #include "mod/ModJson.h"
 #include "png/PNGDecoder.h"
 #include "png/PNGEncoder.h"
+#include "support/SampleGameCopy.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
@@ -28,20 +29,8 @@ std::map<std::string, Bytes> Snapshot(const fs::path& root) {
     return tree;
 }
 
-class ModCommandsTest : public testing::Test {
+class ModCommandsTest : public test::SampleGameCopyTest {
 protected:
-    ModCommandsTest() {
-        fs::create_directory(dir_ / "game");
-        fs::create_directory(dir_ / "work");
-        for (const char* name : {"tharn.has", "GLOBAL.HAG", "ROOMS.HAG"})
-            fs::copy_file(fs::path(THARN_SOURCE_DIR) / "samples" / name, dir_ / "game" / name);
-    }
-    fs::path Game() const { return dir_ / "game"; }
-    fs::path Work() const { return dir_ / "work"; }
-    std::string Hash() const { return (Game() / "tharn.has").string(); }
-
-    test::RunResult Tharn(std::vector<std::string> arguments) { return test::RunProgram("tharn", arguments, Work()); }
-
     // Extracts the game into work/NAME and keeps only the files named.
     fs::path Extracted(const std::string& name, const std::vector<std::string>& keep) {
         const test::RunResult run = Tharn({"hag", "extract", Hash(), Game().string(), "-C", name, "-q"});
@@ -100,8 +89,6 @@ protected:
         EXPECT_EQ(run.out, mod + ": 1 entry changed, " + std::to_string(fs::file_size(mod)) + " bytes\n");
         return mod;
     }
-
-    test::TempDir dir_;
 };
 
 TEST_F(ModCommandsTest, TheCycleAppliesCombinesRefusesAndRevertsToTheOriginalHashFile) {

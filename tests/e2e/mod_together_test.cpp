@@ -15,6 +15,7 @@
 #include "formats/TTFormat.h"
 #include "mod/ModFile.h"
 #include "scene/SceneOpening.h"
+#include "support/SampleGameCopy.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
@@ -23,20 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-class ModsTogetherTest : public testing::Test {
+class ModsTogetherTest : public test::SampleGameCopyTest {
 protected:
-    ModsTogetherTest() {
-        fs::create_directory(dir_ / "game");
-        fs::create_directory(dir_ / "work");
-        for (const char* name : {"tharn.has", "GLOBAL.HAG", "ROOMS.HAG"})
-            fs::copy_file(fs::path(THARN_SOURCE_DIR) / "samples" / name, dir_ / "game" / name);
-    }
-    fs::path Game() const { return dir_ / "game"; }
-    fs::path Work() const { return dir_ / "work"; }
-    std::string Hash() const { return (Game() / "tharn.has").string(); }
-
-    test::RunResult Tharn(std::vector<std::string> arguments) { return test::RunProgram("tharn", arguments, Work()); }
-
     // The entry's bytes as the game at hash holds it.
     Bytes Extract(const std::string& hash, const std::string& entry_file) {
         const fs::path out = Work() / "extracted";
@@ -91,8 +80,6 @@ protected:
         EXPECT_TRUE(read.Ok()) << read.Reason();
         return def;
     }
-
-    test::TempDir dir_;
 };
 
 TEST_F(ModsTogetherTest, TwoModsOfOneSceneInDifferentHotspotsAreMergedAndApplied) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "support/SampleGameCopy.h"
 #include "support/TestSupport.h"
 
 namespace tharn {
@@ -21,18 +22,8 @@ namespace fs = std::filesystem;
 #define THARN_NEEDS_PO_FILES() \
     if (!THARN_HAS_GETTEXTPO) GTEST_SKIP() << "PO files need gettext's library, which this build lacks"
 
-class TextCommandsTest : public testing::Test {
+class TextCommandsTest : public test::SampleGameCopyTest {
 protected:
-    TextCommandsTest() {
-        fs::create_directory(dir_ / "game");
-        fs::create_directory(dir_ / "work");
-        for (const char* name : {"tharn.has", "GLOBAL.HAG", "ROOMS.HAG"})
-            fs::copy_file(fs::path(THARN_SOURCE_DIR) / "samples" / name, dir_ / "game" / name);
-    }
-    fs::path Game() const { return dir_ / "game"; }
-    fs::path Work() const { return dir_ / "work"; }
-    std::string Hash() const { return (Game() / "tharn.has").string(); }
-    test::RunResult Tharn(std::vector<std::string> arguments) { return test::RunProgram("tharn", arguments, Work()); }
     std::string Read(const std::string& name) const {
         const test::Bytes bytes = test::ReadFileBytes(Work() / name);
         return std::string(bytes.begin(), bytes.end());
@@ -43,8 +34,6 @@ protected:
         EXPECT_EQ(run.exit_status, 0) << run.err;
         return run.out;
     }
-
-    test::TempDir dir_;
 };
 
 // A translation as a translator's tool leaves it: the header, some messages

@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
-# The generated game of 2,000 entries that scripts/bench.d/python.sh reads:
-# the one tharn game export's benchmark exports (bench.d/game-export.sh).
+# Writes the generated game of 2,000 entries into the folder it is given:
+# 200 scenes with their 640 x 480 backgrounds and walk layers, and 1,400
+# other files, in four archives. tharn game export's benchmark exports it
+# (bench.d/game-export.sh) and the Python module's reads it (bench.d/python.sh).
 import struct, sys
 from bench_pictures import picture, tt
 
