@@ -104,6 +104,7 @@ Result<Catalogue> Catalogue::OpenIn(const std::string& hash_file, const std::str
 
     Catalogue catalogue;
     catalogue.hash_file_ = hash_file;
+    catalogue.archive_folder_ = archive_prefix;
     std::vector<ArchiveSlot> archives = OpenArchives(table, archive_prefix);
     // FindHAGIndexes made sure that the file holds every entry record, so
     // the count is bounded by the file's size.

@@ -55,6 +55,9 @@ public:
     static Result<Catalogue> Open(const std::string& hash_file, const std::string& archive_folder);
 
     const std::string& HashFile() const { return hash_file_; }
+    // The folder its archives were looked for in, as the hash file's folder
+    // or the archive_folder given forms it: empty or ending in a separator.
+    const std::string& ArchiveFolder() const { return archive_folder_; }
     const std::vector<CatalogueEntry>& Entries() const { return entries_; }
 
     // An input over the entry's bytes, named by ShownName. It keeps the
@@ -96,6 +99,7 @@ private:
     static Result<Catalogue> OpenIn(const std::string& hash_file, const std::string& archive_prefix);
 
     std::string hash_file_;
+    std::string archive_folder_;
     std::vector<CatalogueEntry> entries_;
     struct Overlay {
         CatalogueEntry original;  // as the archive holds it

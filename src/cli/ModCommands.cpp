@@ -295,12 +295,8 @@ void PrintSharedEntry(const std::vector<LoadedMod>& mods, const SharedEntry& ent
     WriteShownLine(entry.name + " in " + entry.archive + ": changed by " + by);
     for (std::size_t i = 0; i < entry.mods.size(); ++i)
         for (const std::string& change : entry.changes[i]) WriteShownLine("  " + mods[entry.mods[i]].path + ": " + change);
-    for (const CheckedPair& pair : entry.pairs) {
-        if (pair.verdict == PairVerdict::kSameBytes) WriteShownLine(PairText(mods, pair) + "the same new bytes, no conflict");
-        else if (pair.verdict == PairVerdict::kMergeable) WriteShownLine(PairText(mods, pair) + "mergeable");
-        else
-            for (const std::string& conflict : pair.conflicts) WriteShownLine(PairText(mods, pair) + "conflict: " + conflict);
-    }
+    for (const CheckedPair& pair : entry.pairs)
+        for (const std::string& line : PairVerdictLines(pair)) WriteShownLine(PairText(mods, pair) + line);
 }
 
 int ModCheckRun(const CheckLine& given) {

@@ -43,6 +43,14 @@ Togetherness ModCheck::Verdict() const {
     return verdict;
 }
 
+std::vector<std::string> PairVerdictLines(const CheckedPair& pair) {
+    if (pair.verdict == PairVerdict::kSameBytes) return {"the same new bytes, no conflict"};
+    if (pair.verdict == PairVerdict::kMergeable) return {"mergeable"};
+    std::vector<std::string> lines;
+    for (const std::string& conflict : pair.conflicts) lines.push_back("conflict: " + conflict);
+    return lines;
+}
+
 ModCheck CheckMods(const HagSet& set, const std::string& archive_directory, std::span<const LoadedMod> mods) {
     ModCheck check;
     SetArchives archives(set, archive_directory);
@@ -57,7 +65,7 @@ ModCheck CheckMods(const HagSet& set, const std::string& archive_directory, std:
             check.problems.push_back(versions.Refused());
             continue;
         }
-        SharedEntry shared{slot.name, slot.archive, {}, {}, {}};
+        SharedEntry shared{slot.slot, slot.name, slot.archive, {}, {}, {}};
         for (std::size_t i = 0; i < slot.changes.size(); ++i) {
             shared.mods.push_back(slot.changes[i].mod);
             shared.changes.push_back(versions.Value().Changes(i));

@@ -29,7 +29,8 @@ struct CheckedPair {
 
 // An entry that two or more mods change.
 struct SharedEntry {
-    std::string name;  // stored, UTF-8
+    std::size_t slot = 0;  // in the hash file's entry table
+    std::string name;      // stored, UTF-8
     std::string archive;
     std::vector<std::size_t> mods;                  // in the order given
     std::vector<std::vector<std::string>> changes;  // per mod of mods: what it changes there
@@ -47,6 +48,11 @@ struct ModCheck {
 
     Togetherness Verdict() const;
 };
+
+// What `tharn mod check` says of the pair, a line each, without the pair's
+// names: "the same new bytes, no conflict", "mergeable", or "conflict: "
+// and the text of each of its conflicts.
+std::vector<std::string> PairVerdictLines(const CheckedPair& pair);
 
 // Read failures throw CheckedError.
 ModCheck CheckMods(const HagSet& set, const std::string& archive_directory, std::span<const LoadedMod> mods);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/ModStack.h"
 
+#include <exception>
 #include <utility>
 
+#include "archive/HagSet.h"
+#include "mod/ModCheck.h"
 #include "mod/ModdedCatalogue.h"
 
 namespace tharn {
@@ -25,11 +28,28 @@ LoadedMod EntriesShownOf(const LoadedMod& mod, const std::vector<std::size_t>& t
     return part;
 }
 
+// The mod check's words on one shared entry, as SharedEntryCheck tells them.
+std::string CheckWords(const SharedEntry& shared, std::span<const LoadedMod> mods) {
+    std::string words;
+    for (const CheckedPair& pair : shared.pairs) {
+        const std::string names =
+            shared.pairs.size() > 1 ? mods[pair.first].path + " and " + mods[pair.second].path + ": " : "";
+        for (const std::string& line : PairVerdictLines(pair)) words += (words.empty() ? "" : "; ") + names + line;
+    }
+    return words;
+}
+
 }  // namespace
 
 ModStack::ModStack(Catalogue game) : game_(std::move(game)) {}
 
 std::vector<Refusal> ModStack::Add(LoadedMod mod) {
+    std::vector<Refusal> problems = Put(std::move(mod));
+    if (problems.empty()) CheckSharedEntries();
+    return problems;
+}
+
+std::vector<Refusal> ModStack::Put(LoadedMod mod) {
     for (const LoadedMod& shown : mods_)
         if (shown.path == mod.path) return {Refusal{kShownAlreadyReason, mod.path}};
     Catalogue alone = game_;
@@ -48,12 +68,14 @@ void ModStack::Remove(std::size_t index) {
     mods_.erase(mods_.begin() + static_cast<std::ptrdiff_t>(index));
     targets_.erase(targets_.begin() + static_cast<std::ptrdiff_t>(index));
     IndexEntries();
+    CheckSharedEntries();
 }
 
 void ModStack::Clear() {
     mods_.clear();
     targets_.clear();
     changed_by_.clear();
+    checks_.clear();
 }
 
 std::vector<Refusal> ModStack::ReplaceGame(Catalogue game) {
@@ -62,9 +84,10 @@ std::vector<Refusal> ModStack::ReplaceGame(Catalogue game) {
     Clear();
     std::vector<Refusal> problems;
     for (LoadedMod& mod : mods) {
-        std::vector<Refusal> refused = Add(std::move(mod));
+        std::vector<Refusal> refused = Put(std::move(mod));
         problems.insert(problems.end(), refused.begin(), refused.end());
     }
+    CheckSharedEntries();
     return problems;
 }
 
@@ -75,6 +98,25 @@ void ModStack::IndexEntries() {
             std::vector<std::size_t>& mods = changed_by_[entry];
             if (mods.empty() || mods.back() != mod) mods.push_back(mod);
         }
+}
+
+void ModStack::CheckSharedEntries() {
+    checks_.clear();
+    if (SharedEntries().empty()) return;
+    ModCheck check;
+    try {
+        check = CheckMods(LoadHagSet(game_.HashFile()), game_.ArchiveFolder(), mods_);
+    } catch (const std::exception&) {
+        // The Game window then names the mods of each shared entry without
+        // the check's words; the game was readable when it was opened, so a
+        // failure here is the files changing underneath it.
+        return;
+    }
+    std::map<std::size_t, std::size_t> entry_of_slot;
+    for (std::size_t entry = 0; entry < game_.Entries().size(); ++entry) entry_of_slot[game_.Entries()[entry].slot] = entry;
+    for (const SharedEntry& shared : check.shared)
+        if (const auto found = entry_of_slot.find(shared.slot); found != entry_of_slot.end())
+            checks_[found->second] = CheckWords(shared, mods_);
 }
 
 Catalogue ModStack::Shown() const {
@@ -101,12 +143,13 @@ std::vector<std::size_t> ModStack::SharedEntries() const {
     return shared;
 }
 
-std::string SharedEntryCheck(const ModStack&, std::size_t) {
-    // The place of `tharn mod check`'s verdict on the entry (the same new
-    // bytes, mergeable, or the conflict with what each mod changes), once
-    // its core in src/mod can be called here.
-    return {};
+const std::string& ModStack::CheckOf(std::size_t entry) const {
+    static const std::string kNoWords;
+    const auto found = checks_.find(entry);
+    return found == checks_.end() ? kNoWords : found->second;
 }
+
+std::string SharedEntryCheck(const ModStack& stack, std::size_t entry) { return stack.CheckOf(entry); }
 
 std::string SharedEntryText(const ModStack& stack, std::size_t entry) {
     const std::span<const std::size_t> mods = stack.ModsOf(entry);

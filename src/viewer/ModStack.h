@@ -3,7 +3,9 @@
 // they were opened, as a load order: an entry that several of them change
 // shows the last one's bytes, and is known as shared, where `tharn mod
 // apply` would refuse the pair. Nothing is written; each mod is checked
-// alone against the game, as OverlayMod checks it.
+// alone against the game, as OverlayMod checks it, and the shared entries
+// are checked as `tharn mod check` checks them once each time the stack
+// changes, not each time a row is painted.
 #pragma once
 
 #include <cstddef>
@@ -47,22 +49,32 @@ public:
     std::span<const std::size_t> ModsOf(std::size_t entry) const;
     // The catalogue entries that two or more mods change, in catalogue order.
     std::vector<std::size_t> SharedEntries() const;
+    // What `tharn mod check` says of a shared entry (SharedEntryCheck);
+    // empty for an entry that is not shared or that the check could not read.
+    const std::string& CheckOf(std::size_t entry) const;
 
 private:
+    // Add without checking the shared entries again.
+    std::vector<Refusal> Put(LoadedMod mod);
     void IndexEntries();
+    void CheckSharedEntries();
 
     Catalogue game_;
     std::vector<LoadedMod> mods_;
     // Per mod, per entry of its package: the catalogue entry it changes.
     std::vector<std::vector<std::size_t>> targets_;
     std::map<std::size_t, std::vector<std::size_t>> changed_by_;
+    // Per shared entry: the mod check's words on it.
+    std::map<std::size_t, std::string> checks_;
 };
 
 // What `tharn mod check` says of an entry that several mods of the stack
-// change: that they bring the same bytes, that they merge, or the conflict.
-// Those words are the mod check's own, and its core (src/mod) comes
-// separately; until this calls it, the text is empty and the Game window
-// says only which mods change the entry and whose bytes it shows.
+// change, in its own words (PairVerdictLines): "the same new bytes, no
+// conflict", "mergeable", or "conflict: " and what each mod changes there.
+// With two mods, the words alone; with more, each line after the names of
+// its pair ("A and B: mergeable"); lines are joined by "; ". Empty when the
+// check throws or cannot read the entry: the Game window then says only
+// which mods change the entry and whose bytes it shows.
 std::string SharedEntryCheck(const ModStack& stack, std::size_t entry);
 
 // How the Game window describes an entry that several mods change, for the

@@ -220,8 +220,10 @@ void TModViewTest::severalModsAreShownAndAnEntryOfTwoIsColoured() {
     QVERIFY(background.data(TCatalogueModel::kSharedByModsRole).toBool());
     QCOMPARE(background.data(Qt::ForegroundRole).value<QBrush>().color(), TCatalogueModel::SharedColour());
     QVERIFY(background.data(Qt::FontRole).value<QFont>().bold());
-    const QString shared_text =
-        "Changed by 2 mods: " + game.ModFile() + ", " + larger + "; shown as " + larger + " changes it";
+    // Both mods resize the picture, which `tharn mod check` calls a conflict.
+    const QString shared_text = "Changed by 2 mods: " + game.ModFile() + ", " + larger + "; shown as " + larger +
+                                " changes it; mod check: conflict: the picture's size or layout: changed in " +
+                                game.ModFile() + ", changed in " + larger;
     QCOMPARE(background.data(Qt::AccessibleDescriptionRole).toString(), shared_text);
     QCOMPARE(background.data(Qt::ToolTipRole).toString(), shared_text);
     QVERIFY(!hall.data(TCatalogueModel::kSharedByModsRole).toBool());

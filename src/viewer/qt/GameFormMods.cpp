@@ -3,8 +3,8 @@
 // opened on top of those shown, nothing written. The panel lists them, tells
 // the selected one's entries and what the marked rows mean, and closes one
 // or all. Where two or more change one entry, the row is drawn in another
-// colour and its description names them; `tharn mod check`'s words for the
-// entry join it through SharedEntryText once that core is called there.
+// colour and its description (SharedEntryText) names them and gives
+// `tharn mod check`'s words for the entry.
 #include <QFile>
 #include <QFont>
 #include <QHBoxLayout>
